@@ -1,0 +1,24 @@
+#pragma once
+// Reads SCC.PWD and the INI file into the active block.
+
+#include <string>
+
+#include "compiler/compile_context.h"
+#include "driver/data_files.h"
+
+namespace zenk {
+
+struct IniInputs {
+  const DataFiles& files;
+  const std::string& ini_name;  // as the command line left it
+  const std::string& par_name;
+};
+
+struct IniReadResult {
+  bool ini_found = false;      // the INI file was opened and read
+  bool password_read = false;  // SCC.PWD was opened
+};
+
+IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx);
+
+}  // namespace zenk

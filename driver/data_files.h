@@ -1,0 +1,47 @@
+#pragma once
+// Where the data files live: the home directory (the folder of the program,
+// or of the link it was started through) and the names resolved against it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace zenk {
+
+// The folder of the path the program was invoked by, with a trailing '/'.
+// A path with a '/' is made absolute against cwd without following links;
+// a bare name is looked up on search_path; self_exe is the last resort.
+std::string find_home_directory(std::string_view invoked_as, std::string_view cwd,
+                                std::string_view search_path, std::string_view self_exe);
+
+// The same, from the running process.
+std::string find_home_directory(const char* argv0);
+
+class DataFiles {
+ public:
+  DataFiles(platform::FileSystem& fs, std::string home) : fs_(fs), home_(std::move(home)) {}
+
+  // A name beginning with '/' or '\' is taken as it is; any other name is
+  // appended to the home directory. Every '\' separates directories.
+  std::string resolve_data_path(std::string_view name) const;
+
+  // One shared buffer that the next call overwrites, for the help indexer.
+  const std::string& resolve_data_path_static(std::string_view name);
+
+  std::unique_ptr<platform::File> open_data_file(std::string_view name,
+                                                 platform::OpenMode mode) const {
+    return fs_.open(resolve_data_path(name), mode);
+  }
+
+  platform::FileSystem& fs() const { return fs_; }
+  const std::string& home() const { return home_; }
+
+ private:
+  platform::FileSystem& fs_;
+  std::string home_;
+  std::string static_path_;
+};
+
+}  // namespace zenk

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "block/parameter_block.h"
+#include "driver/data_files.h"
+#include "platform/console.h"
+
+namespace zenk {
+
+// Writes the 5688 bytes of the block to par_name, replacing the old file
+// only once the new one is complete. Prints a "Fatal:" line and returns
+// false when it cannot be written.
+bool write_parameter_file(const DataFiles& files, platform::Console& console, BlockView block,
+                          const std::string& par_name, bool owner_only);
+
+}  // namespace zenk

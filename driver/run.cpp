@@ -1,0 +1,111 @@
+#include "driver/run.h"
+
+#include "block/keyword_table.h"
+#include "block/parameter_block.h"
+#include "block/run_state.h"
+#include "compiler/ini_reader.h"
+#include "driver/data_files.h"
+#include "driver/options.h"
+#include "driver/parameter_file.h"
+#include "driver/side_jobs.h"
+#include "hardware/scc_probe.h"
+#include "hardware/serial_port.h"
+#include "helpindex/help_index.h"
+
+namespace zenk {
+
+namespace {
+
+constexpr const char* kVideoFile = "SCC.VID";
+
+// The resident terminal's block at the -p address, or a "Fatal:" line.
+bool map_resident_block(Services& services, std::uint64_t far_address, BlockView& block) {
+  platform::Console& console = services.console;
+  std::uint8_t* bytes = nullptr;
+  platform::MapResult result =
+      far_address > 0xFFFFFFFFull
+          ? platform::MapResult::Outside
+          : services.memory.map_block(
+                platform::linear_address(static_cast<std::uint32_t>(far_address)), &bytes);
+  switch (result) {
+    case platform::MapResult::Mapped:
+      block = BlockView(std::span<std::uint8_t, kBlockSize>(bytes, kBlockSize));
+      return true;
+    case platform::MapResult::NoImage:
+      console.say("\aFatal: ZENK_MEMORY nicht gesetzt, Speicher des Terminals nicht erreichbar!\n");
+      break;
+    case platform::MapResult::CannotOpen:
+      console.print("\aFatal: Speicherabbild %s kann nicht ge\x94" "ffnet werden!\n",
+                    services.memory.image_name().c_str());
+      break;
+    case platform::MapResult::Outside:
+      console.print("\aFatal: Adresse %llu liegt au\xE1" "erhalb des Speicherabbilds %s!\n",
+                    static_cast<unsigned long long>(far_address),
+                    services.memory.image_name().c_str());
+      break;
+  }
+  return false;
+}
+
+int compile(Services& services, DataFiles& files, const Options& options, BlockView block) {
+  RunState state;
+  state.memory_mode = options.memory_mode ? 1 : 0;
+
+  fill_defaults(block);
+  TargetTable targets = bind_targets(block, state);
+  CompileContext ctx{block, state, targets, services.console};
+  IniReadResult read = read_ini_file(IniInputs{files, options.ini_name, options.par_name}, ctx);
+
+  settle_serial_port(block, services.console);
+  probe_scc_card(block, services.console, services.ports);
+  if (options.tune_requests != 0) play_tune(services.speaker);
+
+  bool written = true;
+  if (state.memory_mode == 0) {
+    written = write_parameter_file(files, services.console, block, options.par_name,
+                                   read.password_read);
+  }
+  services.files.remove(kVideoFile);
+  return read.ini_found && written ? 0 : 1;
+}
+
+}  // namespace
+
+void print_usage(platform::Console& console) {
+  console.say("ZENK.EXE  erzeugt ein Vantrel Parameterfile aus SCC.INI\n\n");
+  console.say("zenk -p<adresse>  legt Parameter direkt im Speicher ab\n");
+  console.say("     -i<name>     Name des ASCII-Parameterfiles\n");
+  console.say("     -o<name>     Name des Maschinen-Parameterfiles\n");
+  console.say("     -d           Produziert ein in Bayern bekanntes Ger\x84usch\n");
+  console.say("     -h           Indiziert das Terminal-Helpfile\n");
+}
+
+int run_program(std::vector<std::string> args, Services& services, const std::string& home) {
+  DataFiles files(services.files, home);
+  Options options = scan_options(args);
+
+  BlockView block = own_block();
+  bool uses_block = options.job == Job::Compile || options.job == Job::EchoLines;
+  if (uses_block && options.block_address &&
+      !map_resident_block(services, *options.block_address, block)) {
+    return 1;
+  }
+
+  switch (options.job) {
+    case Job::Usage:
+      print_usage(services.console);
+      return 2;
+    case Job::ListKeywords:
+      list_keywords(services.console);
+      return 0;
+    case Job::IndexHelp:
+      return index_help_file(files, services.console);
+    case Job::EchoLines:
+      return echo_ini_lines(files, services.console, block, options.ini_name, options.par_name);
+    case Job::Compile:
+      break;
+  }
+  return compile(services, files, options, block);
+}
+
+}  // namespace zenk

@@ -1,0 +1,22 @@
+#pragma once
+// The small jobs beside the compile: keyword list (-b), tune (-d), line echo (-r).
+
+#include <string>
+
+#include "block/parameter_block.h"
+#include "driver/data_files.h"
+#include "platform/console.h"
+#include "platform/speaker.h"
+
+namespace zenk {
+
+void list_keywords(platform::Console& console);
+
+void play_note(platform::Speaker& speaker, unsigned hertz, unsigned milliseconds);
+void play_tune(platform::Speaker& speaker);
+
+// Returns the exit status of the run.
+int echo_ini_lines(const DataFiles& files, platform::Console& console, BlockView block,
+                   const std::string& ini_name, const std::string& par_name);
+
+}  // namespace zenk

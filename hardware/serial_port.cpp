@@ -1,0 +1,7 @@
+#include "hardware/serial_port.h"
+
+namespace zenk {
+
+void settle_serial_port(BlockView, platform::Console&) {}
+
+}  // namespace zenk

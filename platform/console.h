@@ -1,0 +1,55 @@
+#pragma once
+// The console: every message goes out when it arises.
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace zenk::platform {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes bytes exactly as given (user lines, file names, BEL, CR).
+  virtual void write(std::string_view bytes) = 0;
+
+  // Prints one of the program's own texts through a printf format. The format
+  // is code page 437; in UTF-8 mode only the format is converted, never the
+  // arguments, so the user's own bytes pass unchanged.
+  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void vprint(const char* format, va_list args);
+
+  // Prints one of the program's own texts without formatting.
+  void say(std::string_view own_text);
+
+  void set_utf8(bool on) { utf8_ = on; }
+  bool utf8() const { return utf8_; }
+
+ private:
+  bool utf8_ = false;
+};
+
+// Code page 437 to UTF-8, for the program's own texts on a UTF-8 terminal.
+std::string cp437_to_utf8(std::string_view text);
+
+// Standard output, unbuffered. Switches to UTF-8 only when standard output is
+// a terminal and the locale's character set is UTF-8.
+class RealConsole final : public Console {
+ public:
+  RealConsole();
+  void write(std::string_view bytes) override;
+};
+
+// Collects everything written, for tests.
+class StringConsole final : public Console {
+ public:
+  void write(std::string_view bytes) override { text_.append(bytes); }
+  const std::string& text() const { return text_; }
+  void clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace zenk::platform

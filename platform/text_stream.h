@@ -1,0 +1,52 @@
+#pragma once
+// DOS text mode over an open file: reading drops every CR and stops at a
+// Ctrl-Z; writing turns each "\n" into CR LF. Positions are real offsets.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace zenk::platform {
+
+class DosTextReader {
+ public:
+  static constexpr int kEnd = -1;
+
+  // The caller owns the buffer; the reader never allocates.
+  DosTextReader(File& file, std::span<char> buffer, std::uint64_t start = 0)
+      : file_(file), buffer_(buffer), position_(start) {}
+
+  // Next character of the text, or kEnd.
+  int get();
+
+  // Reads characters up to and including the next "\n", at most max_chars,
+  // into dest and ends them with a NUL (dest must hold max_chars + 1 bytes).
+  // Returns the number of characters stored, 0 at the end of the text.
+  std::size_t read_line(char* dest, std::size_t max_chars);
+
+  // Real offset of the next byte not yet taken from the file.
+  std::uint64_t position() const { return position_; }
+
+  // Moves to a real offset; the end state is cleared.
+  bool seek(std::uint64_t offset);
+
+  bool at_end() const { return ended_; }
+
+ private:
+  bool refill();
+
+  File& file_;
+  std::span<char> buffer_;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  std::uint64_t position_ = 0;
+  bool ended_ = false;
+};
+
+// Writes text with "\n" turned into CR LF. Returns false when a byte could
+// not be written.
+bool write_dos_text(File& file, std::string_view text);
+
+}  // namespace zenk::platform

@@ -1,0 +1,59 @@
+#include "platform/text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zenk::platform {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& content, std::size_t max_chars,
+                                  std::size_t buffer_size = 16384) {
+  VirtualFileSystem fs;
+  fs.add("/f", content);
+  auto file = fs.open("/f", OpenMode::Read);
+  std::vector<char> buffer(buffer_size);
+  DosTextReader reader(*file, buffer);
+  std::vector<std::string> lines;
+  std::vector<char> line(max_chars + 1);
+  while (reader.read_line(line.data(), max_chars) > 0) lines.emplace_back(line.data());
+  return lines;
+}
+
+TEST(DosTextReader, LineEndsCtrlZAndPieces) {
+  using L = std::vector<std::string>;
+  EXPECT_EQ(lines_of("A 1\r\nB 2\r\n", 140), (L{"A 1\n", "B 2\n"}));
+  EXPECT_EQ(lines_of("A 1\nB 2", 140), (L{"A 1\n", "B 2"}));
+  EXPECT_EQ(lines_of("A\r1\r\n\x1A" "B 2\n", 140), (L{"A1\n"}));
+  EXPECT_EQ(lines_of("ABCDE\n", 2), (L{"AB", "CD", "E\n"}));
+  EXPECT_EQ(lines_of("", 140), L{});
+  // A small buffer gives the same lines as a large one.
+  EXPECT_EQ(lines_of("A 1\r\nBB 2\r\n", 140, 3), (L{"A 1\n", "BB 2\n"}));
+}
+
+TEST(DosTextReader, PositionsCountRealBytes) {
+  VirtualFileSystem fs;
+  fs.add("/f", "ab\r\ncd\n");
+  auto file = fs.open("/f", OpenMode::Read);
+  char buffer[4];
+  DosTextReader reader(*file, buffer);
+  char line[10];
+  reader.read_line(line, 9);
+  EXPECT_EQ(reader.position(), 4u);
+  reader.read_line(line, 9);
+  EXPECT_EQ(reader.position(), 7u);
+  ASSERT_TRUE(reader.seek(1));
+  EXPECT_EQ(reader.get(), 'b');
+  EXPECT_EQ(reader.get(), '\n');
+}
+
+TEST(DosTextWriter, NewlinesBecomeCrLf) {
+  VirtualFileSystem fs;
+  fs.add("/f", "0123456789");
+  auto file = fs.open("/f", OpenMode::Update);
+  ASSERT_TRUE(write_dos_text(*file, "a\nb\n"));
+  EXPECT_EQ(fs.files["/f"].data, "a\r\nb\r\n6789");
+}
+
+}  // namespace
+}  // namespace zenk::platform
