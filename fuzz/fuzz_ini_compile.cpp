@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   zenk::platform::StringConsole console;
   zenk::platform::FloatingBus ports;
-  std::unique_ptr<zenk::platform::Speaker> speaker = zenk::platform::make_speaker();
+  zenk::platform::RecordingSpeaker speaker;
   zenk::platform::VectorMemory memory(0);
-  zenk::Services services{fs, console, ports, *speaker, memory};
+  zenk::Services services{fs, console, ports, speaker, memory};
   int status = zenk::run_program({}, services, "/home/");
 
   const auto* par = fs.find("/home/SCC.PAR");
