@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "compiler/compile_line.h"
 #include "platform/text_stream.h"
