@@ -44,7 +44,7 @@ TEST(HardwareEndToEnd, MalformedPortSettingStopsBeforeTheCompile) {
 }
 
 // Needs the INI reader to set SCCBASE.
-TEST(HardwareEndToEnd, DISABLED_ProbedCountLandsInTheParameterFile) {
+TEST(HardwareEndToEnd, ProbedCountLandsInTheParameterFile) {
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "SCCBASE $300\r\n");
@@ -65,7 +65,7 @@ TEST(HardwareEndToEnd, DISABLED_ProbedCountLandsInTheParameterFile) {
 }
 
 // Needs the INI reader to set SCCBASE.
-TEST(HardwareEndToEnd, DISABLED_NoCardLeavesNoChannels) {
+TEST(HardwareEndToEnd, NoCardLeavesNoChannels) {
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "SCCPORTS 4\r\nSCCBASE $300\r\n");
