@@ -33,6 +33,14 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
                   static_cast<unsigned long long>(largest));
     return false;
   }
+  // A Ctrl-Z ends the text; writing over it would bring the bytes behind it
+  // into the help text, and the next run would read another file.
+  if (scan.ctrl_z && area.length > *scan.ctrl_z) {
+    console.print("\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset %llu l\x84ge im Index, "
+                  "Helpfile nicht ge\x84ndert!\n",
+                  static_cast<unsigned long long>(*scan.ctrl_z));
+    return false;
+  }
   if (topics > 0 && area.length > scan.first_head) {
     console.print("\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %llu Bytes zu klein!\n",
                   static_cast<unsigned long long>(area.length - scan.first_head));

@@ -377,6 +377,26 @@ TEST(HelpIndex, RefusesWhenTheRoomIsTooSmall) {
   EXPECT_EQ(run.file.substr(0, 12), "MONITOR 92\r\n");
 }
 
+TEST(HelpIndex, NeverWritesOverTheCtrlZThatEndsTheText) {
+  // The index of a file without topics takes 52 bytes; a Ctrl-Z before that
+  // would be overwritten and the text hidden behind it would become part of
+  // the file.
+  std::string hidden = "\x1A" + head("Hidden") + "text\r\n";
+  std::string early = "Intro\r\n" + hidden;
+  HelpRun refused = run_indexer(early);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.file, early);
+  EXPECT_TRUE(has(refused.out, "\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset 7 l\x84ge im Index, "
+                               "Helpfile nicht ge\x84ndert!\n"))
+      << refused.out;
+
+  std::string late = room_bytes(60) + hidden;
+  HelpRun indexed = run_indexer(late);
+  EXPECT_EQ(indexed.status, 0) << indexed.out;
+  EXPECT_EQ(indexed.file.substr(60), hidden);
+  EXPECT_EQ(run_indexer(indexed.file).file, indexed.file);
+}
+
 TEST(HelpIndex, FailedWriteIsFatal) {
   std::string file = worked_example();
   HelpRun run = run_indexer(file, true);

@@ -119,7 +119,9 @@ HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& t
     if (length == 0) break;
     scan.handle_piece(std::string_view(piece, length), start, reader.position());
   }
-  return scan.result();
+  HelpScanResult result = scan.result();
+  if (reader.ended_at_ctrl_z()) result.ctrl_z = reader.position();
+  return result;
 }
 
 }  // namespace zenk

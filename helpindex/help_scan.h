@@ -3,6 +3,7 @@
 // the table and reports layout faults of the topic texts.
 
 #include <cstdint>
+#include <optional>
 
 #include "helpindex/help_topic_table.h"
 #include "platform/console.h"
@@ -14,6 +15,7 @@ struct HelpScanResult {
   std::int32_t lines = 0;         // pieces read
   std::uint64_t first_head = 0;   // where the first topic's head line begins
   std::uint64_t last_offset = 0;  // offset of the last topic recorded
+  std::optional<std::uint64_t> ctrl_z;  // the Ctrl-Z that ended the text, if one did
 };
 
 // Lines are read in pieces of at most this many characters.
