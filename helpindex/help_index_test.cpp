@@ -377,6 +377,20 @@ TEST(HelpIndex, RefusesWhenTheRoomIsTooSmall) {
   EXPECT_EQ(run.file.substr(0, 12), "MONITOR 92\r\n");
 }
 
+TEST(HelpIndex, RoomIsCountedToTheLineThatHoldsTheFirstHead) {
+  // A line of 79 + 9 characters arrives in two pieces; the second is a head.
+  std::string long_line = std::string(79, 'x') + "\\\\Monitor\r\n";
+  std::string file = room_bytes(100) + long_line + "See ^Monitor^.\r\n";
+  HelpRun refused = run_indexer(room_bytes(60) + long_line);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(has(refused.out, "um 22 Bytes zu klein!")) << refused.out;
+
+  HelpRun indexed = run_indexer(file);
+  EXPECT_EQ(indexed.status, 0) << indexed.out;
+  EXPECT_EQ(indexed.file.substr(100), file.substr(100));
+  EXPECT_EQ(run_indexer(indexed.file).file, indexed.file);
+}
+
 TEST(HelpIndex, NeverWritesOverTheCtrlZThatEndsTheText) {
   // The index of a file without topics takes 52 bytes; a Ctrl-Z before that
   // would be overwritten and the text hidden behind it would become part of

@@ -31,7 +31,9 @@ class HelpScan {
   }
 
   void handle_piece(std::string_view piece, std::uint64_t start, std::uint64_t end) {
-    if (is_head(piece) && !is_index_head(piece)) record_topic(piece, start, end);
+    if (starts_line_) line_start_ = start;
+    starts_line_ = piece.ends_with('\n');
+    if (is_head(piece) && !is_index_head(piece)) record_topic(piece, end);
     count_line(piece);
   }
 
@@ -52,7 +54,7 @@ class HelpScan {
     }
   }
 
-  void record_topic(std::string_view piece, std::uint64_t start, std::uint64_t end) {
+  void record_topic(std::string_view piece, std::uint64_t end) {
     give_page_hints();
     page_line_ = 0;
 
@@ -74,7 +76,9 @@ class HelpScan {
     result_.last_offset = end;
     // Offsets the index cannot hold are refused before anything is written.
     topic.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
-    if (table_.count == 0) result_.first_head = start;
+    // A head can be a later piece of a long line; the index must not reach
+    // into that line, or the next run would cut it into other pieces.
+    if (table_.count == 0) result_.first_head = line_start_;
     ++table_.count;
     width_warned_ = false;
   }
@@ -102,6 +106,8 @@ class HelpScan {
   HelpTopicTable& table_;
   platform::Console& console_;
   HelpScanResult result_;
+  std::uint64_t line_start_ = 0;  // where the line of the current piece begins
+  bool starts_line_ = true;       // the next piece begins a line
   int page_line_ = kPageLineBeforeTopics;
   bool blank_page_ = false;
   bool width_warned_ = true;  // no width warning in front of the first topic

@@ -13,7 +13,7 @@ namespace zenk {
 
 struct HelpScanResult {
   std::int32_t lines = 0;         // pieces read
-  std::uint64_t first_head = 0;   // where the first topic's head line begins
+  std::uint64_t first_head = 0;   // where the line of the first topic's head begins
   std::uint64_t last_offset = 0;  // offset of the last topic recorded
   std::optional<std::uint64_t> ctrl_z;  // the Ctrl-Z that ended the text, if one did
 };
