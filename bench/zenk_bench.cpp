@@ -3,6 +3,7 @@
 // copy of the same input file, with peak resident memory of each.
 //
 //   zenk-bench [--runs N] [--lines N] [path/to/zenk]
+//   zenk-bench --inputs DIR     only writes the two input files into DIR
 
 #include <fcntl.h>
 #include <sys/ptrace.h>
@@ -142,11 +143,12 @@ void print_comparison(const char* name, const Comparison& c) {
 int main(int argc, char** argv) {
   int runs = 21;
   unsigned lines = 10000;
-  std::string zenk_path;
+  std::string zenk_path, inputs_dir;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (arg == "--lines" && i + 1 < argc) lines = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (arg == "--inputs" && i + 1 < argc) inputs_dir = argv[++i];
     else zenk_path = arg;
   }
   if (zenk_path.empty()) {
@@ -155,6 +157,11 @@ int main(int argc, char** argv) {
 
   const std::string ini = zenk::bench::generate_ini(lines, 1);
   const std::string help = zenk::bench::generate_help(399, 161, 2);
+  if (!inputs_dir.empty()) {
+    std::ofstream(inputs_dir + "/SCC.INI", std::ios::binary) << ini;
+    std::ofstream(inputs_dir + "/TERMHELP.SCC", std::ios::binary) << help;
+    return 0;
+  }
 
   // In-process: compile from memory, so only the compiler is timed.
   zenk::platform::VirtualFileSystem fs;

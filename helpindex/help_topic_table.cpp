@@ -1,5 +1,7 @@
 #include "helpindex/help_topic_table.h"
 
+#include <algorithm>
+
 #include "compiler/text_ops.h"
 
 namespace zenk {
@@ -12,11 +14,36 @@ int compare_keywords(const char* a, const char* b) {
   }
 }
 
-int find_keyword(const HelpTopicTable& table, const char* text) {
-  for (int i = 0; i < table.count; ++i) {
-    if (compare_keywords(table.entries[i].keyword, text) == 0) return i;
+void fold_keyword(const char* text, FoldedKeyword& out) {
+  std::size_t i = 0;
+  for (; text[i] != '\0' && i < HelpTopicTable::kKeywordLength + 1; ++i) {
+    out.bytes[i] = upcase_char(static_cast<unsigned char>(text[i]));
   }
-  return -1;
+  out.bytes[i] = '\0';
+}
+
+FoldedKeyword folded_text(const char* text) {
+  FoldedKeyword out;
+  fold_keyword(text, out);
+  return out;
+}
+
+namespace {
+bool folded_less(const FoldedKeyword& a, const FoldedKeyword& b) {
+  return compare_folded(a.bytes, b.bytes) < 0;
+}
+}  // namespace
+
+KeywordLookup::KeywordLookup(const HelpTopicTable& table) : count_(table.count) {
+  for (int i = 0; i < count_; ++i) fold_keyword(table.entries[i].keyword, sorted_[i]);
+  std::sort(sorted_.begin(), sorted_.begin() + count_, folded_less);
+}
+
+bool KeywordLookup::contains(const char* text) const {
+  const FoldedKeyword wanted = folded_text(text);
+  auto end = sorted_.begin() + count_;
+  auto it = std::lower_bound(sorted_.begin(), end, wanted, folded_less);
+  return it != end && compare_folded(it->bytes, wanted.bytes) == 0;
 }
 
 }  // namespace zenk

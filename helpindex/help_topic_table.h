@@ -27,7 +27,37 @@ struct HelpTopicTable {
 // Negative, zero or positive like strcmp.
 int compare_keywords(const char* a, const char* b);
 
-// The first of the recorded keywords that equals text, or -1.
-int find_keyword(const HelpTopicTable& table, const char* text);
+// A keyword with a..z upper-cased once, NUL-terminated, so that many
+// comparisons can work on plain bytes.
+struct FoldedKeyword {
+  unsigned char bytes[HelpTopicTable::kKeywordLength + 2];
+};
+
+// Folds at most kKeywordLength + 1 characters of text.
+void fold_keyword(const char* text, FoldedKeyword& out);
+FoldedKeyword folded_text(const char* text);
+
+// The keyword order on folded keywords: unsigned bytes, a prefix before the
+// longer text. Gives the same order as compare_keywords on the originals.
+inline int compare_folded(const unsigned char* a, const unsigned char* b) {
+  while (*a == *b && *a != '\0') {
+    ++a;
+    ++b;
+  }
+  return *a - *b;
+}
+
+// The recorded keywords in sorted order, so that a reference is looked up
+// in a handful of comparisons however many topics the file has.
+class KeywordLookup {
+ public:
+  explicit KeywordLookup(const HelpTopicTable& table);
+  // True when some recorded keyword equals text.
+  bool contains(const char* text) const;
+
+ private:
+  std::array<FoldedKeyword, HelpTopicTable::kCapacity> sorted_{};
+  int count_ = 0;
+};
 
 }  // namespace zenk

@@ -1,6 +1,7 @@
 #include "helpindex/reference_check.h"
 
 #include <array>
+#include <cstring>
 
 #include "helpindex/help_scan.h"
 #include "platform/text_stream.h"
@@ -14,18 +15,39 @@ constexpr std::size_t kTooLongReference = 14;
 
 enum class Reference { Outside, Open, TooLong };
 
+const char* next_caret_or_line_end(const char* p, const char* end) {
+  const void* line_end = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+  if (line_end != nullptr) end = static_cast<const char*>(line_end);
+  const void* caret = std::memchr(p, '^', static_cast<std::size_t>(end - p));
+  return caret != nullptr ? static_cast<const char*>(caret) : end;
+}
+
 class ReferenceCheck {
  public:
   ReferenceCheck(const HelpTopicTable& table, platform::Console& console)
-      : table_(table), console_(console) {}
+      : keywords_(table), console_(console) {}
 
-  void take(int c) {
+  // Takes a run of characters; outside a reference only carets and line
+  // ends matter, so the rest is stepped over in one sweep.
+  void take(std::string_view run) {
+    const char* p = run.data();
+    const char* end = p + run.size();
+    while (p < end) {
+      if (state_ == Reference::Outside) {
+        p = next_caret_or_line_end(p, end);
+        if (p == end) break;
+      }
+      take(*p++);
+    }
+  }
+
+  void take(char c) {
     if (c == '^') {
       caret();
     } else if (c == '\n') {
       line_end();
     } else if (state_ != Reference::Outside) {
-      add(static_cast<char>(c));
+      add(c);
     }
   }
 
@@ -37,7 +59,7 @@ class ReferenceCheck {
       text_[0] = '\0';
       return;
     }
-    if (find_keyword(table_, text_.data()) < 0) {
+    if (!keywords_.contains(text_.data())) {
       console_.print("Warnung: '%s' in Zeile %d nicht im Index\n", text_.data(), lines_);
     }
     state_ = Reference::Outside;
@@ -66,7 +88,7 @@ class ReferenceCheck {
     }
   }
 
-  const HelpTopicTable& table_;
+  KeywordLookup keywords_;
   platform::Console& console_;
   Reference state_ = Reference::Outside;
   // Only the first ten characters are looked up; the rest are only counted.
@@ -84,7 +106,9 @@ void check_help_references(platform::File& file, const HelpTopicTable& table,
   platform::DosTextReader reader(file, buffer);
   if (!reader.seek(0)) return;
   ReferenceCheck check(table, console);
-  for (int c = reader.get(); c != platform::DosTextReader::kEnd; c = reader.get()) check.take(c);
+  for (std::string_view run = reader.next_run(); !run.empty(); run = reader.next_run()) {
+    check.take(run);
+  }
 }
 
 }  // namespace zenk

@@ -1,5 +1,6 @@
 #include "helpindex/topic_page.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -66,23 +67,33 @@ class TopicPage {
 
 void append_topic_page(const HelpTopicTable& table, std::string& text,
                        platform::Console& console) {
+  // Each keyword upper-cased once, so the passes compare plain bytes.
+  static std::array<FoldedKeyword, HelpTopicTable::kCapacity> folded;
+  for (int i = 0; i < table.count; ++i) fold_keyword(table.entries[i].keyword, folded[i]);
+  static const FoldedKeyword below_all = folded_text(kBelowAll);
+  static const FoldedKeyword above_all = folded_text(kAboveAll);
+
   TopicPage page(text);
   const char* previous = kBelowAll;
+  const unsigned char* previous_folded = below_all.bytes;
   for (int pass = 0; pass < table.count; ++pass) {
     if (pass % kProgressPasses == 0) console.print("Stichwort %d\r", pass);
     const char* best = kAboveAll;
+    const unsigned char* best_folded = above_all.bytes;
     bool seen = false;
     for (int i = 0; i < table.count; ++i) {
-      const char* keyword = table.entries[i].keyword;
-      int order = compare_keywords(previous, keyword);
+      const unsigned char* keyword = folded[i].bytes;
+      int order = compare_folded(previous_folded, keyword);
       if (order == 0) {
         if (seen) console.print("Warnung: Stichwort %s doppelt\n", previous);
         seen = true;
-      } else if (order < 0 && compare_keywords(best, keyword) > 0) {
-        best = keyword;
+      } else if (order < 0 && compare_folded(best_folded, keyword) > 0) {
+        best = table.entries[i].keyword;
+        best_folded = keyword;
       }
     }
     previous = best;
+    previous_folded = best_folded;
     if (std::strlen(best) >= 2) page.add(best);
   }
 }

@@ -16,18 +16,26 @@ class DosTextReader {
 
   // The caller owns the buffer; the reader never allocates.
   DosTextReader(File& file, std::span<char> buffer, std::uint64_t start = 0)
-      : file_(file), buffer_(buffer), position_(start) {}
+      : file_(file), buffer_(buffer), buffer_offset_(start) {}
 
   // Next character of the text, or kEnd.
-  int get();
+  int get() {
+    int c = next_in_buffer();
+    return c != kBufferEmpty ? c : get_after_refill();
+  }
 
   // Reads characters up to and including the next "\n", at most max_chars,
   // into dest and ends them with a NUL (dest must hold max_chars + 1 bytes).
   // Returns the number of characters stored, 0 at the end of the text.
   std::size_t read_line(char* dest, std::size_t max_chars);
 
+  // The next run of characters straight from the buffer, for callers that
+  // scan many characters at once: it holds no CR and ends before a Ctrl-Z.
+  // Empty at the end of the text.
+  std::string_view next_run();
+
   // Real offset of the next byte not yet taken from the file.
-  std::uint64_t position() const { return position_; }
+  std::uint64_t position() const { return buffer_offset_ + next_; }
 
   // Moves to a real offset; the end state is cleared.
   bool seek(std::uint64_t offset);
@@ -38,13 +46,30 @@ class DosTextReader {
   bool ended_at_ctrl_z() const { return ended_at_ctrl_z_; }
 
  private:
+  static constexpr char kCtrlZ = 0x1A;
+  static constexpr int kBufferEmpty = -2;
+
+  // The next character of the buffer, kEnd at a Ctrl-Z, kBufferEmpty when
+  // the buffer holds no more.
+  int next_in_buffer() {
+    while (next_ < filled_) {
+      char c = buffer_[next_];
+      if (c == kCtrlZ) return end_at_ctrl_z();
+      ++next_;
+      if (c != '\r') return static_cast<unsigned char>(c);
+    }
+    return kBufferEmpty;
+  }
+
   bool refill();
+  int get_after_refill();
+  int end_at_ctrl_z();
 
   File& file_;
   std::span<char> buffer_;
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
-  std::uint64_t position_ = 0;
+  std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
   bool ended_ = false;
   bool ended_at_ctrl_z_ = false;
 };

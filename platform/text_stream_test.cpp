@@ -47,6 +47,22 @@ TEST(DosTextReader, PositionsCountRealBytes) {
   EXPECT_EQ(reader.get(), '\n');
 }
 
+TEST(DosTextReader, RunsHoldNoCrAndStopAtCtrlZ) {
+  VirtualFileSystem fs;
+  fs.add("/f", "ab\r\ncd\r\r\nef\x1Agh");
+  auto file = fs.open("/f", OpenMode::Read);
+  char buffer[3];
+  DosTextReader reader(*file, buffer);
+  std::string text;
+  for (std::string_view run = reader.next_run(); !run.empty(); run = reader.next_run()) {
+    EXPECT_EQ(run.find('\r'), std::string_view::npos);
+    text += run;
+  }
+  EXPECT_EQ(text, "ab\ncd\nef");
+  EXPECT_TRUE(reader.ended_at_ctrl_z());
+  EXPECT_EQ(reader.position(), 11u);
+}
+
 TEST(DosTextWriter, NewlinesBecomeCrLf) {
   VirtualFileSystem fs;
   fs.add("/f", "0123456789");
