@@ -1,14 +1,143 @@
 #include "compiler/ini_reader.h"
 
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "compiler/compile_line.h"
+#include "platform/text_stream.h"
+
 namespace zenk {
+
+namespace {
+
+constexpr const char* kPasswordFile = "SCC.PWD";
+constexpr std::size_t kLineChars = 140;
+constexpr std::size_t kIniBufferSize = 16384;
+constexpr std::size_t kPasswordBufferSize = 512;
+constexpr char kComment = ';';
+
+// Reads one line of at most max_chars characters (newline included) and
+// copies it with its NUL into the block field. A read at the end of the file
+// stores nothing. Returns the characters read.
+std::size_t read_password_line(platform::DosTextReader& reader, BlockView block,
+                               std::size_t offset, std::size_t field_size) {
+  std::array<char, off::PWD_LINE1_SIZE> line{};
+  std::size_t n = reader.read_line(line.data(), field_size - 1);
+  if (n > 0) std::memcpy(block.data() + offset, line.data(), n + 1);
+  return n;
+}
+
+// Steps over the rest of a line that did not fit its field.
+void skip_rest_of_line(platform::DosTextReader& reader) {
+  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != '\n'; c = reader.get()) {
+  }
+}
+
+// SCC.PWD: the first line into pwd_line1, the start of the second into
+// pwd_line2. A missing file is silent.
+bool read_password_file(const DataFiles& files, CompileContext& ctx) {
+  std::unique_ptr<platform::File> file = files.open_data_file(kPasswordFile, platform::OpenMode::Read);
+  if (!file) return false;
+  ctx.console.print("Passwortfile %s wird eingelesen.\n", kPasswordFile);
+  std::array<char, kPasswordBufferSize> buffer;
+  platform::DosTextReader reader(*file, buffer);
+  std::size_t n = read_password_line(reader, ctx.block, off::PWD_LINE1, off::PWD_LINE1_SIZE);
+  if (n > 0 && ctx.block.byte(off::PWD_LINE1 + n - 1) != '\n') skip_rest_of_line(reader);
+  read_password_line(reader, ctx.block, off::PWD_LINE2, off::PWD_LINE2_SIZE);
+  return true;
+}
+
+// Turns tabs before the cut into blanks and returns the cut: the first
+// newline, the first ";" or the end of the text.
+std::size_t prepare_line(char* line) {
+  std::size_t i = 0;
+  for (; line[i] != '\0' && line[i] != '\n' && line[i] != kComment; ++i) {
+    if (line[i] == '\t') line[i] = ' ';
+  }
+  return i;
+}
+
+void compile_lines(platform::DosTextReader& reader, CompileContext& ctx) {
+  std::array<char, kLineChars + 1> line;
+  while (reader.read_line(line.data(), kLineChars) > 0) {
+    std::size_t cut = prepare_line(line.data());
+    ++ctx.state.line_number;
+    if (cut == 0) continue;
+    line[cut] = '\0';
+    compile_line(ctx, line.data());
+  }
+}
+
+// Packed DOS date and time of the INI file's last write; nothing when the
+// stamp cannot be read or lies outside the years DOS can hold.
+struct DosStamp {
+  std::uint16_t date;
+  std::uint16_t time;
+};
+constexpr int kFirstDosYear = 1980;
+constexpr int kLastDosYear = 2107;
+
+std::optional<DosStamp> pack_dos_stamp(const platform::FileStamp& s) {
+  if (s.year < kFirstDosYear || s.year > kLastDosYear) return std::nullopt;
+  auto date = static_cast<std::uint16_t>(((s.year - kFirstDosYear) << 9) | (s.month << 5) | s.day);
+  auto time = static_cast<std::uint16_t>((s.hour << 11) | (s.minute << 5) | (s.second / 2));
+  return DosStamp{date, time};
+}
+
+void stamp_block(const DataFiles& files, const std::string& ini_path, BlockView block) {
+  std::optional<platform::FileStamp> modified = files.fs().modified(ini_path);
+  if (!modified) return;
+  std::optional<DosStamp> stamp = pack_dos_stamp(*modified);
+  if (!stamp) return;
+  block.set_word(off::INI_DATE, stamp->date);
+  block.set_word(off::INI_TIME, stamp->time);
+}
+
+// SAVEPORTS never exceeds TPORTS; a configured SCC card sits at 0x300 and
+// runs the router.
+constexpr std::uint16_t kSccCardBase = 0x300;
+
+void apply_finishing_adjustments(BlockView block) {
+  if (block.word(off::SAVEPORTS) > block.word(off::TPORTS)) {
+    block.set_word(off::SAVEPORTS, block.word(off::TPORTS));
+  }
+  if (block.word(off::SCCPORTS) != 0) {
+    block.set_word(off::SCCBASE, kSccCardBase);
+    block.set_byte(off::ROUTER, 1);
+  }
+}
+
+}  // namespace
 
 IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
   IniReadResult result;
-  if (!inputs.files.open_data_file(inputs.ini_name, platform::OpenMode::Read)) {
+  result.password_read = read_password_file(inputs.files, ctx);
+
+  std::string ini_path = inputs.files.resolve_data_path(inputs.ini_name);
+  std::unique_ptr<platform::File> file = inputs.files.fs().open(ini_path, platform::OpenMode::Read);
+  if (!file) {
     ctx.console.print("Parameterfile %s nicht gefunden\n", inputs.ini_name.c_str());
     return result;
   }
   result.ini_found = true;
+  if (ctx.state.memory_mode != 0) {
+    ctx.console.say("Parameter werden im Speicher abgelegt.\n");
+  } else {
+    ctx.console.print("Initialisierungsfile %s wird zu Parameterfile %s konvertiert.\n",
+                      inputs.ini_name.c_str(), inputs.par_name.c_str());
+  }
+
+  std::array<char, kIniBufferSize> buffer;
+  platform::DosTextReader reader(*file, buffer);
+  compile_lines(reader, ctx);
+
+  ctx.console.print("Zeile %u fertig.\n", static_cast<unsigned>(ctx.state.line_number));
+  file.reset();
+  stamp_block(inputs.files, ini_path, ctx.block);
+  apply_finishing_adjustments(ctx.block);
   return result;
 }
 

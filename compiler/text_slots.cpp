@@ -1,7 +1,88 @@
+#include "compiler/text_slots.h"
+
 #include "compiler/handlers.h"
+#include "compiler/text_ops.h"
 
 namespace zenk {
 
-void compile_text_line(const CompileLine&, char*) {}
+namespace {
+
+constexpr std::uint8_t kNoLayer3 = 0xF0;         // protocol byte of a beacon frame
+constexpr std::size_t kLastTextByte = 75;        // of a text_lines slot
+constexpr std::size_t kWriteTextLength = 39;     // a WRITE slot keeps its NUL in byte 39
+constexpr std::size_t kWriteMinimum = 2;
+constexpr std::size_t kRcmdTextLength = 88;      // NUL at the latest just before MONITOR
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Copies at most `room` characters upper-cased, then a NUL.
+void put_upcased(BlockView block, std::size_t offset, const char* text, std::size_t room) {
+  std::size_t i = 0;
+  for (; i < room && text[i] != '\0'; ++i) {
+    block.set_byte(offset + i, static_cast<std::uint8_t>(upcase_char(text[i])));
+  }
+  block.set_byte(offset + i, 0);
+}
+
+std::size_t length_up_to(const char* text, std::size_t limit) {
+  std::size_t n = 0;
+  while (n < limit && text[n] != '\0') ++n;
+  return n;
+}
+
+// Slot digit, then a text of at least two characters.
+void set_write_slot(const CompileLine& line, const char* value) {
+  if (!is_digit(*value)) {
+    report_bad_line(line, Reason::Falsch);
+    return;
+  }
+  const std::size_t slot = static_cast<std::size_t>(*value - '0');
+  const char* text = value + 1;
+  text += skip_separators(text);
+  if (length_up_to(text, kWriteMinimum) < kWriteMinimum) {
+    report_bad_line(line, Reason::Falsch);
+    return;
+  }
+  put_upcased(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, text, kWriteTextLength);
+}
+
+// A beacon number 0 to 4 in front, or beacon 0; any other number drops the
+// line, however large.
+void set_beacon(const CompileLine& line, const char* value) {
+  std::int32_t number = 0;
+  const char* text = value;
+  if (is_digit(*value)) number = read_number(text);
+  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconCount)) return;
+  put_text_line(kFirstBeaconSlot + static_cast<std::size_t>(number), text, line.ctx.block);
+}
+
+void set_rcmd(const CompileLine& line, const char* value) {
+  line.ctx.block.set_byte(off::RCMD, ' ');
+  put_upcased(line.ctx.block, off::RCMD + 1, value, kRcmdTextLength);
+}
+
+}  // namespace
+
+void put_text_line(std::size_t slot, const char* text, BlockView block) {
+  if (*text == '\0') return;
+  const std::size_t base = off::TEXT_LINES + off::TEXT_LINE_SIZE * slot;
+  std::size_t i = 0;
+  if (slot >= kFirstBeaconSlot) block.set_byte(base + i++, kNoLayer3);
+  for (; i <= kLastTextByte && *text != '\0'; ++i, ++text) {
+    block.set_byte(base + i, static_cast<std::uint8_t>(*text));
+  }
+  block.set_byte(base + i, '\r');
+  block.set_byte(base + i + 1, 0);
+}
+
+void compile_text_line(const CompileLine& line, char* value) {
+  switch (line.type) {
+    case kw::WRITE: set_write_slot(line, value); break;
+    case kw::RCMD: set_rcmd(line, value); break;
+    case kw::BTEXT: set_beacon(line, value); break;
+    case kw::L2CTEXT: put_text_line(kL2cTextSlot, value, line.ctx.block); break;
+    default: break;
+  }
+}
 
 }  // namespace zenk

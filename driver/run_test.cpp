@@ -11,9 +11,9 @@ struct Fixture {
   platform::VirtualFileSystem fs;
   platform::StringConsole console;
   platform::FloatingBus ports;
-  std::unique_ptr<platform::Speaker> speaker = platform::make_speaker();
+  platform::RecordingSpeaker recorder;
   platform::VectorMemory memory{0x20000, 0xEE};
-  Services services{fs, console, ports, *speaker, memory};
+  Services services{fs, console, ports, recorder, memory};
 
   int run(std::vector<std::string> args) { return run_program(std::move(args), services, "/home/"); }
 };

@@ -10,12 +10,15 @@
 
 namespace zenk {
 
+// The keyword names in table order, eight to a line.
 void list_keywords(platform::Console& console);
 
 void play_note(platform::Speaker& speaker, unsigned hertz, unsigned milliseconds);
 void play_tune(platform::Speaker& speaker);
 
-// Returns the exit status of the run.
+// Loads par_name into block (only a whole 5688-byte record; otherwise the
+// block stays as it was), then echoes ini_name line by line. Returns the exit
+// status of the run: 1 when ini_name cannot be opened for update.
 int echo_ini_lines(const DataFiles& files, platform::Console& console, BlockView block,
                    const std::string& ini_name, const std::string& par_name);
 

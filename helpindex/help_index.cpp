@@ -1,12 +1,94 @@
 #include "helpindex/help_index.h"
 
+#include <algorithm>
+#include <array>
+
+#include "helpindex/help_scan.h"
+#include "helpindex/help_topic_table.h"
+#include "helpindex/index_writer.h"
+#include "helpindex/reference_check.h"
+#include "platform/text_stream.h"
+
 namespace zenk {
 
+namespace {
+
+constexpr char kHelpFile[] = "TERMHELP.SCC";
+// The INDEX line holds the offset of the topic page in 7 digits.
+constexpr std::uint64_t kFirstOffsetTooLarge = 10'000'000;
+
+HelpScanResult scan_file(platform::File& file, HelpTopicTable& table,
+                         platform::Console& console) {
+  std::array<char, 16384> buffer;
+  platform::DosTextReader reader(file, buffer);
+  return scan_help_file(reader, table, console);
+}
+
+// Refuses an area that the file cannot take without losing a topic.
+bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
+               platform::Console& console) {
+  std::uint64_t largest = std::max(scan.last_offset, area.page_offset);
+  if (largest >= kFirstOffsetTooLarge) {
+    console.print("\aFatal: Helpfile zu gro\xE1" ", Offset %llu passt nicht in den Index!\n",
+                  static_cast<unsigned long long>(largest));
+    return false;
+  }
+  // A Ctrl-Z ends the text; writing over it would bring the bytes behind it
+  // into the help text, and the next run would read another file.
+  if (scan.ctrl_z && area.length > *scan.ctrl_z) {
+    console.print("\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset %llu l\x84ge im Index, "
+                  "Helpfile nicht ge\x84ndert!\n",
+                  static_cast<unsigned long long>(*scan.ctrl_z));
+    return false;
+  }
+  if (topics > 0 && area.length > scan.first_head) {
+    console.print("\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %llu Bytes zu klein!\n",
+                  static_cast<unsigned long long>(area.length - scan.first_head));
+    return false;
+  }
+  return true;
+}
+
+bool write_area(platform::File& file, const IndexArea& area) {
+  return file.seek(0) && platform::write_dos_text(file, area.text);
+}
+
+}  // namespace
+
 int index_help_file(DataFiles& files, platform::Console& console) {
-  if (!files.open_data_file(files.resolve_data_path_static("TERMHELP.SCC"), platform::OpenMode::Update)) {
-    console.print("Helpfile %s nicht gefunden\n", "TERMHELP.SCC");
+  std::unique_ptr<platform::File> file =
+      files.fs().open(files.resolve_data_path_static(kHelpFile), platform::OpenMode::Update);
+  if (!file) {
+    console.print("Helpfile %s nicht gefunden\n", kHelpFile);
     return 1;
   }
+
+  console.say("Helpfile wird durchsucht...\n");
+  static HelpTopicTable table;
+  HelpScanResult scan = scan_file(*file, table, console);
+  if (table.count == HelpTopicTable::kCapacity) {
+    console.say("Fatal: zu viele Stichworte. Bitte an Tolvek melden!\n");
+    return 1;
+  }
+  console.print("%d Zeilen und %d Stichworte gefunden.\n", scan.lines, table.count);
+
+  // The whole area is built before a byte is written, so that a refused
+  // index leaves the file as it was.
+  platform::StringConsole sort_messages;
+  sort_messages.set_utf8(console.utf8());
+  IndexArea area = build_index_area(table, sort_messages);
+  if (!area_fits(scan, table.count, area, console)) return 1;
+
+  console.say("Index wird geschrieben...\n");
+  console.say("Verzeichnis wird sortiert...\n");
+  console.write(sort_messages.text());
+  if (!write_area(*file, area)) {
+    console.print("\aFatal: Helpfile %s kann nicht geschrieben werden!\n", kHelpFile);
+    return 1;
+  }
+
+  check_help_references(*file, table, console);
+  console.say("Indizierung des Helpfiles fertig.\n");
   return 0;
 }
 

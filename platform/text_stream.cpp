@@ -24,6 +24,7 @@ int DosTextReader::get() {
     char c = buffer_[next_];
     if (c == kCtrlZ) {
       ended_ = true;
+      ended_at_ctrl_z_ = true;
       return kEnd;
     }
     ++next_;
@@ -47,6 +48,7 @@ std::size_t DosTextReader::read_line(char* dest, std::size_t max_chars) {
 bool DosTextReader::seek(std::uint64_t offset) {
   next_ = filled_ = 0;
   ended_ = false;
+  ended_at_ctrl_z_ = false;
   position_ = offset;
   return file_.seek(offset);
 }

@@ -34,6 +34,9 @@ class DosTextReader {
 
   bool at_end() const { return ended_; }
 
+  // True when the text ended at a Ctrl-Z; position() is then its offset.
+  bool ended_at_ctrl_z() const { return ended_at_ctrl_z_; }
+
  private:
   bool refill();
 
@@ -43,6 +46,7 @@ class DosTextReader {
   std::size_t filled_ = 0;
   std::uint64_t position_ = 0;
   bool ended_ = false;
+  bool ended_at_ctrl_z_ = false;
 };
 
 // Writes text with "\n" turned into CR LF. Returns false when a byte could

@@ -65,6 +65,7 @@ TEST(EndToEnd, MemoryImageChangesOnlyTheBlock) {
   auto r = run_command("ZENK_PORTS=none ZENK_MEMORY=" + shell_quote(home / "MEM.IMG") + " " +
                        shell_quote(program) + " -p" + std::to_string(far));
   EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Parameter werden im Speicher abgelegt.\n"), std::string::npos) << r.out;
   std::string after = read_file(home / "MEM.IMG");
   ASSERT_EQ(after.size(), image.size());
   EXPECT_EQ(after.substr(0, 0x20004), image.substr(0, 0x20004));

@@ -1,0 +1,4 @@
+# The benchmark program: build/zenk-bench (not run by the tests).
+add_executable(zenk-bench bench/zenk_bench.cpp bench/input_generator.cpp)
+target_link_libraries(zenk-bench PRIVATE zenk_core)
+add_dependencies(zenk-bench zenk)

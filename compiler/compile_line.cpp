@@ -1,0 +1,100 @@
+#include "compiler/compile_line.h"
+
+#include <array>
+#include <cstddef>
+
+#include "block/keyword_table.h"
+#include "compiler/handlers.h"
+#include "compiler/text_ops.h"
+
+namespace zenk {
+
+namespace {
+
+using Handler = void (*)(const CompileLine&, char*);
+
+constexpr std::uint16_t kOwnHandlerTypes = 32;  // types 0 to 31
+constexpr std::uint32_t kProgressEvery = 13;
+
+void reject_line(const CompileLine& line, char*) { report_bad_line(line, Reason::Falsch); }
+
+// Handlers of types 0 to 31 that have one of their own; the rest (the ignored
+// keywords) go to the general branch like the switches, per-port values and
+// numbers.
+constexpr std::array<Handler, kOwnHandlerTypes> kOwnHandlers = [] {
+  std::array<Handler, kOwnHandlerTypes> table{};
+  table[0] = reject_line;
+  table[kw::ST] = add_standard_text;
+  for (std::uint16_t type : {kw::WRITE, kw::RCMD, kw::BTEXT, kw::L2CTEXT}) {
+    table[type] = compile_text_line;
+  }
+  for (std::uint16_t type :
+       {kw::CONNECT, kw::MYCALL, kw::LINKS, kw::MCALLS, kw::CNOT, kw::DCALL, kw::BADRESS}) {
+    table[type] = compile_address_line;
+  }
+  table[kw::MONITOR] = set_port_mask;
+  table[kw::CTEXT] = set_character;
+  table[kw::QTEXT] = set_character;
+  table[kw::SATTRIB] = set_colour;
+  return table;
+}();
+
+// Numbers, per-port values and switches by the bound type ranges; every other
+// type reaching here is an ignored keyword and is dropped.
+void compile_general(const CompileLine& line, char* value) {
+  switch (keyword_kind(line.type, line.ctx.targets.per_port_count)) {
+    case KeywordKind::Number: set_number(line, value); break;
+    case KeywordKind::PerPort: set_per_port(line, value); break;
+    case KeywordKind::Switch: set_switch(line, value); break;
+    case KeywordKind::None:
+    case KeywordKind::Own: break;
+  }
+}
+
+// Length of the word at the cursor: up to a blank or the end of the text.
+std::size_t word_length(const char* cursor) {
+  std::size_t n = 0;
+  while (cursor[n] != '\0' && cursor[n] != ' ') ++n;
+  return n;
+}
+
+bool abbreviates(const char* word, std::size_t length, std::string_view name) {
+  if (length > name.size()) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (upcase_char(word[i]) != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint16_t find_keyword(const char*& cursor) {
+  std::size_t length = word_length(cursor);
+  if (length == 0) return 0;
+  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
+    if (abbreviates(cursor, length, keyword_name(type))) {
+      cursor += length;
+      cursor += skip_separators(cursor);
+      return type;
+    }
+  }
+  return 0;
+}
+
+void compile_line(CompileContext& ctx, char* line) {
+  char* cursor = line + skip_separators(line);
+  if (*cursor == '\0') return;
+  std::uint16_t type = find_keyword(cursor);
+  if (ctx.state.line_number % kProgressEvery == 0) {
+    ctx.console.print("Zeile %u\r", static_cast<unsigned>(ctx.state.line_number));
+  }
+  CompileLine compiled{ctx, line, type};
+  Handler handler = type < kOwnHandlerTypes ? kOwnHandlers[type] : nullptr;
+  if (handler != nullptr) {
+    handler(compiled, cursor);
+  } else {
+    compile_general(compiled, cursor);
+  }
+}
+
+}  // namespace zenk

@@ -1,0 +1,84 @@
+// Number keywords (one word with limits) and per-port keywords (one element
+// of a six-word array, stored as read).
+
+#include <optional>
+
+#include "block/keyword_table.h"
+#include "compiler/handlers.h"
+#include "compiler/value_scan.h"
+
+namespace zenk {
+
+namespace {
+
+constexpr char kHexMark = '$';
+constexpr std::int64_t kWordMax = 0xFFFF;
+constexpr std::int64_t kSignedWordMin = -0x8000;
+constexpr std::int64_t kPortLimit = 5;  // per-port lines address ports 0 to 4
+
+// A value that must fit a word: negative values that fit keep their
+// two's-complement form. Reports and returns nothing when it does not fit.
+std::optional<std::uint16_t> fit_word(const CompileLine& line, std::int64_t value) {
+  if (value > kWordMax) {
+    report_bad_line(line, Reason::ZuHoch);
+    return std::nullopt;
+  }
+  if (value < kSignedWordMin) {
+    report_bad_line(line, Reason::ZuNiedrig);
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+// "$" and hexadecimal digits, or a signed decimal number.
+std::optional<std::int64_t> scan_number_value(const char* value) {
+  if (*value == kHexMark) {
+    ++value;
+    return scan_hex(value);
+  }
+  return scan_decimal(value);
+}
+
+}  // namespace
+
+void set_number(const CompileLine& line, char* value) {
+  std::optional<std::int64_t> number = scan_number_value(value);
+  if (!number) {
+    report_bad_line(line, Reason::Falsch);
+    return;
+  }
+  std::optional<std::uint16_t> word = fit_word(line, *number);
+  if (!word) return;
+  std::uint16_t maximum = maximum_of(line.type);
+  if (maximum != 0 && *word > maximum) {
+    report_bad_line(line, Reason::ZuHoch);
+    return;
+  }
+  if (*word < minimum_of(line.type)) {
+    report_bad_line(line, Reason::ZuNiedrig);
+    return;
+  }
+  line.ctx.targets.of(line.type).set(*word);
+}
+
+void set_per_port(const CompileLine& line, char* value) {
+  const char* cursor = value;
+  std::optional<std::int64_t> first = scan_decimal(cursor);
+  if (!first) {
+    report_bad_line(line, Reason::Falsch);
+    return;
+  }
+  std::optional<std::int64_t> second = scan_decimal(cursor);
+  std::int64_t port = 0;
+  std::int64_t number = *first;
+  if (second) {
+    port = *first;
+    number = *second;
+    if (port < 0 || port >= kPortLimit) return;
+  }
+  std::optional<std::uint16_t> word = fit_word(line, number);
+  if (!word) return;
+  line.ctx.targets.of(line.type).element(static_cast<std::size_t>(port)).set(*word);
+}
+
+}  // namespace zenk

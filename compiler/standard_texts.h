@@ -1,0 +1,30 @@
+#pragma once
+// The standard-text store: 3000 bytes holding a CR, then CR-terminated
+// entries in ascending order of their keys, then a NUL. The NUL always lies
+// within the 3000 bytes.
+
+#include <cstddef>
+#include <optional>
+
+#include "block/parameter_block.h"
+
+namespace zenk {
+
+// A key of one letter or digit, optionally followed by a digit.
+struct StandardTextKey {
+  unsigned char character;
+  unsigned char digit;  // 0 for a one-character key
+};
+
+// Bytes still free: 2999 minus the bytes in front of the NUL.
+std::size_t standard_text_free(BlockView block);
+
+// Position in the store of the first entry that matches the key. A
+// one-character key matches every entry of its character; an entry with a
+// one-character key is matched by every key of its character.
+std::optional<std::size_t> find_standard_text(BlockView block, StandardTextKey key);
+
+// Deletes every entry that matches the key.
+void remove_standard_texts(BlockView block, StandardTextKey key);
+
+}  // namespace zenk

@@ -1,0 +1,54 @@
+// Switches (one byte, off/on or a digit) and the single characters of CTEXT
+// and QTEXT.
+
+#include <cstring>
+
+#include "block/keyword_table.h"
+#include "compiler/handlers.h"
+#include "compiler/text_ops.h"
+
+namespace zenk {
+
+namespace {
+
+// The value of a switch word, already upper case: 0, A... and N... and any
+// word whose second letter is F mean off; a leading digit is the value;
+// anything else means on.
+std::uint8_t switch_value(const char* word) {
+  if (word[0] == '0' || word[0] == 'A' || word[0] == 'N' || word[1] == 'F') return 0;
+  if (word[0] >= '1' && word[0] <= '9') return static_cast<std::uint8_t>(word[0] - '0');
+  return 1;
+}
+
+std::size_t character_offset(std::uint16_t type) {
+  return type == kw::QTEXT ? off::QTEXT : off::CTEXT;
+}
+
+bool equals_ignoring_case(const char* text, const char* upper_word) {
+  for (; *upper_word != '\0'; ++text, ++upper_word) {
+    if (upcase_char(*text) != *upper_word) return false;
+  }
+  return *text == '\0';
+}
+
+}  // namespace
+
+void set_switch(const CompileLine& line, char* value) {
+  if (*value == '\0') return;
+  upcase_text(value);
+  std::size_t offset = kSwitchOffsets[line.type - kw::FIRST_SWITCH];
+  line.ctx.block.set_byte(offset, switch_value(value));
+}
+
+void set_character(const CompileLine& line, char* value) {
+  std::size_t offset = character_offset(line.type);
+  if (value[0] != '\0' && value[1] == '\0') {
+    line.ctx.block.set_byte(offset, static_cast<std::uint8_t>(upcase_char(value[0])));
+  } else if (equals_ignoring_case(value, "OFF") || equals_ignoring_case(value, "AUS")) {
+    line.ctx.block.set_byte(offset, 0);
+  } else {
+    report_bad_line(line, Reason::Falsch);
+  }
+}
+
+}  // namespace zenk

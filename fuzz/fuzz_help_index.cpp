@@ -1,0 +1,71 @@
+// Fuzzes the help indexer: the input is TERMHELP.SCC. After every input the
+// file is either unchanged (a refusal) or unchanged from the first topic's
+// head line on, and a second run over the result writes the same bytes.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "driver/data_files.h"
+#include "helpindex/help_index.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace {
+
+[[noreturn]] void broken(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+// Offset of the first topic head as the indexer's scan sees it: text-mode
+// pieces of at most 79 characters, a piece beginning with two backslashes
+// whose text does not hold INDEX. npos when there is none.
+std::size_t first_topic_head(std::string_view file) {
+  std::size_t piece_start = 0;
+  std::string piece;
+  for (std::size_t i = 0; i <= file.size(); ++i) {
+    bool end = i == file.size() || file[i] == 0x1A;
+    if (!end && file[i] == '\r') continue;
+    if (!end) {
+      if (piece.empty()) piece_start = i;
+      piece += file[i];
+    }
+    if (end || file[i] == '\n' || piece.size() == 79) {
+      if (piece.size() >= 2 && piece[0] == '\\' && piece[1] == '\\' &&
+          piece.find("INDEX", 2) == std::string::npos) {
+        return piece_start;
+      }
+      piece.clear();
+      if (end) break;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string index_once(const std::string& contents) {
+  zenk::platform::VirtualFileSystem fs;
+  fs.add("/home/TERMHELP.SCC", contents);
+  zenk::platform::StringConsole console;
+  zenk::DataFiles files(fs, "/home/");
+  zenk::index_help_file(files, console);
+  return fs.find("/home/TERMHELP.SCC")->data;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string original(reinterpret_cast<const char*>(data), size);
+  const std::string once = index_once(original);
+  if (once == original) return 0;
+
+  std::size_t head = first_topic_head(original);
+  if (head != std::string_view::npos &&
+      (once.size() < original.size() || once.compare(head, std::string::npos, original, head) != 0)) {
+    broken("bytes from the first topic's head line on changed");
+  }
+  if (index_once(once) != once) broken("a second run wrote other bytes");
+  return 0;
+}

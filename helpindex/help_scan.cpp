@@ -1,0 +1,127 @@
+#include "helpindex/help_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace zenk {
+
+namespace {
+
+// A topic may hold this many lines counting its head.
+constexpr int kMaxTopicLines = 161;
+// Wider lines (line end counted, carets not) do not fit the help window.
+constexpr std::size_t kMaxLineWidth = 69;
+// A head piece longer than this holds a keyword of 12 characters or more.
+constexpr std::size_t kMaxHeadPiece = 14;
+// The page line starts so low that the index area in front of the first
+// topic never reaches a page boundary.
+constexpr int kPageLineBeforeTopics = -2000;
+
+bool is_head(std::string_view piece) { return piece.size() >= 2 && piece[0] == '\\' && piece[1] == '\\'; }
+
+bool is_index_head(std::string_view piece) {
+  return is_head(piece) && piece.substr(2).find("INDEX") != std::string_view::npos;
+}
+
+class HelpScan {
+ public:
+  HelpScan(HelpTopicTable& table, platform::Console& console) : table_(table), console_(console) {
+    table_.count = 0;
+  }
+
+  void handle_piece(std::string_view piece, std::uint64_t start, std::uint64_t end) {
+    if (is_head(piece) && !is_index_head(piece)) record_topic(piece, start, end);
+    count_line(piece);
+  }
+
+  HelpScanResult result() const { return result_; }
+
+ private:
+  const char* keyword(int index) const { return table_.entries[index].keyword; }
+
+  void give_page_hints() {
+    if (table_.count == 0) return;
+    const char* previous = keyword(table_.count - 1);
+    if (blank_page_) {
+      console_.print("Hinweis: Leere Seite im Text '%s' vor Zeile %d\n", previous, result_.lines);
+    }
+    if (page_line_ % kHelpPageLines == 1) {
+      console_.print("Hinweis: Ung\x81nstige Seitenl\x84nge Seite im Text '%s' vor Zeile %d\n",
+                     previous, result_.lines);
+    }
+  }
+
+  void record_topic(std::string_view piece, std::uint64_t start, std::uint64_t end) {
+    give_page_hints();
+    page_line_ = 0;
+
+    std::string_view text = piece.substr(2);
+    if (piece.size() > kMaxHeadPiece) {
+      char shown[kHelpPieceLength + 1];
+      std::size_t length = text.size() - (text.ends_with('\n') ? 1 : 0);
+      std::memcpy(shown, text.data(), length);
+      shown[length] = '\0';
+      console_.print("Warnung: Stichwort '%s' zu lang in Zeile %d\n", shown, result_.lines);
+    }
+
+    // The first eleven characters, the line end among them, less the last.
+    std::size_t kept = std::min(text.size(), HelpTopicTable::kKeywordLength + 1);
+    if (kept > 0) --kept;
+    HelpTopic& topic = table_.entries[table_.count];
+    std::memcpy(topic.keyword, text.data(), kept);
+    topic.keyword[kept] = '\0';
+    result_.last_offset = end;
+    // Offsets the index cannot hold are refused before anything is written.
+    topic.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
+    if (table_.count == 0) result_.first_head = start;
+    ++table_.count;
+    width_warned_ = false;
+  }
+
+  void count_line(std::string_view piece) {
+    if (result_.lines % kHelpProgressLines == 0) console_.print("Zeile %d\r", result_.lines);
+    result_.lines = next_line_number(result_.lines);
+    ++page_line_;
+    if (page_line_ > kMaxTopicLines) {
+      console_.print("Warnung: Text l\x84nger als maximal darstellbar vor Zeile %d\n",
+                     result_.lines);
+      page_line_ = 0;
+    }
+    if (page_line_ > 0 && page_line_ % kHelpPageLines == 1) blank_page_ = true;
+    std::size_t width = piece.size();
+    if (width > 2) blank_page_ = false;
+    if (width > kMaxLineWidth) width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
+    if (width > kMaxLineWidth && !width_warned_) {
+      console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n",
+                     keyword(table_.count - 1), result_.lines);
+      width_warned_ = true;
+    }
+  }
+
+  HelpTopicTable& table_;
+  platform::Console& console_;
+  HelpScanResult result_;
+  int page_line_ = kPageLineBeforeTopics;
+  bool blank_page_ = false;
+  bool width_warned_ = true;  // no width warning in front of the first topic
+};
+
+}  // namespace
+
+HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
+                              platform::Console& console) {
+  HelpScan scan(table, console);
+  char piece[kHelpPieceLength + 1];
+  while (table.count < HelpTopicTable::kCapacity) {
+    std::uint64_t start = reader.position();
+    std::size_t length = reader.read_line(piece, kHelpPieceLength);
+    if (length == 0) break;
+    scan.handle_piece(std::string_view(piece, length), start, reader.position());
+  }
+  HelpScanResult result = scan.result();
+  if (reader.ended_at_ctrl_z()) result.ctrl_z = reader.position();
+  return result;
+}
+
+}  // namespace zenk

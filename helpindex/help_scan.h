@@ -1,0 +1,39 @@
+#pragma once
+// Reads the help file once from its first byte, records every topic head in
+// the table and reports layout faults of the topic texts.
+
+#include <cstdint>
+#include <optional>
+
+#include "helpindex/help_topic_table.h"
+#include "platform/console.h"
+#include "platform/text_stream.h"
+
+namespace zenk {
+
+struct HelpScanResult {
+  std::int32_t lines = 0;         // pieces read
+  std::uint64_t first_head = 0;   // where the first topic's head line begins
+  std::uint64_t last_offset = 0;  // offset of the last topic recorded
+  std::optional<std::uint64_t> ctrl_z;  // the Ctrl-Z that ended the text, if one did
+};
+
+// Lines are read in pieces of at most this many characters.
+inline constexpr std::size_t kHelpPieceLength = 79;
+// A topic's lines are shown in pages of this many lines.
+inline constexpr int kHelpPageLines = 18;
+// A progress line is printed every this many lines.
+inline constexpr int kHelpProgressLines = 57;
+
+// Line counts are 32 bits wide and wrap past the largest instead of
+// overflowing.
+constexpr std::int32_t next_line_number(std::int32_t line) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + 1u);
+}
+
+// Fills table from entry 0. Stops at the end of the text or when the table
+// is full (table.count reaches its capacity).
+HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
+                              platform::Console& console);
+
+}  // namespace zenk
