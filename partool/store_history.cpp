@@ -28,6 +28,35 @@ std::string key_at(std::size_t index) {
   return {kKeyChars[index / 10], static_cast<char>('0' + index % 10)};
 }
 
+// Two stored bytes of a key, for ordering: the digit, or a blank for none.
+std::string key_bytes(const TextKey& key) {
+  return {static_cast<char>(key.character), key.digit ? static_cast<char>(key.digit) : ' '};
+}
+
+// The entry that a round deletes: `prefix_length` bytes in front of the
+// piece of text that the tail begins with. Returns its value and key, or
+// none when no key fits in front of `limit` (the tail's first key).
+struct Deleted {
+  std::string value;
+  TextKey key;
+};
+std::optional<Deleted> deleted_entry(std::size_t prefix_length, std::string_view piece,
+                                     unsigned char below_char) {
+  Deleted deleted;
+  if (prefix_length >= 2) {
+    deleted.value = std::string{static_cast<char>(below_char), '9'} +
+                    std::string(prefix_length - 2, 'x') + std::string(piece);
+  } else if (prefix_length == 1) {
+    deleted.value = std::string(1, static_cast<char>(below_char)) + std::string(piece);
+  } else {
+    deleted.value = std::string(piece);
+  }
+  std::optional<TextKey> key = entry_key(deleted.value);
+  if (!key) return std::nullopt;
+  deleted.key = *key;
+  return deleted;
+}
+
 // One round of the rebuild: a store whose NUL stands at `nul_at` and whose
 // last bytes are `tail`, then one deletion that brings the NUL down to or
 // below `below`. The lines of the round leave the store empty again.
@@ -49,11 +78,10 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
   for (std::string_view entry : whole) {
     std::optional<TextKey> key = entry_key(entry);
     if (!key || !writable(entry)) return std::nullopt;
-    if (previous) {
-      bool after = previous->character < key->character ||
-                   (previous->character == key->character && previous->digit != 0 &&
-                    key->digit != 0 && previous->digit < key->digit);
-      if (!after) return std::nullopt;
+    if (previous && key_bytes(*previous) >= key_bytes(*key)) return std::nullopt;
+    if (previous && previous->character == key->character &&
+        (previous->digit == 0 || key->digit == 0)) {
+      return std::nullopt;
     }
     previous = key;
   }
@@ -61,39 +89,46 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
                    [](char c) { return is_ini_char(static_cast<unsigned char>(c)); })) {
     return std::nullopt;
   }
-  // The deleted entry: the greatest key below the tail's entries.
+  // The deleted entry stands in front of the tail's entries, its key below theirs.
   std::size_t limit = whole.empty() ? kKeyChars.size() : key_rank(entry_key(whole[0])->character);
   if (limit == 0) return std::nullopt;
-  std::string deleted_key{kKeyChars[limit - 1], '9'};
-  std::size_t cr_at = tail.empty() ? nul_at - 1 : below + 1 + piece.size();
-  std::size_t length = std::min(kMaxEntry + 1, cr_at);  // with its CR
-  std::size_t fill = cr_at + 1 - length - 1;             // bytes between the leading CR and it
-  if (fill > 0 && fill < kMinEntry) {
-    length -= kMinEntry - fill;
-    fill = kMinEntry;
+  auto below_char = static_cast<unsigned char>(kKeyChars[limit - 1]);
+  std::string first_whole_key = whole.empty() ? std::string("~~") : key_bytes(*entry_key(whole[0]));
+
+  std::size_t piece_start = tail.empty() ? below : below + 1;
+  std::size_t longest = std::min(piece_start - 1, kMaxEntry - std::min(kMaxEntry, piece.size()));
+  for (std::size_t prefix = longest + 1; prefix-- > 0;) {
+    std::size_t fill = piece_start - 1 - prefix;
+    if (fill > 0 && fill < kMinEntry) continue;
+    if (prefix + piece.size() + 1 < nul_at - below) break;  // would not reach down far enough
+    std::optional<Deleted> deleted = deleted_entry(prefix, piece, below_char);
+    if (!deleted || key_bytes(deleted->key) >= first_whole_key) continue;
+    std::vector<std::string> lines;
+    std::vector<std::string> keys;
+    bool fits = true;
+    for (std::size_t index = 0; fill > 0; ++index) {
+      std::size_t chunk = std::min(fill, kMaxEntry + 1);
+      if (fill - chunk > 0 && fill - chunk < kMinEntry) chunk = fill - kMinEntry;
+      std::string key = key_at(index);
+      if (key >= key_bytes(deleted->key)) {
+        fits = false;
+        break;
+      }
+      lines.push_back(key + std::string(chunk - 3, 'x'));
+      keys.push_back(key);
+      fill -= chunk;
+    }
+    if (!fits) continue;
+    lines.push_back(deleted->value);
+    for (std::string_view entry : whole) {
+      lines.emplace_back(entry);
+      keys.push_back(entry_key(entry)->text());
+    }
+    lines.push_back(deleted->key.text());
+    for (const std::string& key : keys) lines.push_back(key);
+    return lines;
   }
-  if (length < nul_at - below || length < piece.size() + 3 || length < kMinEntry) {
-    return std::nullopt;
-  }
-  std::vector<std::string> lines;
-  std::vector<std::string> keys;
-  for (std::size_t index = 0; fill > 0; ++index) {
-    std::size_t chunk = std::min(fill, kMaxEntry + 1);
-    if (fill - chunk > 0 && fill - chunk < kMinEntry) chunk = fill - kMinEntry;
-    std::string key = key_at(index);
-    if (key >= deleted_key) return std::nullopt;
-    lines.push_back(key + std::string(chunk - 3, 'x'));
-    keys.push_back(key);
-    fill -= chunk;
-  }
-  lines.push_back(deleted_key + std::string(length - 3 - piece.size(), 'x') + std::string(piece));
-  for (std::string_view entry : whole) {
-    lines.emplace_back(entry);
-    keys.push_back(entry_key(entry)->text());
-  }
-  lines.push_back(deleted_key);
-  for (const std::string& key : keys) lines.push_back(key);
-  return lines;
+  return std::nullopt;
 }
 
 // The lines that leave `store` bytes behind the NUL at `nul`, starting from
