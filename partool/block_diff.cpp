@@ -82,9 +82,10 @@ std::vector<std::string> diff_blocks(BlockView a, BlockView b) {
     if (first == region.size) continue;
     std::size_t from = region.offset + first;
     std::size_t to = region.offset + last;
-    lines.push_back(region.name + ": bytes " + std::to_string(from) +
-                    (to > from ? " to " + std::to_string(to) : std::string()) +
-                    " differ (not part of the shown value)");
+    std::string where = to > from ? "bytes " + std::to_string(from) + " to " + std::to_string(to) +
+                                        " differ"
+                                  : "byte " + std::to_string(from) + " differs";
+    lines.push_back(region.name + ": " + where + " (not part of the shown value)");
     reported_regions.insert(region.name);
   }
   return lines;
