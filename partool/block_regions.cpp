@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kAttributeCount = 39;
 constexpr std::size_t kWriteSlots = 10;
 constexpr std::size_t kTextSlots = 7;
-constexpr std::size_t kBeaconSlots = 5;
 constexpr std::size_t kBadressLists = 5;
 constexpr std::size_t kLinkEntries = 8;
 

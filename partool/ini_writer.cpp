@@ -47,6 +47,26 @@ std::string two_hex(std::uint8_t v) {
   return buffer;
 }
 
+// The text as comment lines of at most kMaxIniLine characters, broken at
+// blanks where there are any.
+std::string comment_lines(std::string_view text) {
+  constexpr std::size_t kRoom = kMaxIniLine - 2;  // "; " in front
+  std::string out;
+  while (true) {
+    std::size_t cut = text.size();
+    if (cut > kRoom) {
+      cut = text.rfind(' ', kRoom);
+      if (cut == std::string_view::npos || cut == 0) cut = kRoom;
+    }
+    out += "; ";
+    out += text.substr(0, cut);
+    out += '\n';
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.empty()) return out;
+  }
+}
+
 bool addresses_equal(AddressBytes a, AddressBytes b) {
   return std::equal(a.begin(), a.begin() + 6, b.begin()) && ((a[6] ^ b[6]) & 0x1E) == 0;
 }
@@ -58,7 +78,7 @@ class IniWriter {
   }
 
   std::string run() {
-    out_ += "; SCC.INI decompiled by zenk-par from " + escape_bytes(source_) + "\n";
+    out_ += comment_lines("SCC.INI decompiled by zenk-par from " + escape_bytes(source_));
     out_ += "; Values at their built-in defaults are left out; \"zenk-par show\" lists them all.\n";
     section("Switches");
     word_lines(WordKind::Switch);
@@ -103,7 +123,12 @@ class IniWriter {
     out_ += text;
     out_ += '\n';
   }
-  void note(const std::string& text) { line("; " + text); }
+  // A comment of its own line or lines: a longer line would be read in
+  // pieces, and the pieces after the first would not be comments.
+  void note(const std::string& text) {
+    begin_line();
+    out_ += comment_lines(text);
+  }
 
   bool differs(std::size_t offset, std::size_t size) const {
     return !std::equal(block_.data() + offset, block_.data() + offset + size,
