@@ -10,6 +10,10 @@
 
 #include "block/keyword_table.h"
 #include "block/parameter_block.h"
+#include "compiler/ini_reader.h"
+#include "driver/data_files.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
 #include "partool/block_check.h"
 #include "partool/block_decoder.h"
 #include "partool/block_diff.h"
@@ -28,7 +32,7 @@ void require_plain(std::string_view text) {
 
 // Every line of the INI text fits the reader's line buffer, carries no byte
 // the reader would drop or stop at, and is a comment or starts with a
-// keyword written in full.
+// keyword written in full; it compiles without a refused line.
 void require_readable_ini(std::string_view ini) {
   std::size_t start = 0;
   while (start < ini.size()) {
@@ -43,6 +47,26 @@ void require_readable_ini(std::string_view ini) {
               zenk::kKeywordNames.end());
     }
     start = end + 1;
+  }
+}
+
+// The INI text compiles without a single refused line.
+void require_clean_compile(const std::string& ini) {
+  zenk::platform::VirtualFileSystem fs;
+  fs.add("/station/SCC.INI", ini);
+  zenk::DataFiles files(fs, "/station/");
+  std::array<std::uint8_t, zenk::kBlockSize> bytes{};
+  zenk::BlockView block(bytes);
+  zenk::RunState state;
+  zenk::fill_defaults(block);
+  zenk::TargetTable targets = zenk::bind_targets(block, state);
+  zenk::platform::StringConsole console;
+  zenk::CompileContext ctx{block, state, targets, console};
+  std::string ini_name = "SCC.INI";
+  std::string par_name = "SCC.PAR";
+  zenk::read_ini_file(zenk::IniInputs{files, ini_name, par_name}, ctx);
+  for (const char* word : {"falsch", "zu hoch", "zu niedrig", "voll"}) {
+    require(console.text().find(word) == std::string::npos);
   }
 }
 
@@ -65,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : zenk::par::diff_blocks(zenk::BlockView(defaults), block)) {
     require_plain(line);
   }
-  require_readable_ini(zenk::par::write_ini(block, "SCC.PAR"));
+  std::string ini = zenk::par::write_ini(block, "SCC.PAR");
+  require_readable_ini(ini);
+  require_clean_compile(ini);
   return 0;
 }
