@@ -104,11 +104,9 @@ class IniWriter {
  private:
   // ---- output ------------------------------------------------------------
 
-  void section(const char* title) {
-    flush_section();
-    pending_title_ = title;
-  }
-  void flush_section() { pending_title_ = nullptr; }
+  // The title is written with the section's first line; a section without
+  // lines leaves no title.
+  void section(const char* title) { pending_title_ = title; }
 
   void begin_line() {
     if (pending_title_) {
@@ -361,21 +359,21 @@ class IniWriter {
     std::vector<LinkLine> lines;
     bool forward_route = false;
     for (std::size_t e = 0; e < kLinkEntries; ++e) {
+      std::string entry_name = "LINKS entry " + std::to_string(e);
       if (e >= used) {
-        if (!link_blank(e)) {
-          note("LINKS entry " + std::to_string(e) + " holds " +
-               (link_free(e) ? std::string("bytes without a station")
-                             : std::string("a station behind a free entry")) +
-               ": no LINKS line gives it");
+        if (link_free(e) && !link_blank(e)) {
+          note(entry_name + " holds bytes without a station: no LINKS line gives it");
+        } else if (!link_free(e)) {
+          note(entry_name + " cannot be written: a line for it would land in entry " +
+               std::to_string(used));
         }
         continue;
       }
       std::string why;
       std::optional<LinkLine> entry = link_line(e, used, why);
       if (!entry) {
-        note("LINKS entry " + std::to_string(e) + " cannot be written: " + why);
-        // Later lines would land in this entry; they cannot be written either.
-        used = e;
+        note(entry_name + " cannot be written: " + why);
+        used = e;  // the lines of later entries would land here
         continue;
       }
       std::uint8_t route = block_.byte(off::LINK_ROUTE + e);
@@ -386,7 +384,9 @@ class IniWriter {
     }
     if (forward_route) {
       note("Every station first, so that routes can name stations further down");
-      for (const LinkLine& entry : lines) line("LINKS " + entry.station + word_gap_after(entry.station) + "0");
+      for (const LinkLine& entry : lines) {
+        line("LINKS " + entry.station + word_gap_after(entry.station) + "0");
+      }
     }
     for (const LinkLine& entry : lines) {
       line("LINKS " + entry.station + word_gap_after(entry.station) + entry.rest);
@@ -455,7 +455,6 @@ class IniWriter {
              std::to_string(row.offset + row.size - 1) + " are not zero: no INI line writes them");
       }
     }
-    flush_section();
   }
 
   BlockView block_;
