@@ -5,6 +5,7 @@
 
 #include "block/parameter_block.h"
 #include "partool/ax25_text.h"
+#include "partool/block_shape.h"
 #include "partool/block_decoder.h"
 #include "partool/store_reader.h"
 #include "partool/text_escape.h"
@@ -14,14 +15,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::size_t kAttributeCount = 39;
-constexpr std::size_t kWriteSlots = 10;
-constexpr std::size_t kTextSlots = 7;
-constexpr std::size_t kBadressLists = 5;
-constexpr std::size_t kLinkEntries = 8;
-constexpr std::uint8_t kPid = 0xF0;
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kRouteByStation = 128;
 constexpr std::uint16_t kMaxSccChannels = 12;
 constexpr std::uint8_t kMaxSwitch = 9;
 

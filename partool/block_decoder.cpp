@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "partool/ax25_text.h"
+#include "partool/block_shape.h"
 #include "partool/block_regions.h"
 #include "partool/store_reader.h"
 #include "partool/text_escape.h"
@@ -12,13 +13,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::size_t kAttributeCount = 39;
-constexpr std::size_t kWriteSlots = 10;
-constexpr std::size_t kBadressLists = 5;
-constexpr std::size_t kLinkEntries = 8;
-constexpr std::uint8_t kPid = 0xF0;  // "no layer 3" in front of a beacon text
-constexpr std::uint8_t kCr = 0x0D;
-constexpr std::uint8_t kRouteByStation = 128;
 constexpr std::size_t kNameWidth = 16;
 
 std::string numbered(const char* name, std::size_t n) { return name + (" " + std::to_string(n)); }
@@ -174,7 +168,7 @@ class Describer {
   void text_lines() {
     add("L2CTEXT", text_line(0));
     add("text_lines 1", text_line(1));
-    for (std::size_t b = 0; b < 5; ++b) add(numbered("BTEXT", b), text_line(b + 2));
+    for (std::size_t b = 0; b < kBeaconSlots; ++b) add(numbered("BTEXT", b), text_line(b + 2));
   }
 
   void badress_lists() {

@@ -4,17 +4,13 @@
 #include <array>
 
 #include "block/parameter_block.h"
+#include "partool/block_shape.h"
 #include "partool/word_fields.h"
 
 namespace zenk::par {
 
 namespace {
 
-constexpr std::size_t kAttributeCount = 39;
-constexpr std::size_t kWriteSlots = 10;
-constexpr std::size_t kTextSlots = 7;
-constexpr std::size_t kBadressLists = 5;
-constexpr std::size_t kLinkEntries = 8;
 
 std::size_t word_field_size(const WordField& field) {
   switch (field.kind) {

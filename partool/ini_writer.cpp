@@ -9,11 +9,11 @@
 #include "block/keyword_table.h"
 #include "compiler/text_ops.h"
 #include "partool/ax25_text.h"
+#include "partool/block_shape.h"
 #include "partool/block_decoder.h"
 #include "partool/ini_chars.h"
 #include "partool/layer_plan.h"
 #include "partool/store_history.h"
-#include "partool/store_reader.h"
 #include "partool/text_escape.h"
 #include "partool/word_fields.h"
 
@@ -21,13 +21,7 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::size_t kAttributeCount = 39;
-constexpr std::size_t kWriteSlots = 10;
-constexpr std::size_t kBeaconSlots = 5;
-constexpr std::size_t kBadressLists = 5;
-constexpr std::size_t kLinkEntries = 8;
 constexpr std::size_t kSettablePorts = 5;  // a line sets elements 0 to 4
-constexpr std::uint8_t kRouteByStation = 128;
 constexpr std::uint8_t kLinkSsidMask = 0x7E;
 
 constexpr TextForm kWriteForm{"", std::string_view("\0", 1), 2, 39, true};

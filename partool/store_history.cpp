@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "partool/block_shape.h"
 #include "partool/ini_chars.h"
 #include "partool/store_reader.h"
 
@@ -10,7 +11,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr unsigned char kCr = 0x0D;
 constexpr std::size_t kMaxEntry = kMaxIniLine - 3;  // "ST " in front
 constexpr std::size_t kMinEntry = 4;                // key, second character, text, CR
 constexpr std::string_view kKeyChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

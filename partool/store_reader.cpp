@@ -1,10 +1,11 @@
 #include "partool/store_reader.h"
 
+#include "partool/block_shape.h"
+
 namespace zenk::par {
 
 namespace {
 
-constexpr unsigned char kCr = 0x0D;
 constexpr std::size_t kStoreLimit = 2999;  // bytes in front of the NUL at most
 
 bool is_key_char(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
