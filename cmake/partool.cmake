@@ -1,0 +1,39 @@
+# zenk-par: shows, decompiles, compares and checks parameter files.
+file(GLOB ZENK_PAR_ALL CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/partool/*.cpp)
+set(ZENK_PAR_SOURCES)
+set(ZENK_PAR_TEST_SOURCES)
+foreach(src IN LISTS ZENK_PAR_ALL)
+  if(src MATCHES "_test\\.cpp$")
+    list(APPEND ZENK_PAR_TEST_SOURCES ${src})
+  elseif(NOT src MATCHES "/partool/(main|fuzz_[a-z_]*)\\.cpp$")
+    list(APPEND ZENK_PAR_SOURCES ${src})
+  endif()
+endforeach()
+
+add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
+target_link_libraries(zenk_par_core PUBLIC zenk_core)
+
+add_executable(zenk-par ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp)
+target_link_libraries(zenk-par PRIVATE zenk_par_core)
+install(TARGETS zenk-par RUNTIME DESTINATION bin)
+
+if(ZENK_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(zenk_par_tests ${ZENK_PAR_TEST_SOURCES})
+  target_link_libraries(zenk_par_tests PRIVATE zenk_par_core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(zenk_par_tests PRIVATE
+    ZENK_PAR_BINARY="$<TARGET_FILE:zenk-par>"
+    ZENK_BINARY="$<TARGET_FILE:zenk>"
+    ZENK_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_dependencies(zenk_par_tests zenk-par zenk)
+  gtest_discover_tests(zenk_par_tests DISCOVERY_TIMEOUT 60)
+endif()
+
+# libFuzzer target over check, show, diff and ini (see cmake/fuzz.cmake).
+if(ZENK_FUZZ)
+  add_executable(fuzz_par_tool ${CMAKE_CURRENT_SOURCE_DIR}/partool/fuzz_par_tool.cpp)
+  target_link_libraries(fuzz_par_tool PRIVATE zenk_par_core)
+  target_link_options(fuzz_par_tool PRIVATE -fsanitize=fuzzer)
+endif()

@@ -1,0 +1,73 @@
+#include "partool/par_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "partool/store_reader.h"
+
+namespace zenk::par {
+
+FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path) {
+  FileBytes result;
+  std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::Read);
+  if (!file) {
+    result.error = "cannot open " + path;
+    return result;
+  }
+  // One byte more than a block tells a file that is too long.
+  result.bytes.resize(kBlockSize + 1);
+  std::size_t filled = 0;
+  while (filled < result.bytes.size()) {
+    long n = file->read(reinterpret_cast<char*>(result.bytes.data()) + filled,
+                        result.bytes.size() - filled);
+    if (n < 0) {
+      result.error = "cannot read " + path;
+      result.bytes.clear();
+      return result;
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  result.bytes.resize(filled);
+  return result;
+}
+
+std::optional<std::string> damage_of(BlockView block) {
+  std::uint16_t signature = block.word(off::SIGNATURE);
+  if (signature != kSignature) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer,
+                  "its last two bytes are %02X %02X, not the signature 55 AA",
+                  block.byte(off::SIGNATURE), block.byte(off::SIGNATURE + 1));
+    return std::string(buffer);
+  }
+  StoreContents store = read_store(block.range(off::STANDARD_TEXTS, off::STANDARD_TEXTS_SIZE));
+  if (!store.leading_cr || !store.nul) {
+    return "its standard-text store " + store.problems.front();
+  }
+  return std::nullopt;
+}
+
+LoadedBlock load_parameter_file(platform::FileSystem& fs, const std::string& path) {
+  LoadedBlock loaded;
+  FileBytes file = read_file_bytes(fs, path);
+  if (file.error) {
+    loaded.error = *file.error;
+    return loaded;
+  }
+  if (file.bytes.size() != kBlockSize) {
+    loaded.error = path + " is not a parameter file: it is " +
+                   (file.bytes.size() > kBlockSize ? std::string("longer than")
+                                                   : std::to_string(file.bytes.size()) +
+                                                         " bytes long, not") +
+                   " 5688 bytes";
+    return loaded;
+  }
+  std::copy(file.bytes.begin(), file.bytes.end(), loaded.image.bytes.begin());
+  if (std::optional<std::string> damage = damage_of(loaded.image.view())) {
+    loaded.error = path + " is damaged: " + *damage;
+  }
+  return loaded;
+}
+
+}  // namespace zenk::par

@@ -1,0 +1,112 @@
+#include "partool/par_tool.h"
+
+#include "partool/block_check.h"
+#include "partool/block_decoder.h"
+#include "partool/block_diff.h"
+#include "partool/ini_writer.h"
+#include "partool/par_file.h"
+
+namespace zenk::par {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFound = 1;
+constexpr int kTrouble = 2;
+
+constexpr const char* kVersion = "zenk-par 1.0.0\n";
+
+constexpr const char* kUsage =
+    "Usage: zenk-par COMMAND FILE...\n"
+    "Shows, decompiles, compares and checks SCC.PAR parameter files.\n"
+    "\n"
+    "  zenk-par show FILE     every field by its keyword name, in block order\n"
+    "  zenk-par ini FILE      an SCC.INI that compiles back into the same bytes\n"
+    "  zenk-par diff A B      the fields that differ, with both values\n"
+    "  zenk-par check FILE    what is wrong in the file, one finding a line\n"
+    "  zenk-par --help        this text\n"
+    "  zenk-par --version     the version\n"
+    "\n"
+    "Exit status: 0 done, no difference, no finding; 1 differences or findings;\n"
+    "2 wrong use or a file that is not a usable parameter file.\n";
+
+int fail(ToolServices& services, const std::string& message) {
+  services.err.write("zenk-par: " + message + "\n");
+  return kTrouble;
+}
+
+int usage_error(ToolServices& services, const std::string& message) {
+  services.err.write("zenk-par: " + message + "\nTry 'zenk-par --help'.\n");
+  return kTrouble;
+}
+
+int show(ToolServices& services, const std::string& path) {
+  LoadedBlock loaded = load_parameter_file(services.files, path);
+  if (loaded.error) return fail(services, *loaded.error);
+  services.out.write(format_fields(describe_block(loaded.image.view())));
+  return kDone;
+}
+
+int ini(ToolServices& services, const std::string& path) {
+  LoadedBlock loaded = load_parameter_file(services.files, path);
+  if (loaded.error) return fail(services, *loaded.error);
+  services.out.write(write_ini(loaded.image.view(), path));
+  return kDone;
+}
+
+int diff(ToolServices& services, const std::string& path_a, const std::string& path_b) {
+  LoadedBlock a = load_parameter_file(services.files, path_a);
+  if (a.error) return fail(services, *a.error);
+  LoadedBlock b = load_parameter_file(services.files, path_b);
+  if (b.error) return fail(services, *b.error);
+  std::vector<std::string> lines = diff_blocks(a.image.view(), b.image.view());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  services.out.write(text);
+  return lines.empty() ? kDone : kFound;
+}
+
+int check(ToolServices& services, const std::string& path) {
+  FileBytes file = read_file_bytes(services.files, path);
+  if (file.error) return fail(services, *file.error);
+  std::vector<std::string> findings = check_parameter_bytes(file.bytes);
+  std::string text;
+  for (const std::string& finding : findings) text += path + ": " + finding + "\n";
+  services.out.write(text);
+  return findings.empty() ? kDone : kFound;
+}
+
+struct Command {
+  const char* name;
+  std::size_t files;
+};
+constexpr Command kCommands[] = {{"show", 1}, {"ini", 1}, {"diff", 2}, {"check", 1}};
+
+}  // namespace
+
+int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
+  if (args.empty()) return usage_error(services, "no command given");
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h") {
+    services.out.write(kUsage);
+    return kDone;
+  }
+  if (command == "--version") {
+    services.out.write(kVersion);
+    return kDone;
+  }
+  for (const Command& known : kCommands) {
+    if (command != known.name) continue;
+    if (args.size() - 1 != known.files) {
+      return usage_error(services, command + " takes " +
+                                       (known.files == 1 ? "one file" : "two files"));
+    }
+    if (command == "show") return show(services, args[1]);
+    if (command == "ini") return ini(services, args[1]);
+    if (command == "diff") return diff(services, args[1], args[2]);
+    return check(services, args[1]);
+  }
+  return usage_error(services, "unknown command '" + command + "'");
+}
+
+}  // namespace zenk::par

@@ -1,0 +1,187 @@
+#include "partool/store_history.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "partool/block_shape.h"
+#include "partool/ini_chars.h"
+#include "partool/store_reader.h"
+
+namespace zenk::par {
+
+namespace {
+
+constexpr std::size_t kMaxEntry = kMaxIniLine - 3;  // "ST " in front
+constexpr std::size_t kMinEntry = 4;                // key, second character, text, CR
+constexpr std::string_view kKeyChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+bool writable(std::string_view entry) {
+  return entry.size() <= kMaxEntry &&
+         std::all_of(entry.begin(), entry.end(),
+                     [](char c) { return is_ini_char(static_cast<unsigned char>(c)); });
+}
+
+std::size_t key_rank(unsigned char c) { return kKeyChars.find(static_cast<char>(c)); }
+
+// A two-character key by its place in 00, 01, ... Z9.
+std::string key_at(std::size_t index) {
+  return {kKeyChars[index / 10], static_cast<char>('0' + index % 10)};
+}
+
+// Two stored bytes of a key, for ordering: the digit, or a blank for none.
+std::string key_bytes(const TextKey& key) {
+  return {static_cast<char>(key.character), key.digit ? static_cast<char>(key.digit) : ' '};
+}
+
+// The entry that a round deletes: `prefix_length` bytes in front of the
+// piece of text that the tail begins with. Returns its value and key, or
+// none when no key fits in front of `limit` (the tail's first key).
+struct Deleted {
+  std::string value;
+  TextKey key;
+};
+std::optional<Deleted> deleted_entry(std::size_t prefix_length, std::string_view piece,
+                                     unsigned char below_char) {
+  Deleted deleted;
+  if (prefix_length >= 2) {
+    deleted.value = std::string{static_cast<char>(below_char), '9'} +
+                    std::string(prefix_length - 2, 'x') + std::string(piece);
+  } else if (prefix_length == 1) {
+    deleted.value = std::string(1, static_cast<char>(below_char)) + std::string(piece);
+  } else {
+    deleted.value = std::string(piece);
+  }
+  std::optional<TextKey> key = entry_key(deleted.value);
+  if (!key) return std::nullopt;
+  deleted.key = *key;
+  return deleted;
+}
+
+// One round of the rebuild: a store whose NUL stands at `nul_at` and whose
+// last bytes are `tail`, then one deletion that brings the NUL down to or
+// below `below`. The lines of the round leave the store empty again.
+std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::size_t nul_at,
+                                                   std::size_t below) {
+  if (!tail.empty() && static_cast<unsigned char>(tail.back()) != kCr) return std::nullopt;
+  std::size_t first_cr = tail.find('\r');
+  std::string_view piece = tail.empty() ? std::string_view() : tail.substr(0, first_cr);
+  std::vector<std::string_view> whole;  // complete entries of the tail, without CR
+  if (!tail.empty()) {
+    std::string_view rest = tail.substr(first_cr + 1);
+    while (!rest.empty()) {
+      std::size_t cr = rest.find('\r');
+      whole.push_back(rest.substr(0, cr));
+      rest.remove_prefix(cr + 1);
+    }
+  }
+  std::optional<TextKey> previous;
+  for (std::string_view entry : whole) {
+    std::optional<TextKey> key = entry_key(entry);
+    if (!key || !writable(entry)) return std::nullopt;
+    if (previous && key_bytes(*previous) >= key_bytes(*key)) return std::nullopt;
+    if (previous && previous->character == key->character &&
+        (previous->digit == 0 || key->digit == 0)) {
+      return std::nullopt;
+    }
+    previous = key;
+  }
+  if (!std::all_of(piece.begin(), piece.end(),
+                   [](char c) { return is_ini_char(static_cast<unsigned char>(c)); })) {
+    return std::nullopt;
+  }
+  // The deleted entry stands in front of the tail's entries, its key below theirs.
+  std::size_t limit = whole.empty() ? kKeyChars.size() : key_rank(entry_key(whole[0])->character);
+  if (limit == 0) return std::nullopt;
+  auto below_char = static_cast<unsigned char>(kKeyChars[limit - 1]);
+  std::string first_whole_key = whole.empty() ? std::string("~~") : key_bytes(*entry_key(whole[0]));
+
+  std::size_t piece_start = tail.empty() ? below : below + 1;
+  std::size_t longest = std::min(piece_start - 1, kMaxEntry - std::min(kMaxEntry, piece.size()));
+  for (std::size_t prefix = longest + 1; prefix-- > 0;) {
+    std::size_t fill = piece_start - 1 - prefix;
+    if (fill > 0 && fill < kMinEntry) continue;
+    if (prefix + piece.size() + 1 < nul_at - below) break;  // would not reach down far enough
+    std::optional<Deleted> deleted = deleted_entry(prefix, piece, below_char);
+    if (!deleted || key_bytes(deleted->key) >= first_whole_key) continue;
+    std::vector<std::string> lines;
+    std::vector<std::string> keys;
+    bool fits = true;
+    for (std::size_t index = 0; fill > 0; ++index) {
+      std::size_t chunk = std::min(fill, kMaxEntry + 1);
+      if (fill - chunk > 0 && fill - chunk < kMinEntry) chunk = fill - kMinEntry;
+      std::string key = key_at(index);
+      if (key >= key_bytes(deleted->key)) {
+        fits = false;
+        break;
+      }
+      lines.push_back(key + std::string(chunk - 3, 'x'));
+      keys.push_back(key);
+      fill -= chunk;
+    }
+    if (!fits) continue;
+    lines.push_back(deleted->value);
+    for (std::string_view entry : whole) {
+      lines.emplace_back(entry);
+      keys.push_back(entry_key(entry)->text());
+    }
+    lines.push_back(deleted->key.text());
+    for (const std::string& key : keys) lines.push_back(key);
+    return lines;
+  }
+  return std::nullopt;
+}
+
+// The lines that leave `store` bytes behind the NUL at `nul`, starting from
+// an empty store; none when no such run is found.
+std::optional<std::vector<std::string>> plan_history(std::span<const std::uint8_t> store,
+                                                     std::size_t nul, std::size_t last) {
+  if (last + 1 >= store.size()) return std::nullopt;
+  std::vector<std::size_t> nuls;
+  for (std::size_t i = nul; i <= last + 1; ++i) {
+    if (store[i] == 0) nuls.push_back(i);
+  }
+  std::vector<std::string> lines;
+  const char* bytes = reinterpret_cast<const char*>(store.data());
+  for (std::size_t i = nuls.size() - 1; i > 0; --i) {
+    std::string_view tail(bytes + nuls[i - 1] + 1, nuls[i] - nuls[i - 1] - 1);
+    auto round = plan_round(tail, nuls[i], nuls[i - 1]);
+    if (!round) return std::nullopt;
+    lines.insert(lines.end(), round->begin(), round->end());
+  }
+  return lines;
+}
+
+}  // namespace
+
+StorePlan plan_store(std::span<const std::uint8_t> store) {
+  StorePlan plan;
+  StoreContents contents = read_store(store);
+  for (const std::string& problem : contents.problems) {
+    plan.notes.push_back("The standard-text store " + problem + ": the lines above cannot give it");
+  }
+  if (!contents.nul) return plan;
+  for (const StoreEntry& entry : contents.entries) {
+    if (!entry_key(entry.text)) continue;
+    if (writable(entry.text)) {
+      plan.values.emplace_back(entry.text);
+    } else {
+      plan.notes.push_back("The standard text at offset " + std::to_string(entry.offset) +
+                           " is too long for a line or holds a byte no line can carry");
+    }
+  }
+  std::size_t last = store.size();
+  while (last > 0 && store[last - 1] == 0) --last;
+  if (last == 0 || last - 1 <= *contents.nul) return plan;
+  auto history = plan_history(store, *contents.nul, last - 1);
+  if (!history) {
+    plan.notes.push_back("The bytes that deleted texts left behind the end of the store "
+                         "cannot be given back by ST lines");
+    return plan;
+  }
+  plan.history_comment =
+      "The first lines leave behind the store's end the bytes that deleted texts left there";
+  plan.values.insert(plan.values.begin(), history->begin(), history->end());
+  return plan;
+}
+
+}  // namespace zenk::par
