@@ -133,6 +133,13 @@ IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
   std::array<char, kIniBufferSize> buffer;
   platform::DosTextReader reader(*file, buffer);
   compile_lines(reader, ctx);
+  if (reader.read_failed()) {
+    // A compile of part of the file would be a wrong parameter file.
+    ctx.console.print("\aFatal: Parameterfile %s kann nicht gelesen werden!\n",
+                      inputs.ini_name.c_str());
+    result.read_failed = true;
+    return result;
+  }
 
   ctx.console.print("Zeile %u fertig.\n", static_cast<unsigned>(ctx.state.line_number));
   file.reset();

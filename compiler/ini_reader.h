@@ -17,6 +17,7 @@ struct IniInputs {
 struct IniReadResult {
   bool ini_found = false;      // the INI file was opened and read
   bool password_read = false;  // SCC.PWD was opened
+  bool read_failed = false;    // the INI file could not be read to its end
 };
 
 IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx);

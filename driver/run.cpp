@@ -55,6 +55,7 @@ int compile(Services& services, DataFiles& files, const Options& options, BlockV
   TargetTable targets = bind_targets(block, state);
   CompileContext ctx{block, state, targets, services.console};
   IniReadResult read = read_ini_file(IniInputs{files, options.ini_name, options.par_name}, ctx);
+  if (read.read_failed) return 1;  // the old parameter file stays as it was
 
   settle_serial_port(block, services.console);
   probe_scc_card(block, services.console, services.ports);

@@ -55,6 +55,17 @@ TEST(Run, UnwritableParameterFileIsFatal) {
             std::string::npos);
 }
 
+TEST(Run, UnreadableIniKeepsTheOldParameterFile) {
+  Fixture f;
+  f.fs.add("/home/SCC.INI", "PACLEN 128\nLOG 1\n");
+  f.fs.add("/home/SCC.PAR", "old");
+  f.fs.fail_reads_after(5);
+  EXPECT_EQ(f.run({}), 1);
+  EXPECT_NE(f.console.text().find("\aFatal: Parameterfile SCC.INI kann nicht gelesen werden!\n"),
+            std::string::npos);
+  EXPECT_EQ(f.fs.find("/home/SCC.PAR")->data, "old");
+}
+
 TEST(Run, MemoryModeWritesOnlyTheResidentBlock) {
   Fixture f;
   f.fs.add("/home/SCC.INI", "");

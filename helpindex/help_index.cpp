@@ -66,6 +66,10 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   console.say("Helpfile wird durchsucht...\n");
   static HelpTopicTable table;
   HelpScanResult scan = scan_file(*file, table, console);
+  if (scan.read_failed) {
+    console.print("\aFatal: Helpfile %s kann nicht gelesen werden!\n", kHelpFile);
+    return 1;
+  }
   if (table.count == HelpTopicTable::kCapacity) {
     console.say("Fatal: zu viele Stichworte. Bitte an Tolvek melden!\n");
     return 1;

@@ -411,6 +411,18 @@ TEST(HelpIndex, NeverWritesOverTheCtrlZThatEndsTheText) {
   EXPECT_EQ(run_indexer(indexed.file).file, indexed.file);
 }
 
+TEST(HelpIndex, UnreadableFileIsLeftAlone) {
+  platform::VirtualFileSystem fs;
+  const std::string file = worked_example();
+  fs.add(kPath, file);
+  fs.fail_reads_after(700);
+  DataFiles files(fs, "/home/");
+  platform::StringConsole console;
+  EXPECT_EQ(index_help_file(files, console), 1);
+  EXPECT_TRUE(has(console.text(), "\aFatal: Helpfile TERMHELP.SCC kann nicht gelesen werden!\n"));
+  EXPECT_EQ(fs.files[kPath].data, file);
+}
+
 TEST(HelpIndex, FailedWriteIsFatal) {
   std::string file = worked_example();
   HelpRun run = run_indexer(file, true);

@@ -127,6 +127,7 @@ HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& t
   }
   HelpScanResult result = scan.result();
   if (reader.ended_at_ctrl_z()) result.ctrl_z = reader.position();
+  result.read_failed = reader.read_failed();
   return result;
 }
 

@@ -16,6 +16,7 @@ struct HelpScanResult {
   std::uint64_t first_head = 0;   // where the line of the first topic's head begins
   std::uint64_t last_offset = 0;  // offset of the last topic recorded
   std::optional<std::uint64_t> ctrl_z;  // the Ctrl-Z that ended the text, if one did
+  bool read_failed = false;             // the file could not be read to its end
 };
 
 // Lines are read in pieces of at most this many characters.

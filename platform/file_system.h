@@ -77,6 +77,9 @@ class VirtualFileSystem final : public FileSystem {
   void add(const std::string& path, std::string data, std::optional<FileStamp> stamp = {});
   Entry* find(const std::string& path);
   void fail_writes(bool fail) { fail_writes_ = fail; }
+  // Reads of every file opened from now on fail once this many bytes of
+  // it have been read.
+  void fail_reads_after(std::size_t bytes) { fail_reads_after_ = bytes; }
 
   std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
   bool replace_file(const std::string& path, std::span<const std::uint8_t> data,
@@ -88,6 +91,7 @@ class VirtualFileSystem final : public FileSystem {
 
  private:
   bool fail_writes_ = false;
+  std::optional<std::size_t> fail_reads_after_;
 };
 
 }  // namespace zenk::platform

@@ -12,6 +12,7 @@ bool DosTextReader::refill() {
   long n = file_.read(buffer_.data(), buffer_.size());
   if (n <= 0) {
     ended_ = true;
+    read_failed_ = n < 0;
     return false;
   }
   filled_ = static_cast<std::size_t>(n);
@@ -96,6 +97,7 @@ bool DosTextReader::seek(std::uint64_t offset) {
   next_ = filled_ = 0;
   ended_ = false;
   ended_at_ctrl_z_ = false;
+  read_failed_ = false;
   buffer_offset_ = offset;
   return file_.seek(offset);
 }

@@ -42,6 +42,9 @@ class DosTextReader {
 
   bool at_end() const { return ended_; }
 
+  // True when reading the file failed: the text seen so far is not all of it.
+  bool read_failed() const { return read_failed_; }
+
   // True when the text ended at a Ctrl-Z; position() is then its offset.
   bool ended_at_ctrl_z() const { return ended_at_ctrl_z_; }
 
@@ -72,6 +75,7 @@ class DosTextReader {
   std::uint64_t buffer_offset_ = 0;  // file offset of buffer_[0]
   bool ended_ = false;
   bool ended_at_ctrl_z_ = false;
+  bool read_failed_ = false;
 };
 
 // Writes text with "\n" turned into CR LF. Returns false when a byte could

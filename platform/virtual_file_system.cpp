@@ -9,11 +9,14 @@ namespace {
 
 class MemoryFile final : public File {
  public:
-  MemoryFile(std::string& data, bool writable) : data_(data), writable_(writable) {}
+  MemoryFile(std::string& data, bool writable, std::optional<std::size_t> fail_after)
+      : data_(data), writable_(writable), fail_after_(fail_after) {}
 
   long read(char* buffer, std::size_t size) override {
+    if (fail_after_ && pos_ >= *fail_after_) return -1;
     if (pos_ >= data_.size()) return 0;
     std::size_t n = std::min(size, data_.size() - pos_);
+    if (fail_after_) n = std::min(n, *fail_after_ - pos_);
     std::memcpy(buffer, data_.data() + pos_, n);
     pos_ += n;
     return static_cast<long>(n);
@@ -35,6 +38,7 @@ class MemoryFile final : public File {
  private:
   std::string& data_;
   bool writable_;
+  std::optional<std::size_t> fail_after_;
   std::size_t pos_ = 0;
 };
 
@@ -60,7 +64,8 @@ std::unique_ptr<File> VirtualFileSystem::open(const std::string& path, OpenMode 
   Entry* e = find(path);
   if (e == nullptr) return nullptr;
   if (mode == OpenMode::Update && e->read_only) return nullptr;
-  return std::make_unique<MemoryFile>(e->data, mode == OpenMode::Update && !fail_writes_);
+  return std::make_unique<MemoryFile>(e->data, mode == OpenMode::Update && !fail_writes_,
+                                      fail_reads_after_);
 }
 
 bool VirtualFileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
