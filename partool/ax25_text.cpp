@@ -61,7 +61,10 @@ std::optional<std::string> address_ini_text(AddressBytes record) {
 std::string address_display(AddressBytes record) {
   std::optional<std::string> text = address_ini_text(record);
   if (text) return escape_bytes(*text);
-  return "<" + hex_bytes(record) + ">";
+  std::string shown(1, '<');
+  shown += hex_bytes(record);
+  shown += '>';
+  return shown;
 }
 
 bool is_zero_record(AddressBytes record) {

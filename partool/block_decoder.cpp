@@ -15,7 +15,12 @@ namespace {
 
 constexpr std::size_t kNameWidth = 16;
 
-std::string numbered(const char* name, std::size_t n) { return name + (" " + std::to_string(n)); }
+std::string numbered(const char* name, std::size_t n) {
+  std::string text(name);
+  text += ' ';
+  text += std::to_string(n);
+  return text;
+}
 
 std::string hex_word(std::uint16_t v) {
   char buffer[8];

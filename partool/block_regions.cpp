@@ -22,7 +22,12 @@ std::size_t word_field_size(const WordField& field) {
   return 2;
 }
 
-std::string numbered(const char* name, std::size_t n) { return name + (" " + std::to_string(n)); }
+std::string numbered(const char* name, std::size_t n) {
+  std::string text(name);
+  text += ' ';
+  text += std::to_string(n);
+  return text;
+}
 
 std::vector<Region> build_regions() {
   std::vector<Region> regions;

@@ -271,7 +271,10 @@ class IniWriter {
     }
     std::string text = "MONITOR";
     for (int port = 0; port < 32; ++port) {
-      if (mask >> port & 1) text += " " + std::to_string(port);
+      if (mask >> port & 1) {
+        text += ' ';
+        text += std::to_string(port);
+      }
     }
     line(text);
   }

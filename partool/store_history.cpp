@@ -47,7 +47,8 @@ std::optional<Deleted> deleted_entry(std::size_t prefix_length, std::string_view
     deleted.value = std::string{static_cast<char>(below_char), '9'} +
                     std::string(prefix_length - 2, 'x') + std::string(piece);
   } else if (prefix_length == 1) {
-    deleted.value = std::string(1, static_cast<char>(below_char)) + std::string(piece);
+    deleted.value.assign(1, static_cast<char>(below_char));
+    deleted.value += piece;
   } else {
     deleted.value = std::string(piece);
   }

@@ -33,7 +33,12 @@ std::string escape(std::string_view bytes, bool quoted) {
 
 std::string escape_bytes(std::string_view bytes) { return escape(bytes, false); }
 
-std::string quote_text(std::string_view bytes) { return "\"" + escape(bytes, true) + "\""; }
+std::string quote_text(std::string_view bytes) {
+  std::string text(1, '"');
+  text += escape(bytes, true);
+  text += '"';
+  return text;
+}
 
 std::string_view c_text(std::span<const std::uint8_t> bytes) {
   std::size_t n = 0;
