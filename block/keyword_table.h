@@ -88,7 +88,7 @@ inline constexpr std::array<std::uint16_t, kBoundCount> kMinimumTable{
 enum class KeywordKind { None, Own, Switch, PerPort, Number };
 
 // Name of a type 1..107.
-inline std::string_view keyword_name(std::uint16_t type) { return kKeywordNames[type - 1]; }
+constexpr std::string_view keyword_name(std::uint16_t type) { return kKeywordNames[type - 1]; }
 
 // One word target: a little-endian word in the block, or the host word
 // attribute_base of the run state.

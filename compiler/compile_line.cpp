@@ -66,12 +66,32 @@ bool abbreviates(const char* word, std::size_t length, std::string_view name) {
   return true;
 }
 
+// The types whose names begin with each letter A to Z, in table order, so a
+// lookup only tries the few names that can match.
+constexpr std::size_t kMostPerLetter = 16;
+struct LetterTypes {
+  std::array<std::uint8_t, kMostPerLetter> types{};
+  std::uint8_t count = 0;
+};
+constexpr std::array<LetterTypes, 26> kTypesByLetter = [] {
+  std::array<LetterTypes, 26> table{};
+  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
+    LetterTypes& entry = table[static_cast<std::size_t>(keyword_name(type)[0] - 'A')];
+    entry.types[entry.count++] = static_cast<std::uint8_t>(type);
+  }
+  return table;
+}();
+
 }  // namespace
 
 std::uint16_t find_keyword(const char*& cursor) {
   std::size_t length = word_length(cursor);
   if (length == 0) return 0;
-  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
+  const char first = upcase_char(cursor[0]);
+  if (first < 'A' || first > 'Z') return 0;  // every keyword begins with a letter
+  const LetterTypes& candidates = kTypesByLetter[static_cast<std::size_t>(first - 'A')];
+  for (std::uint8_t i = 0; i < candidates.count; ++i) {
+    const std::uint16_t type = candidates.types[i];
     if (abbreviates(cursor, length, keyword_name(type))) {
       cursor += length;
       cursor += skip_separators(cursor);

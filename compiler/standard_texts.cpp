@@ -21,8 +21,9 @@ std::span<std::uint8_t> store_of(BlockView block) {
 // Bytes in front of the NUL, leading CR included. A store that has lost its
 // NUL gets one back in its last byte, so no walk ever runs past the area.
 std::size_t used_bytes(std::span<std::uint8_t> store) {
-  auto nul = std::find(store.begin(), store.end(), 0);
-  if (nul != store.end()) return static_cast<std::size_t>(nul - store.begin());
+  if (const void* nul = std::memchr(store.data(), 0, store.size())) {
+    return static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - store.data());
+  }
   store[kStoreLimit] = 0;
   return kStoreLimit;
 }
@@ -49,8 +50,13 @@ bool goes_before(std::span<const std::uint8_t> store, std::size_t entry, Standar
 template <typename Test>
 std::optional<std::size_t> first_entry(std::span<std::uint8_t> store, Test test) {
   const std::size_t used = used_bytes(store);
-  for (std::size_t pos = 1; pos < used; ++pos) {
-    if (store[pos - 1] == kCr && test(pos)) return pos;
+  const std::uint8_t* bytes = store.data();
+  for (std::size_t from = 0; from < used;) {
+    const void* cr = std::memchr(bytes + from, kCr, used - from);
+    if (cr == nullptr) break;
+    const std::size_t pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - bytes) + 1;
+    if (pos < used && test(pos)) return pos;
+    from = pos;
   }
   return std::nullopt;
 }
@@ -78,8 +84,9 @@ void remove_standard_texts(BlockView block, StandardTextKey key) {
   auto store = store_of(block);
   while (auto entry = find_standard_text(block, key)) {
     const std::size_t used = used_bytes(store);
-    std::size_t end = *entry;
-    while (end < used && store[end] != kCr) ++end;
+    const void* cr = std::memchr(store.data() + *entry, kCr, used - *entry);
+    const std::size_t end =
+        cr == nullptr ? used : static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data());
     if (end == used) {  // an entry without its CR: cut the store there
       store[*entry] = 0;
       continue;

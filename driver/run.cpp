@@ -59,7 +59,10 @@ int compile(Services& services, DataFiles& files, const Options& options, BlockV
 
   settle_serial_port(block, services.console);
   probe_scc_card(block, services.console, services.ports);
-  if (options.tune_requests != 0) play_tune(services.speaker);
+  if (options.tune_requests != 0) {
+    services.console.flush();  // everything said so far is out before the pause
+    play_tune(services.speaker);
+  }
 
   bool written = true;
   if (state.memory_mode == 0) {

@@ -100,7 +100,8 @@ void Console::say(std::string_view own_text) {
 }
 
 RealConsole::RealConsole() {
-  if (isatty(STDOUT_FILENO) != 1) return;
+  interactive_ = isatty(STDOUT_FILENO) == 1;
+  if (!interactive_) return;
   const char* old = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = old ? old : "C";
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
@@ -110,7 +111,26 @@ RealConsole::RealConsole() {
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 
+RealConsole::~RealConsole() { flush(); }
+
 void RealConsole::write(std::string_view bytes) {
+  if (!interactive_ && bytes.size() <= sizeof buffer_) {
+    if (used_ + bytes.size() > sizeof buffer_) flush();
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return;
+  }
+  flush();
+  write_all(bytes);
+}
+
+void RealConsole::flush() {
+  std::string_view pending(buffer_, used_);
+  used_ = 0;
+  write_all(pending);
+}
+
+void RealConsole::write_all(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {

@@ -23,6 +23,10 @@ class Console {
   // Prints one of the program's own texts without formatting.
   void say(std::string_view own_text);
 
+  // Hands everything written so far to the console itself; called before
+  // the program waits (the tune) and when it ends.
+  virtual void flush() {}
+
   void set_utf8(bool on) { utf8_ = on; }
   bool utf8() const { return utf8_; }
 
@@ -33,12 +37,24 @@ class Console {
 // Code page 437 to UTF-8, for the program's own texts on a UTF-8 terminal.
 std::string cp437_to_utf8(std::string_view text);
 
-// Standard output, unbuffered. Switches to UTF-8 only when standard output is
-// a terminal and the locale's character set is UTF-8.
+// Standard output. On a terminal every message appears as it arises; into a
+// file or a pipe the messages are collected in a small buffer, in the same
+// order, and written when it fills, before the tune and at the end. Switches
+// to UTF-8 only when standard output is a terminal and the locale's
+// character set is UTF-8.
 class RealConsole final : public Console {
  public:
   RealConsole();
+  ~RealConsole() override;
   void write(std::string_view bytes) override;
+  void flush() override;
+
+ private:
+  static void write_all(std::string_view bytes);
+
+  bool interactive_ = false;
+  std::size_t used_ = 0;
+  char buffer_[8192];
 };
 
 // Collects everything written, for tests.
