@@ -19,7 +19,7 @@ constexpr std::uint64_t kFirstOffsetTooLarge = 10'000'000;
 
 HelpScanResult scan_file(platform::File& file, HelpTopicTable& table,
                          platform::Console& console) {
-  std::array<char, 16384> buffer;
+  static std::array<char, kHelpReadBuffer> buffer;
   platform::DosTextReader reader(file, buffer);
   return scan_help_file(reader, table, console);
 }

@@ -19,6 +19,10 @@ struct HelpScanResult {
   bool read_failed = false;             // the file could not be read to its end
 };
 
+// The help file is read through a buffer of this size: a large file is read
+// twice, and fewer, larger reads keep that quick.
+inline constexpr std::size_t kHelpReadBuffer = 65536;
+
 // Lines are read in pieces of at most this many characters.
 inline constexpr std::size_t kHelpPieceLength = 79;
 // A topic's lines are shown in pages of this many lines.

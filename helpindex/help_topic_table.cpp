@@ -14,36 +14,29 @@ int compare_keywords(const char* a, const char* b) {
   }
 }
 
-void fold_keyword(const char* text, FoldedKeyword& out) {
-  std::size_t i = 0;
-  for (; text[i] != '\0' && i < HelpTopicTable::kKeywordLength + 1; ++i) {
-    out.bytes[i] = upcase_char(static_cast<unsigned char>(text[i]));
-  }
-  out.bytes[i] = '\0';
-}
-
-FoldedKeyword folded_text(const char* text) {
+FoldedKeyword fold_keyword(const char* text) {
   FoldedKeyword out;
-  fold_keyword(text, out);
+  for (std::size_t i = 0; i < HelpTopicTable::kKeywordLength + 1 && text[i] != '\0'; ++i) {
+    const std::uint64_t byte = upcase_char(static_cast<unsigned char>(text[i]));
+    if (i < 8) {
+      out.high |= byte << (8 * (7 - i));
+    } else {
+      out.low |= byte << (8 * (15 - i));
+    }
+  }
   return out;
 }
 
-namespace {
-bool folded_less(const FoldedKeyword& a, const FoldedKeyword& b) {
-  return compare_folded(a.bytes, b.bytes) < 0;
-}
-}  // namespace
-
 KeywordLookup::KeywordLookup(const HelpTopicTable& table) : count_(table.count) {
-  for (int i = 0; i < count_; ++i) fold_keyword(table.entries[i].keyword, sorted_[i]);
-  std::sort(sorted_.begin(), sorted_.begin() + count_, folded_less);
+  for (int i = 0; i < count_; ++i) sorted_[i] = fold_keyword(table.entries[i].keyword);
+  std::sort(sorted_.begin(), sorted_.begin() + count_);
 }
 
 bool KeywordLookup::contains(const char* text) const {
-  const FoldedKeyword wanted = folded_text(text);
+  const FoldedKeyword wanted = fold_keyword(text);
   auto end = sorted_.begin() + count_;
-  auto it = std::lower_bound(sorted_.begin(), end, wanted, folded_less);
-  return it != end && compare_folded(it->bytes, wanted.bytes) == 0;
+  auto it = std::lower_bound(sorted_.begin(), end, wanted);
+  return it != end && *it == wanted;
 }
 
 }  // namespace zenk

@@ -27,25 +27,22 @@ struct HelpTopicTable {
 // Negative, zero or positive like strcmp.
 int compare_keywords(const char* a, const char* b);
 
-// A keyword with a..z upper-cased once, NUL-terminated, so that many
-// comparisons can work on plain bytes.
+// A keyword with a..z upper-cased, packed into two numbers: its bytes in
+// order, most significant first, padded with zeros. Comparing the numbers
+// gives the keyword order of compare_keywords (a prefix, padded with zeros,
+// comes first), so the many comparisons of a run are a few instructions each.
 struct FoldedKeyword {
-  unsigned char bytes[HelpTopicTable::kKeywordLength + 2];
+  std::uint64_t high = 0;  // bytes 0 to 7
+  std::uint64_t low = 0;   // bytes 8 to 15
+
+  friend bool operator==(const FoldedKeyword&, const FoldedKeyword&) = default;
+  friend bool operator<(const FoldedKeyword& a, const FoldedKeyword& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  }
 };
 
-// Folds at most kKeywordLength + 1 characters of text.
-void fold_keyword(const char* text, FoldedKeyword& out);
-FoldedKeyword folded_text(const char* text);
-
-// The keyword order on folded keywords: unsigned bytes, a prefix before the
-// longer text. Gives the same order as compare_keywords on the originals.
-inline int compare_folded(const unsigned char* a, const unsigned char* b) {
-  while (*a == *b && *a != '\0') {
-    ++a;
-    ++b;
-  }
-  return *a - *b;
-}
+// Folds at most kKeywordLength + 1 characters of text, up to its NUL.
+FoldedKeyword fold_keyword(const char* text);
 
 // The recorded keywords in sorted order, so that a reference is looked up
 // in a handful of comparisons however many topics the file has.

@@ -102,7 +102,7 @@ class ReferenceCheck {
 void check_help_references(platform::File& file, const HelpTopicTable& table,
                            platform::Console& console) {
   console.print("Querverweise werden auf Konsistenz gepr\x81" "ft...\n");
-  std::array<char, 16384> buffer;
+  static std::array<char, kHelpReadBuffer> buffer;
   platform::DosTextReader reader(file, buffer);
   if (!reader.seek(0)) return;
   ReferenceCheck check(table, console);

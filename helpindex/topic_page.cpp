@@ -69,25 +69,22 @@ void append_topic_page(const HelpTopicTable& table, std::string& text,
                        platform::Console& console) {
   // Each keyword upper-cased once, so the passes compare plain bytes.
   static std::array<FoldedKeyword, HelpTopicTable::kCapacity> folded;
-  for (int i = 0; i < table.count; ++i) fold_keyword(table.entries[i].keyword, folded[i]);
-  static const FoldedKeyword below_all = folded_text(kBelowAll);
-  static const FoldedKeyword above_all = folded_text(kAboveAll);
+  for (int i = 0; i < table.count; ++i) folded[i] = fold_keyword(table.entries[i].keyword);
 
   TopicPage page(text);
   const char* previous = kBelowAll;
-  const unsigned char* previous_folded = below_all.bytes;
+  FoldedKeyword previous_folded = fold_keyword(kBelowAll);
   for (int pass = 0; pass < table.count; ++pass) {
     if (pass % kProgressPasses == 0) console.print("Stichwort %d\r", pass);
     const char* best = kAboveAll;
-    const unsigned char* best_folded = above_all.bytes;
+    FoldedKeyword best_folded = fold_keyword(kAboveAll);
     bool seen = false;
     for (int i = 0; i < table.count; ++i) {
-      const unsigned char* keyword = folded[i].bytes;
-      int order = compare_folded(previous_folded, keyword);
-      if (order == 0) {
+      const FoldedKeyword& keyword = folded[i];
+      if (previous_folded == keyword) {
         if (seen) console.print("Warnung: Stichwort %s doppelt\n", previous);
         seen = true;
-      } else if (order < 0 && compare_folded(best_folded, keyword) > 0) {
+      } else if (previous_folded < keyword && keyword < best_folded) {
         best = table.entries[i].keyword;
         best_folded = keyword;
       }

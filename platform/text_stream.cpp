@@ -7,6 +7,10 @@ namespace zenk::platform {
 
 bool DosTextReader::refill() {
   if (ended_) return false;
+  if (ctrl_z_ahead_) {
+    end_at_ctrl_z();
+    return false;
+  }
   buffer_offset_ += filled_;
   next_ = filled_ = 0;
   long n = file_.read(buffer_.data(), buffer_.size());
@@ -16,6 +20,12 @@ bool DosTextReader::refill() {
     return false;
   }
   filled_ = static_cast<std::size_t>(n);
+  // A Ctrl-Z ends the text: the buffer is cut in front of it once here, so
+  // the readers below never look for it.
+  if (const void* z = std::memchr(buffer_.data(), kCtrlZ, filled_)) {
+    filled_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_.data());
+    ctrl_z_ahead_ = true;
+  }
   return true;
 }
 
@@ -37,12 +47,10 @@ int DosTextReader::end_at_ctrl_z() {
 
 namespace {
 
-// The first CR or Ctrl-Z in [from, to), or to.
-const char* find_cr_or_ctrl_z(const char* from, const char* to) {
+// The first CR in [from, to), or to.
+const char* find_cr(const char* from, const char* to) {
   const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(to - from));
-  if (cr != nullptr) to = static_cast<const char*>(cr);
-  const void* z = std::memchr(from, 0x1A, static_cast<std::size_t>(to - from));
-  return z != nullptr ? static_cast<const char*>(z) : to;
+  return cr != nullptr ? static_cast<const char*>(cr) : to;
 }
 
 }  // namespace
@@ -50,26 +58,25 @@ const char* find_cr_or_ctrl_z(const char* from, const char* to) {
 std::size_t DosTextReader::read_line(char* dest, std::size_t max_chars) {
   std::size_t n = 0;
   while (n < max_chars) {
-    if (next_ == filled_ && !refill()) break;
+    if (next_ == filled_) {
+      if (!refill()) break;
+      continue;  // a refill may bring no characters: a Ctrl-Z at its start
+    }
     const char* from = buffer_.data() + next_;
     const char* to = buffer_.data() + std::min(filled_, next_ + (max_chars - n));
     if (const void* nl = std::memchr(from, '\n', static_cast<std::size_t>(to - from))) {
       to = static_cast<const char*>(nl) + 1;
     }
-    const char* stop = find_cr_or_ctrl_z(from, to);
+    const char* stop = find_cr(from, to);
     std::size_t taken = static_cast<std::size_t>(stop - from);
     std::memcpy(dest + n, from, taken);
     n += taken;
     next_ += taken;
-    if (stop < to) {  // a CR is dropped, a Ctrl-Z ends the text
-      if (*stop == kCtrlZ) {
-        end_at_ctrl_z();
-        break;
-      }
+    if (stop < to) {  // a CR is dropped
       ++next_;
       continue;
     }
-    if (dest[n - 1] == '\n') break;
+    if (n > 0 && dest[n - 1] == '\n') break;
   }
   dest[n] = '\0';
   return n;
@@ -77,14 +84,13 @@ std::size_t DosTextReader::read_line(char* dest, std::size_t max_chars) {
 
 std::string_view DosTextReader::next_run() {
   for (;;) {
-    if (next_ == filled_ && !refill()) return {};
+    if (next_ == filled_) {
+      if (!refill()) return {};
+      continue;
+    }
     const char* from = buffer_.data() + next_;
-    const char* stop = find_cr_or_ctrl_z(from, buffer_.data() + filled_);
+    const char* stop = find_cr(from, buffer_.data() + filled_);
     if (stop == from) {
-      if (*stop == kCtrlZ) {
-        end_at_ctrl_z();
-        return {};
-      }
       ++next_;  // a CR
       continue;
     }
@@ -97,6 +103,7 @@ bool DosTextReader::seek(std::uint64_t offset) {
   next_ = filled_ = 0;
   ended_ = false;
   ended_at_ctrl_z_ = false;
+  ctrl_z_ahead_ = false;
   read_failed_ = false;
   buffer_offset_ = offset;
   return file_.seek(offset);

@@ -52,12 +52,11 @@ class DosTextReader {
   static constexpr char kCtrlZ = 0x1A;
   static constexpr int kBufferEmpty = -2;
 
-  // The next character of the buffer, kEnd at a Ctrl-Z, kBufferEmpty when
-  // the buffer holds no more.
+  // The next character of the buffer, kBufferEmpty when the buffer holds no
+  // more (a Ctrl-Z is never inside: refill cuts the buffer in front of it).
   int next_in_buffer() {
     while (next_ < filled_) {
       char c = buffer_[next_];
-      if (c == kCtrlZ) return end_at_ctrl_z();
       ++next_;
       if (c != '\r') return static_cast<unsigned char>(c);
     }
@@ -76,6 +75,7 @@ class DosTextReader {
   bool ended_ = false;
   bool ended_at_ctrl_z_ = false;
   bool read_failed_ = false;
+  bool ctrl_z_ahead_ = false;  // the buffer ends at a Ctrl-Z
 };
 
 // Writes text with "\n" turned into CR LF. Returns false when a byte could

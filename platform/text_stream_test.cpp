@@ -25,6 +25,10 @@ TEST(DosTextReader, LineEndsCtrlZAndPieces) {
   EXPECT_EQ(lines_of("A 1\r\nB 2\r\n", 140), (L{"A 1\n", "B 2\n"}));
   EXPECT_EQ(lines_of("A 1\nB 2", 140), (L{"A 1\n", "B 2"}));
   EXPECT_EQ(lines_of("A\r1\r\n\x1A" "B 2\n", 140), (L{"A1\n"}));
+  // A Ctrl-Z at the start of a later buffer, and one right after a CR.
+  EXPECT_EQ(lines_of("AB\x1A" "CD\n", 140, 2), (L{"AB"}));
+  EXPECT_EQ(lines_of("AB\r\x1A" "CD\n", 140, 3), (L{"AB"}));
+  EXPECT_EQ(lines_of("\x1A" "CD\n", 140, 1), L{});
   EXPECT_EQ(lines_of("ABCDE\n", 2), (L{"AB", "CD", "E\n"}));
   EXPECT_EQ(lines_of("", 140), L{});
   // A small buffer gives the same lines as a large one.
