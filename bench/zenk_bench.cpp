@@ -133,7 +133,7 @@ Comparison compare(const std::vector<std::string>& a, const std::vector<std::str
 }
 
 void print_comparison(const char* name, const Comparison& c) {
-  std::printf("%-22s %9.2f ms   cp %7.2f ms   ratio %5.2f   peak RSS %6ld KiB (cp %ld KiB, +%ld KiB)\n",
+  std::printf("%-22s %9.2f ms   cp %7.2f ms   ratio %5.2f   peak RSS %6ld KiB (cp %ld KiB, %+ld KiB)\n",
               name, c.median_a * 1e3, c.median_b * 1e3, c.ratio, c.rss_a, c.rss_b,
               c.rss_a - c.rss_b);
 }

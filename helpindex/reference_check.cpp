@@ -1,5 +1,6 @@
 #include "helpindex/reference_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -15,29 +16,27 @@ constexpr std::size_t kTooLongReference = 14;
 
 enum class Reference { Outside, Open, TooLong };
 
-const char* next_caret_or_line_end(const char* p, const char* end) {
-  const void* line_end = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-  if (line_end != nullptr) end = static_cast<const char*>(line_end);
-  const void* caret = std::memchr(p, '^', static_cast<std::size_t>(end - p));
-  return caret != nullptr ? static_cast<const char*>(caret) : end;
-}
-
 class ReferenceCheck {
  public:
   ReferenceCheck(const HelpTopicTable& table, platform::Console& console)
       : keywords_(table), console_(console) {}
 
-  // Takes a run of characters; outside a reference only carets and line
-  // ends matter, so the rest is stepped over in one sweep.
+  // Takes a run of the file's bytes. Outside a reference only carets and
+  // line ends matter, so the way to the next caret is swept in one go and
+  // its line ends counted.
   void take(std::string_view run) {
     const char* p = run.data();
     const char* end = p + run.size();
     while (p < end) {
       if (state_ == Reference::Outside) {
-        p = next_caret_or_line_end(p, end);
+        const void* caret = std::memchr(p, '^', static_cast<std::size_t>(end - p));
+        const char* stop = caret != nullptr ? static_cast<const char*>(caret) : end;
+        count_line_ends(static_cast<std::uint32_t>(std::count(p, stop, '\n')));
+        p = stop;
         if (p == end) break;
       }
-      take(*p++);
+      char c = *p++;
+      if (c != '\r') take(c);  // text mode drops every CR
     }
   }
 
@@ -60,16 +59,28 @@ class ReferenceCheck {
       return;
     }
     if (!keywords_.contains(text_.data())) {
-      console_.print("Warnung: '%s' in Zeile %d nicht im Index\n", text_.data(), lines_);
+      console_.print("Warnung: '%s' in Zeile %d nicht im Index\n", text_.data(),
+                     static_cast<int>(lines_));
     }
     state_ = Reference::Outside;
   }
 
+  // Line ends outside a reference: only the progress lines they pass.
+  void count_line_ends(std::uint32_t count) {
+    const std::uint32_t before = lines_;
+    lines_ += count;
+    for (std::uint32_t line = before - before % kHelpProgressLines + kHelpProgressLines;
+         line - before <= count; line += kHelpProgressLines) {
+      console_.print("Zeile %d\r", static_cast<int>(line));
+    }
+  }
+
   void line_end() {
-    lines_ = next_line_number(lines_);
-    if (lines_ % kHelpProgressLines == 0) console_.print("Zeile %d\r", lines_);
+    ++lines_;
+    if (lines_ % kHelpProgressLines == 0) console_.print("Zeile %d\r", static_cast<int>(lines_));
     if (state_ == Reference::Open) {
-      console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n", lines_);
+      console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n",
+                     static_cast<int>(lines_));
       state_ = Reference::Outside;
     }
     // A reference already reported as too long stays open: the next caret
@@ -83,7 +94,7 @@ class ReferenceCheck {
     }
     if (length_ < kTooLongReference) ++length_;
     if (length_ == kTooLongReference && state_ == Reference::Open) {
-      console_.print("Warnung: Stichwort zu lang in Zeile %d\n", lines_);
+      console_.print("Warnung: Stichwort zu lang in Zeile %d\n", static_cast<int>(lines_));
       state_ = Reference::TooLong;
     }
   }
@@ -94,7 +105,9 @@ class ReferenceCheck {
   // Only the first ten characters are looked up; the rest are only counted.
   std::array<char, HelpTopicTable::kKeywordLength + 1> text_{};
   std::size_t length_ = 0;
-  int lines_ = 0;
+  // Line ends read so far; 32 bits that wrap rather than overflow, shown as
+  // the signed number the messages have always shown.
+  std::uint32_t lines_ = 0;
 };
 
 }  // namespace
@@ -106,7 +119,7 @@ void check_help_references(platform::File& file, const HelpTopicTable& table,
   platform::DosTextReader reader(file, buffer);
   if (!reader.seek(0)) return;
   ReferenceCheck check(table, console);
-  for (std::string_view run = reader.next_run(); !run.empty(); run = reader.next_run()) {
+  for (std::string_view run = reader.next_raw_run(); !run.empty(); run = reader.next_raw_run()) {
     check.take(run);
   }
 }

@@ -82,21 +82,13 @@ std::size_t DosTextReader::read_line(char* dest, std::size_t max_chars) {
   return n;
 }
 
-std::string_view DosTextReader::next_run() {
-  for (;;) {
-    if (next_ == filled_) {
-      if (!refill()) return {};
-      continue;
-    }
-    const char* from = buffer_.data() + next_;
-    const char* stop = find_cr(from, buffer_.data() + filled_);
-    if (stop == from) {
-      ++next_;  // a CR
-      continue;
-    }
-    next_ += static_cast<std::size_t>(stop - from);
-    return std::string_view(from, static_cast<std::size_t>(stop - from));
+std::string_view DosTextReader::next_raw_run() {
+  while (next_ == filled_) {
+    if (!refill()) return {};
   }
+  std::string_view run(buffer_.data() + next_, filled_ - next_);
+  next_ = filled_;
+  return run;
 }
 
 bool DosTextReader::seek(std::uint64_t offset) {

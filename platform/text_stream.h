@@ -29,10 +29,10 @@ class DosTextReader {
   // Returns the number of characters stored, 0 at the end of the text.
   std::size_t read_line(char* dest, std::size_t max_chars);
 
-  // The next run of characters straight from the buffer, for callers that
-  // scan many characters at once: it holds no CR and ends before a Ctrl-Z.
-  // Empty at the end of the text.
-  std::string_view next_run();
+  // The rest of the buffer as it stands in the file, for callers that scan
+  // many characters at once: CR bytes included (the caller drops them), it
+  // ends before a Ctrl-Z. Empty at the end of the text.
+  std::string_view next_raw_run();
 
   // Real offset of the next byte not yet taken from the file.
   std::uint64_t position() const { return buffer_offset_ + next_; }

@@ -51,18 +51,17 @@ TEST(DosTextReader, PositionsCountRealBytes) {
   EXPECT_EQ(reader.get(), '\n');
 }
 
-TEST(DosTextReader, RunsHoldNoCrAndStopAtCtrlZ) {
+TEST(DosTextReader, RawRunsStopAtCtrlZ) {
   VirtualFileSystem fs;
   fs.add("/f", "ab\r\ncd\r\r\nef\x1Agh");
   auto file = fs.open("/f", OpenMode::Read);
   char buffer[3];
   DosTextReader reader(*file, buffer);
   std::string text;
-  for (std::string_view run = reader.next_run(); !run.empty(); run = reader.next_run()) {
-    EXPECT_EQ(run.find('\r'), std::string_view::npos);
+  for (std::string_view run = reader.next_raw_run(); !run.empty(); run = reader.next_raw_run()) {
     text += run;
   }
-  EXPECT_EQ(text, "ab\ncd\nef");
+  EXPECT_EQ(text, "ab\r\ncd\r\r\nef");
   EXPECT_TRUE(reader.ended_at_ctrl_z());
   EXPECT_EQ(reader.position(), 11u);
 }
