@@ -15,22 +15,9 @@ namespace {
 
 constexpr std::size_t kNameWidth = 16;
 
-std::string numbered(const char* name, std::size_t n) {
-  std::string text(name);
-  text += ' ';
-  text += std::to_string(n);
-  return text;
-}
-
 std::string hex_word(std::uint16_t v) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "0x%04X", v);
-  return buffer;
-}
-
-std::string hex_byte(std::uint8_t v) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02X", v);
   return buffer;
 }
 

@@ -5,6 +5,7 @@
 
 #include "block/parameter_block.h"
 #include "partool/block_shape.h"
+#include "partool/text_escape.h"
 #include "partool/word_fields.h"
 
 namespace zenk::par {
@@ -20,13 +21,6 @@ std::size_t word_field_size(const WordField& field) {
     case WordKind::CardKind: return 2;
   }
   return 2;
-}
-
-std::string numbered(const char* name, std::size_t n) {
-  std::string text(name);
-  text += ' ';
-  text += std::to_string(n);
-  return text;
 }
 
 std::vector<Region> build_regions() {

@@ -35,12 +35,6 @@ std::string hex_value(std::uint16_t v) {
   return buffer;
 }
 
-std::string two_hex(std::uint8_t v) {
-  char buffer[4];
-  std::snprintf(buffer, sizeof buffer, "%02X", v);
-  return buffer;
-}
-
 // The text as comment lines of at most kMaxIniLine characters, broken at
 // blanks where there are any.
 std::string comment_lines(std::string_view text) {
@@ -207,7 +201,7 @@ class IniWriter {
         note("SATTRIB " + std::to_string(i) + " holds the word " + hex_value(word) +
              ": a line sets the high byte only");
       } else {
-        line("SATTRIB " + std::to_string(i) + " " + two_hex(static_cast<std::uint8_t>(word >> 8)));
+        line("SATTRIB " + std::to_string(i) + " " + hex_byte(static_cast<std::uint8_t>(word >> 8)));
       }
     }
   }
@@ -287,7 +281,7 @@ class IniWriter {
     } else if (is_ini_char(c) && !is_separator(static_cast<char>(c)) && !is_lower_ascii(c)) {
       line(keyword + " " + std::string(1, static_cast<char>(c)));
     } else {
-      note(keyword + " holds the byte " + two_hex(c) + ": no " + keyword + " line gives it");
+      note(keyword + " holds the byte " + hex_byte(c) + ": no " + keyword + " line gives it");
     }
   }
 
@@ -335,14 +329,14 @@ class IniWriter {
       }
       route_text = *text;
     } else {
-      why = "its route byte " + two_hex(route) + " is neither a digit nor a used entry";
+      why = "its route byte " + hex_byte(route) + " is neither a digit nor a used entry";
       return std::nullopt;
     }
     auto mode = static_cast<unsigned char>(block_.byte(off::LINK_MODE + e));
     std::string rest = route_text;
     if (mode != 0) {
       if (!is_ini_char(mode) || is_separator(static_cast<char>(mode))) {
-        why = "its mode byte " + two_hex(mode) + " cannot be written on a line";
+        why = "its mode byte " + hex_byte(mode) + " cannot be written on a line";
         return std::nullopt;
       }
       rest += word_gap_after(route_text) + std::string(1, static_cast<char>(mode));

@@ -57,4 +57,17 @@ std::string hex_bytes(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
+std::string hex_byte(std::uint8_t value) {
+  char buffer[4];
+  std::snprintf(buffer, sizeof buffer, "%02X", value);
+  return buffer;
+}
+
+std::string numbered(const char* name, std::size_t n) {
+  std::string text(name);
+  text += ' ';
+  text += std::to_string(n);
+  return text;
+}
+
 }  // namespace zenk::par

@@ -23,4 +23,10 @@ std::string_view c_text(std::span<const std::uint8_t> bytes);
 // Hex dump of bytes, "9C 9E 86".
 std::string hex_bytes(std::span<const std::uint8_t> bytes);
 
+// One byte as two upper-case hexadecimal digits.
+std::string hex_byte(std::uint8_t value);
+
+// The name of one element of a numbered field: "SATTRIB 3".
+std::string numbered(const char* name, std::size_t n);
+
 }  // namespace zenk::par
