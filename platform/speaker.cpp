@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/input.h>
 #include <linux/kd.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -27,6 +28,26 @@ void sleep_ms(unsigned milliseconds) {
   }
 }
 
+// While a tone sounds, Ctrl-C and the other stop signals wait: they take
+// effect once the speaker is off again, so an interrupted tune never leaves
+// the speaker sounding after the program has gone.
+sigset_t g_mask_before_tone;
+bool g_signals_held = false;
+
+void hold_stop_signals() {
+  if (g_signals_held) return;
+  sigset_t stop;
+  sigemptyset(&stop);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stop, signal);
+  g_signals_held = ::sigprocmask(SIG_BLOCK, &stop, &g_mask_before_tone) == 0;
+}
+
+void release_stop_signals() {
+  if (!g_signals_held) return;
+  g_signals_held = false;
+  ::sigprocmask(SIG_SETMASK, &g_mask_before_tone, nullptr);
+}
+
 int open_for_writing(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
 }
@@ -43,11 +64,19 @@ class ConsoleSpeaker final : public Speaker {
   ConsoleSpeaker& operator=(const ConsoleSpeaker&) = delete;
 
   void tone(unsigned hertz) override {
-    unsigned long divisor = hertz == 0 ? 0 : kTimerClock / hertz;
-    if (hertz != 0 && divisor == 0) divisor = 1;
+    if (hertz == 0) {
+      off();
+      return;
+    }
+    unsigned long divisor = kTimerClock / hertz;
+    if (divisor == 0) divisor = 1;
+    hold_stop_signals();
     ::ioctl(fd_, KIOCSOUND, divisor);
   }
-  void off() override { ::ioctl(fd_, KIOCSOUND, 0UL); }
+  void off() override {
+    ::ioctl(fd_, KIOCSOUND, 0UL);
+    release_stop_signals();
+  }
   void wait_ms(unsigned milliseconds) override { sleep_ms(milliseconds); }
 
   // Opens path and keeps it when the sound request is accepted there.
@@ -138,9 +167,11 @@ InputEventSpeaker::~InputEventSpeaker() {
 }
 
 void InputEventSpeaker::tone(unsigned hertz) {
+  if (hertz != 0) hold_stop_signals();
   if (write_event(fd_, EV_SND, SND_TONE, static_cast<int>(hertz))) {
     write_event(fd_, EV_SYN, SYN_REPORT, 0);
   }
+  if (hertz == 0) release_stop_signals();
 }
 
 void InputEventSpeaker::wait_ms(unsigned milliseconds) { sleep_ms(milliseconds); }

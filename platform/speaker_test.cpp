@@ -1,6 +1,7 @@
 #include "platform/speaker.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <linux/input.h>
 #include <unistd.h>
 
@@ -66,6 +67,28 @@ TEST(InputEventSpeaker, WritesToneEventsAndSwitchesOffWhenDone) {
     EXPECT_EQ(ev[2 * i + 1].type, EV_SYN);
     EXPECT_EQ(ev[2 * i + 1].code, SYN_REPORT);
   }
+}
+
+bool interrupt_waits() {
+  sigset_t mask;
+  ::sigprocmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&mask, SIGINT) == 1;
+}
+
+TEST(InputEventSpeaker, CtrlCWaitsWhileATonesSounds) {
+  zenk::testing::TempDir dir;
+  int fd = ::open((dir / "events").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_FALSE(interrupt_waits());
+  {
+    InputEventSpeaker speaker(fd);
+    speaker.tone(587);
+    EXPECT_TRUE(interrupt_waits());
+    speaker.off();
+    EXPECT_FALSE(interrupt_waits());
+    speaker.tone(784);
+  }
+  EXPECT_FALSE(interrupt_waits());  // the speaker switched off as it went
 }
 
 TEST(SilentSpeaker, StillWaitsRealMilliseconds) {
