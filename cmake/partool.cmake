@@ -1,14 +1,6 @@
 # zenk-par: shows, decompiles, compares and checks parameter files.
-file(GLOB ZENK_PAR_ALL CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/partool/*.cpp)
-set(ZENK_PAR_SOURCES)
-set(ZENK_PAR_TEST_SOURCES)
-foreach(src IN LISTS ZENK_PAR_ALL)
-  if(src MATCHES "_test\\.cpp$")
-    list(APPEND ZENK_PAR_TEST_SOURCES ${src})
-  elseif(NOT src MATCHES "/partool/(main|fuzz_[a-z_]*)\\.cpp$")
-    list(APPEND ZENK_PAR_SOURCES ${src})
-  endif()
-endforeach()
+zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/(main|fuzz_[a-z_]*)\\.cpp$"
+                     partool)
 
 add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
 target_link_libraries(zenk_par_core PUBLIC zenk_core)

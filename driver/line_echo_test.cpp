@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "driver/run_doubles.h"
 #include "driver/side_jobs.h"
 
 namespace zenk {
@@ -14,16 +15,7 @@ namespace {
 const std::string kHead =
     "Parameterfile SCC.PAR wird zu Initialisierungsfile SCC.INI konvertiert.\n";
 
-struct Fixture {
-  platform::VirtualFileSystem fs;
-  platform::StringConsole console;
-  platform::FloatingBus ports;
-  platform::RecordingSpeaker speaker;
-  platform::VectorMemory memory{0x20000, 0xEE};
-  Services services{fs, console, ports, speaker, memory};
-
-  int run(std::vector<std::string> args) { return run_program(std::move(args), services, "/home/"); }
-
+struct Fixture : zenk::testing::RunDoubles {
   // Echo of an SCC.INI with the given bytes; the head line is checked and cut.
   std::string echo(const std::string& ini) {
     fs.add("/home/SCC.INI", ini);

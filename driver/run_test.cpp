@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "block/parameter_block.h"
+#include "driver/run_doubles.h"
 
 namespace zenk {
 namespace {
 
-struct Fixture {
-  platform::VirtualFileSystem fs;
-  platform::StringConsole console;
-  platform::FloatingBus ports;
-  platform::RecordingSpeaker recorder;
-  platform::VectorMemory memory{0x20000, 0xEE};
-  Services services{fs, console, ports, recorder, memory};
-
-  int run(std::vector<std::string> args) { return run_program(std::move(args), services, "/home/"); }
-};
+using Fixture = zenk::testing::RunDoubles;
 
 TEST(Run, UsageForUnknownOptions) {
   const std::string usage =
