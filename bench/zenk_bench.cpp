@@ -29,6 +29,7 @@
 #include "driver/data_files.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     else zenk_path = arg;
   }
   if (zenk_path.empty()) {
-    zenk_path = (std::filesystem::path(zenk::find_home_directory(argv[0])) / "zenk").string();
+    zenk_path = (std::filesystem::path(zenk::platform::find_home_directory(argv[0])) / "zenk").string();
   }
 
   const std::string ini = zenk::bench::generate_ini(lines, 1);

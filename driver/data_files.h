@@ -10,15 +10,6 @@
 
 namespace zenk {
 
-// The folder of the path the program was invoked by, with a trailing '/'.
-// A path with a '/' is made absolute against cwd without following links;
-// a bare name is looked up on search_path; self_exe is the last resort.
-std::string find_home_directory(std::string_view invoked_as, std::string_view cwd,
-                                std::string_view search_path, std::string_view self_exe);
-
-// The same, from the running process.
-std::string find_home_directory(const char* argv0);
-
 class DataFiles {
  public:
   DataFiles(platform::FileSystem& fs, std::string home) : fs_(fs), home_(std::move(home)) {}

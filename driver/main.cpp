@@ -5,6 +5,7 @@
 
 #include "driver/data_files.h"
 #include "driver/run.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
   zenk::platform::RealConsole console;
@@ -21,7 +22,6 @@ int main(int argc, char** argv) {
   zenk::platform::MappedMemoryImage memory(std::getenv("ZENK_MEMORY"));
 
   zenk::Services services{files, console, *ports, *speaker, memory};
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return zenk::run_program(std::move(args), services,
-                           zenk::find_home_directory(argc > 0 ? argv[0] : ""));
+  return zenk::run_program(zenk::platform::program_arguments(argc, argv), services,
+                           zenk::platform::find_home_directory(argc > 0 ? argv[0] : ""));
 }

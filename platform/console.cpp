@@ -1,11 +1,6 @@
 #include "platform/console.h"
 
-#include <langinfo.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +41,10 @@ bool has_high_bytes(std::string_view text) {
 }
 
 }  // namespace
+
+char16_t cp437_to_unicode(unsigned char c) {
+  return c < 0x80 ? static_cast<char16_t>(c) : kCp437High[c - 0x80];
+}
 
 std::string cp437_to_utf8(std::string_view text) {
   std::string out;
@@ -96,51 +95,6 @@ void Console::say(std::string_view own_text) {
     write(cp437_to_utf8(own_text));
   } else {
     write(own_text);
-  }
-}
-
-RealConsole::RealConsole() {
-  interactive_ = isatty(STDOUT_FILENO) == 1;
-  if (!interactive_) return;
-  const char* old = std::setlocale(LC_CTYPE, nullptr);
-  std::string saved = old ? old : "C";
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const char* codeset = nl_langinfo(CODESET);
-    set_utf8(codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0);
-  }
-  std::setlocale(LC_CTYPE, saved.c_str());
-}
-
-RealConsole::~RealConsole() { flush(); }
-
-void RealConsole::write(std::string_view bytes) {
-  if (!interactive_ && bytes.size() <= sizeof buffer_) {
-    if (used_ + bytes.size() > sizeof buffer_) flush();
-    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-    return;
-  }
-  flush();
-  write_all(bytes);
-}
-
-void RealConsole::flush() {
-  std::string_view pending(buffer_, used_);
-  used_ = 0;
-  write_all(pending);
-}
-
-void RealConsole::write_all(std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDOUT_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed console cannot be reported anywhere
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
   }
 }
 

@@ -37,6 +37,9 @@ class Console {
 // Code page 437 to UTF-8, for the program's own texts on a UTF-8 terminal.
 std::string cp437_to_utf8(std::string_view text);
 
+// The Unicode code point of a code page 437 byte.
+char16_t cp437_to_unicode(unsigned char c);
+
 // Standard output. On a terminal every message appears as it arises; into a
 // file or a pipe the messages are collected in a small buffer, in the same
 // order, and written when it fills, before the tune and at the end. Switches

@@ -27,8 +27,8 @@ std::unique_ptr<PortIo> choose_ports(const char* setting, std::string& error,
   if (value == "direct") {
     std::unique_ptr<PortIo> direct = open_direct();
     if (!direct) {
-      error = "ZENK_PORTS=direct: kein Zugriff auf die I/O-Ports "
-              "(nur x86 Linux, als root oder mit CAP_SYS_RAWIO)";
+      error = std::string("ZENK_PORTS=direct: kein Zugriff auf die I/O-Ports (") +
+              direct_ports_requirement() + ")";
     }
     return direct;
   }

@@ -35,6 +35,10 @@ class FloatingBus final : public PortIo {
 // CAP_SYS_RAWIO on x86 Linux; never available elsewhere).
 std::unique_ptr<PortIo> open_direct_ports();
 
+// What real port I/O needs on this system, for the refusal of
+// ZENK_PORTS=direct.
+const char* direct_ports_requirement();
+
 using DirectPortOpener = std::unique_ptr<PortIo> (*)();
 
 // The port layer for a ZENK_PORTS setting ("direct", "none",

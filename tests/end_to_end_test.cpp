@@ -14,6 +14,7 @@ using zenk::testing::TempDir;
 using zenk::testing::write_file;
 
 TEST(EndToEnd, NoArgumentsWritesTheDefaultBlockBesideTheProgram) {
+  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   TempDir work;
   std::string program = zenk::testing::install_program(home.path());
@@ -30,10 +31,11 @@ TEST(EndToEnd, NoArgumentsWritesTheDefaultBlockBesideTheProgram) {
 }
 
 TEST(EndToEnd, LinkInAConfigurationFolderMakesThatFolderHome) {
+  ZENK_NEEDS_POSIX_SHELL();
   TempDir install;
   TempDir config;
   std::string program = zenk::testing::install_program(install.path());
-  ASSERT_EQ(::symlink(program.c_str(), (config / "zenk").c_str()), 0);
+  std::filesystem::create_symlink(program, config / "zenk");
   write_file(config / "scc.ini", "");
   auto r = run_command("cd / && ZENK_PORTS=none " + shell_quote(config / "zenk") + " -oout.par");
   EXPECT_EQ(r.status, 0) << r.out;
@@ -42,6 +44,7 @@ TEST(EndToEnd, LinkInAConfigurationFolderMakesThatFolderHome) {
 }
 
 TEST(EndToEnd, UsageAndMissingFolder) {
+  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   auto usage = run_command(shell_quote(program) + " -x");
@@ -56,6 +59,7 @@ TEST(EndToEnd, UsageAndMissingFolder) {
 }
 
 TEST(EndToEnd, MemoryImageChangesOnlyTheBlock) {
+  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "");

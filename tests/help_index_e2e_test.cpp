@@ -16,6 +16,7 @@ using zenk::testing::write_file;
 const std::string kExample = std::string(ZENK_SOURCE_DIR) + "/examples/TERMHELP.SCC";
 
 TEST(HelpIndexEndToEnd, BundledHelpFileIsIndexedInPlace) {
+  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   std::string shipped = read_file(kExample);
@@ -42,6 +43,7 @@ TEST(HelpIndexEndToEnd, BundledHelpFileIsIndexedInPlace) {
 }
 
 TEST(HelpIndexEndToEnd, TooLittleRoomLeavesTheFileAlone) {
+  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   std::string shipped = read_file(kExample);

@@ -2,17 +2,25 @@
 // Helpers for tests that touch a real temporary folder or run the built
 // program.
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
-#include <vector>
+
+#include "platform/shell.h"
+
+// For a test that runs a built program through a POSIX shell command line.
+// Windows has no such shell; there tests/windows_compare.sh runs the
+// Windows programs against the Linux ones instead.
+#define ZENK_NEEDS_POSIX_SHELL()                                                   \
+  if (!zenk::platform::posix_shell_available())                                    \
+  GTEST_SKIP() << "runs the program through a POSIX shell command line, which "  \
+                  "exists on POSIX systems alone (tests/windows_compare.sh covers " \
+                  "the Windows program)"
 
 namespace zenk::testing {
 
@@ -20,11 +28,17 @@ namespace zenk::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zenk-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data()) == nullptr) std::abort();
-    path_ = buf.data();
+    std::random_device random;
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path candidate = base / ("zenk-test-" + std::to_string(random()));
+      std::error_code ec;
+      if (std::filesystem::create_directory(candidate, ec)) {
+        path_ = candidate.generic_string();
+        return;
+      }
+    }
+    std::abort();
   }
   ~TempDir() {
     std::error_code ec;
@@ -53,8 +67,8 @@ inline std::string read_file(const std::string& path) {
 }
 
 inline bool file_exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 // Copies the built program into dir and returns its path there.
@@ -65,23 +79,10 @@ inline std::string install_program(const std::string& dir, const std::string& na
   return target;
 }
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using RunResult = platform::ShellResult;
 
 // Runs a shell command line and collects its standard output.
-inline RunResult run_command(const std::string& command) {
-  RunResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  int raw = ::pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
+inline RunResult run_command(const std::string& command) { return platform::run_shell(command); }
 
 // Quotes a text for the shell.
 inline std::string shell_quote(const std::string& text) {
