@@ -8,6 +8,11 @@
 #   cd build && cpack -G DEB
 #     a .deb whose files are exactly those above, under /usr.
 
+# A Windows build packs a ZIP instead (cmake/windows.cmake).
+if(WIN32)
+  return()
+endif()
+
 include(GNUInstallDirs)
 
 set(ZENK_MANUAL_DIR ${PROJECT_SOURCE_DIR}/man)

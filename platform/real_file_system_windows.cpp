@@ -87,6 +87,18 @@ class OwnerOnlyAccess {
   SECURITY_ATTRIBUTES attributes_{};
 };
 
+// The path with its last component as the name on disk, which may differ in
+// case: replacing a file keeps the name it has.
+std::wstring name_on_disk(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  HANDLE h = ::FindFirstFileW(path.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return path;
+  ::FindClose(h);
+  std::size_t separator = path.find_last_of(L"\\/");
+  std::wstring folder = separator == std::wstring::npos ? L"" : path.substr(0, separator + 1);
+  return folder + found.cFileName;
+}
+
 std::wstring folder_of(const std::wstring& path) {
   std::size_t separator = path.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return L"";
@@ -129,6 +141,7 @@ bool RealFileSystem::replace_file(const std::string& path, std::span<const std::
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  if (exists) target = name_on_disk(target);
 
   OwnerOnlyAccess owner;
   std::wstring temp;

@@ -1,0 +1,128 @@
+#include <windows.h>
+#include <aclapi.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "platform/windows_text.h"
+#include "tests/test_support.h"
+
+namespace zenk::platform {
+namespace {
+
+using zenk::testing::TempDir;
+
+std::size_t entries_in(const std::string& dir) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                std::filesystem::directory_iterator()));
+}
+
+void set_read_only(const std::string& path, bool on) {
+  ::SetFileAttributesW(widen(path).c_str(), on ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(RealFileSystem, FindsNamesWithoutRegardToCaseAndWithEitherSeparator) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "Cfg");
+  zenk::testing::write_file(dir / "Cfg/scc.ini", "x");
+  RealFileSystem fs;
+  EXPECT_NE(fs.open(dir / "CFG/SCC.INI", OpenMode::Read), nullptr);
+  EXPECT_NE(fs.open(dir.path() + "\\cfg\\Scc.Ini", OpenMode::Read), nullptr);
+  EXPECT_EQ(fs.open(dir / "CFG/MISSING.INI", OpenMode::Read), nullptr);
+  EXPECT_EQ(fs.open(dir / "Cfg", OpenMode::Read), nullptr);  // a folder is no file
+}
+
+TEST(RealFileSystem, NamesAreUnicode) {
+  TempDir dir;
+  const std::string name = dir / "Stra\xC3\x9F" "e.INI";  // UTF-8 for "Straße"
+  RealFileSystem fs;
+  const std::uint8_t data[] = {'o', 'k'};
+  ASSERT_TRUE(fs.replace_file(name, data, false));
+  EXPECT_EQ(::GetFileAttributesW((widen(dir.path()) + L"\\Stra\u00DFe.ini").c_str()) !=
+                INVALID_FILE_ATTRIBUTES,
+            true);
+  auto file = fs.open(name, OpenMode::Read);
+  ASSERT_NE(file, nullptr);
+  char buffer[8];
+  EXPECT_EQ(file->read(buffer, sizeof buffer), 2);
+}
+
+TEST(RealFileSystem, ReplaceKeepsTheExistingNameAndLeavesNoTemporary) {
+  TempDir dir;
+  zenk::testing::write_file(dir / "scc.par", "old");
+  RealFileSystem fs;
+  const std::uint8_t data[] = {1, 2, 3};
+  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, false));
+  EXPECT_EQ(zenk::testing::read_file(dir / "scc.par"), "\x01\x02\x03");
+  EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename().string(), "scc.par");
+
+  ASSERT_TRUE(fs.replace_file(dir / "NEW.PAR", data, false));
+  EXPECT_FALSE(fs.replace_file(dir / "missing/NEW.PAR", data, false));
+  EXPECT_EQ(entries_in(dir.path()), 2u);
+}
+
+TEST(RealFileSystem, ReadOnlyFilesAreNeitherUpdatedNorReplaced) {
+  TempDir dir;
+  zenk::testing::write_file(dir / "RO.PAR", "old");
+  set_read_only(dir / "RO.PAR", true);
+  RealFileSystem fs;
+  EXPECT_EQ(fs.open(dir / "RO.PAR", OpenMode::Update), nullptr);
+  EXPECT_NE(fs.open(dir / "RO.PAR", OpenMode::Read), nullptr);
+  const std::uint8_t data[] = {1};
+  EXPECT_FALSE(fs.replace_file(dir / "RO.PAR", data, false));
+  EXPECT_EQ(zenk::testing::read_file(dir / "RO.PAR"), "old");
+  EXPECT_EQ(entries_in(dir.path()), 1u);
+  set_read_only(dir / "RO.PAR", false);  // so that the folder can go
+}
+
+TEST(RealFileSystem, OwnerOnlyFileGrantsTheCurrentUserAlone) {
+  TempDir dir;
+  RealFileSystem fs;
+  const std::uint8_t data[] = {1};
+  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, true));
+
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::wstring path = widen(dir / "SCC.PAR");
+  ASSERT_EQ(::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &dacl, nullptr, &descriptor),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+  EXPECT_TRUE(control & SE_DACL_PROTECTED);
+  ASSERT_NE(dacl, nullptr);
+  EXPECT_EQ(dacl->AceCount, 1);
+  ::LocalFree(descriptor);
+}
+
+TEST(RealFileSystem, StampIsTheLastWriteTimeInLocalTime) {
+  TempDir dir;
+  zenk::testing::write_file(dir / "SCC.INI", "x");
+  SYSTEMTIME local{};
+  local.wYear = 2024;
+  local.wMonth = 3;
+  local.wDay = 15;
+  local.wHour = 13;
+  local.wMinute = 45;
+  local.wSecond = 31;
+  FILETIME local_time, utc;
+  ASSERT_TRUE(::SystemTimeToFileTime(&local, &local_time));
+  ASSERT_TRUE(::LocalFileTimeToFileTime(&local_time, &utc));
+  {
+    Handle h(::CreateFileW(widen(dir / "SCC.INI").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(::SetFileTime(h.get(), nullptr, nullptr, &utc));
+  }
+  std::optional<FileStamp> stamp = RealFileSystem().modified(dir / "SCC.INI");
+  ASSERT_TRUE(stamp.has_value());
+  EXPECT_EQ(stamp->year, 2024);
+  EXPECT_EQ(stamp->month, 3);
+  EXPECT_EQ(stamp->day, 15);
+  EXPECT_EQ(stamp->hour, 13);
+  EXPECT_EQ(stamp->minute, 45);
+  EXPECT_EQ(stamp->second, 31);
+}
+
+}  // namespace
+}  // namespace zenk::platform

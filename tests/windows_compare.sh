@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Runs the Linux and the Windows programs (the latter under Wine) on the same
+# inputs and compares every byte: the files each run leaves in its folder,
+# the exit status, and standard output and standard error, whose line ends
+# the Windows programs write as CR LF.
+#
+#   tests/windows_compare.sh LINUX_BUILD WINDOWS_BUILD
+#
+# LINUX_BUILD holds zenk, zenk-par and zenk-bench; WINDOWS_BUILD holds
+# zenk.exe and zenk-par.exe. Prints one line per case and ends with status 1
+# when any case differs.
+set -uo pipefail
+
+linux=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+export WINEDEBUG=-all
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+inputs=$work/inputs
+mkdir -p "$inputs/examples" "$inputs/generated" "$inputs/empty"
+cp -p "$source_dir"/examples/SCC.INI "$source_dir"/examples/TERMHELP.SCC "$inputs/examples/"
+"$linux/zenk-bench" --lines 3000 --inputs "$inputs/generated" >/dev/null
+# The stamp of a compile is the INI file's time: one time for both runs.
+touch -d '2024-03-15 13:45:31' "$inputs/generated/"*
+
+failures=0
+cases=0
+
+# Wine sets up its prefix on first use and says so on standard error; that
+# happens here, before the first case.
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+
+# Adds CR before every LF.
+crlf() { sed 's/$/\r/' "$1"; }
+
+# run_pair NAME INPUTS ENV ARGS...: one case, the Linux program in
+# NAME/linux, the Windows one in NAME/windows, both started in their folder.
+run_pair() {
+  local name=$1 from=$2 env=$3
+  shift 3
+  local side dir
+  for side in linux windows; do
+    dir=$work/$name/$side
+    mkdir -p "$dir"
+    cp -p "$inputs/$from/." -r "$dir/" 2>/dev/null || true
+    if [ $side = linux ]; then
+      cp "$linux/zenk" "$dir/zenk"
+      (cd "$dir" && env $env ./zenk "$@" >"$work/$name/$side.out" 2>"$work/$name/$side.err" </dev/null
+       echo $? >"$work/$name/$side.status")
+      rm "$dir/zenk"
+    else
+      cp "$windows/zenk.exe" "$dir/zenk.exe"
+      (cd "$dir" && env $env wine ./zenk.exe "$@" >"$work/$name/$side.out" 2>"$work/$name/$side.err" </dev/null
+       echo $? >"$work/$name/$side.status")
+      rm "$dir/zenk.exe"
+    fi
+  done
+  compare "$name" "${COMPARE_ERR:-yes}"
+}
+
+# compare NAME ERR: the two runs of a case against each other.
+compare() {
+  local name=$1 err=$2 d=$work/$1 problems=()
+  cases=$((cases + 1))
+  cmp -s "$d/linux.status" "$d/windows.status" ||
+    problems+=("exit status $(cat "$d/linux.status") against $(cat "$d/windows.status")")
+  crlf "$d/linux.out" | cmp -s - "$d/windows.out" || problems+=("standard output")
+  if [ "$err" = yes ]; then
+    crlf "$d/linux.err" | cmp -s - "$d/windows.err" || problems+=("standard error")
+  fi
+  # The same files, by name and by content.
+  local listing_linux listing_windows
+  listing_linux=$(cd "$d/linux" && find . -type f | sort)
+  listing_windows=$(cd "$d/windows" && find . -type f | sort)
+  if [ "$listing_linux" != "$listing_windows" ]; then
+    problems+=("files left: [$(echo $listing_linux)] against [$(echo $listing_windows)]")
+  else
+    local f
+    for f in $listing_linux; do
+      case $f in
+        *.TXT|*.txt) crlf "$d/linux/$f" | cmp -s - "$d/windows/$f" || problems+=("$f") ;;
+        *) cmp -s "$d/linux/$f" "$d/windows/$f" || problems+=("$f") ;;
+      esac
+    done
+  fi
+  if [ ${#problems[@]} -eq 0 ]; then
+    echo "same      $name"
+  else
+    failures=$((failures + 1))
+    echo "DIFFERENT $name: ${problems[*]}"
+    if [ -n "${VERBOSE:-}" ]; then
+      diff <(crlf "$d/linux.out" | od -c) <(od -c "$d/windows.out") | head -20
+    fi
+  fi
+}
+
+none=ZENK_PORTS=none
+
+run_pair compile-example examples "$none"
+run_pair compile-generated generated "$none"
+run_pair compile-missing-ini empty "$none"
+run_pair compile-simulated-card examples "ZENK_PORTS=sim:user@0x300/2 ZENK_PORT_TRACE=TRACE.TXT"
+run_pair index-example examples "$none" -h
+run_pair index-generated generated "$none" /H
+run_pair index-missing empty "$none" -h
+run_pair keyword-list examples "$none" -b -x
+run_pair echo-example examples "$none" -r
+run_pair usage examples "$none" -x
+run_pair usage-lone-hyphen examples "$none" -
+run_pair bad-port-setting examples "ZENK_PORTS=bogus"
+COMPARE_ERR=no run_pair direct-ports-refused examples "ZENK_PORTS=direct"
+
+# -i and -o with names in other case than the files on disk.
+mkdir -p "$inputs/cased"
+cp -p "$inputs/generated/SCC.INI" "$inputs/cased/Test.Ini"
+printf 'old' >"$inputs/cased/out.par"
+touch -d '2024-03-15 13:45:31' "$inputs/cased/"*
+run_pair other-case-names cased "$none" -itest.ini -oOUT.PAR
+run_pair other-case-echo cased "$none" -iTEST.INI -r
+
+# -p into a memory image beside the run.
+mkdir -p "$inputs/memory"
+cp -p "$inputs/examples/SCC.INI" "$inputs/memory/"
+head -c 200000 /dev/zero | tr '\0' '\356' >"$inputs/memory/MEM.IMG"
+run_pair resident-block memory "ZENK_PORTS=none ZENK_MEMORY=MEM.IMG" -p$(((0x1234 << 16) + 0x10))
+
+# zenk-par on the parameter file of the example compile.
+par_case() {
+  local name=$1
+  shift
+  local side dir
+  for side in linux windows; do
+    dir=$work/$name/$side
+    mkdir -p "$dir"
+    cp "$work/compile-example/linux/SCC.PAR" "$dir/A.PAR"
+    cp "$work/compile-generated/linux/SCC.PAR" "$dir/B.PAR"
+    if [ $side = linux ]; then
+      (cd "$dir" && "$linux/zenk-par" "$@" >"../$side.out" 2>"../$side.err"; echo $? >"../$side.status")
+    else
+      (cd "$dir" && wine "$windows/zenk-par.exe" "$@" >"../$side.out" 2>"../$side.err"
+       echo $? >"../$side.status")
+    fi
+  done
+  compare "$name" yes
+}
+par_case par-show show A.PAR
+par_case par-check check B.PAR
+par_case par-ini ini B.PAR
+par_case par-diff diff A.PAR B.PAR
+par_case par-refuses show NOFILE.PAR
+
+# With ZENK_PORTS unset the Windows program probes an empty bus and says so
+# in a "Hinweis:" line; the Linux one may have real ports there, so the
+# Windows run is held against a Linux run with ZENK_PORTS=none.
+cases=$((cases + 1))
+mkdir -p "$work/unset-ports/linux" "$work/unset-ports/windows"
+printf 'SCCBASE 768\r\n' >"$work/unset-ports/linux/SCC.INI"
+touch -d '2024-03-15 13:45:31' "$work/unset-ports/linux/SCC.INI"
+cp -p "$work/unset-ports/linux/SCC.INI" "$work/unset-ports/windows/"
+cp "$linux/zenk" "$work/unset-ports/linux/"
+cp "$windows/zenk.exe" "$work/unset-ports/windows/"
+(cd "$work/unset-ports/linux" && ZENK_PORTS=none ./zenk >out.txt 2>&1 </dev/null)
+(cd "$work/unset-ports/windows" && env -u ZENK_PORTS wine ./zenk.exe >out.txt 2>&1 </dev/null)
+if [ $? -eq 0 ] && grep -q "Hinweis:" "$work/unset-ports/windows/out.txt" &&
+   cmp -s "$work/unset-ports/linux/SCC.PAR" "$work/unset-ports/windows/SCC.PAR"; then
+  echo "same      unset-ports (the Windows run adds its \"Hinweis:\" line)"
+else
+  failures=$((failures + 1))
+  echo "DIFFERENT unset-ports: no \"Hinweis:\" line or another SCC.PAR"
+fi
+
+echo "$cases cases, $failures different"
+[ "$failures" -eq 0 ]
