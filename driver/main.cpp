@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "driver/run.h"
 #include "platform/process.h"
 

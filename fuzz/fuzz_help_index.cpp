@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "helpindex/help_index.h"
 #include "platform/console.h"
 #include "platform/file_system.h"

@@ -11,4 +11,11 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool FileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
+                              bool owner_only) {
+  std::unique_ptr<Replacement> file = begin_replace(path, owner_only);
+  return file && file->write(reinterpret_cast<const char*>(data.data()), data.size()) &&
+         file->commit();
+}
+
 }  // namespace zenk::platform

@@ -2,6 +2,7 @@
 // without regard to case by itself, and takes '\' and '/' alike.
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include <cstdio>
 
@@ -105,7 +106,8 @@ std::wstring folder_of(const std::wstring& path) {
   return path.substr(0, separator + 1);
 }
 
-// A new, empty file beside target that no other file has the name of.
+// A new, empty file beside target that no other file has the name of, open
+// for reading and writing; it may be renamed while open.
 HANDLE create_beside(const std::wstring& target, std::wstring& name, SECURITY_ATTRIBUTES* access) {
   std::wstring folder = folder_of(target);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -114,12 +116,66 @@ HANDLE create_beside(const std::wstring& target, std::wstring& name, SECURITY_AT
                   static_cast<unsigned long>(::GetCurrentProcessId()),
                   static_cast<unsigned>(::GetTickCount() + attempt));
     name = folder + suffix;
-    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, access, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE | WRITE_DAC,
+                             kShareAll, access, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
   }
   return INVALID_HANDLE_VALUE;
 }
+
+// Gives the new file the access list of the one it replaces.
+void take_access_list(const std::wstring& from, HANDLE to) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (::GetNamedSecurityInfoW(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+  SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION |
+      ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
+                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  ::SetSecurityInfo(to, SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
+  ::LocalFree(descriptor);
+}
+
+// The new bytes in a file beside the target, moved into its place by
+// commit(): flushed to the disk, then renamed over the old file in one step.
+// Dropped without commit(), the new file is deleted.
+class WindowsReplacement final : public Replacement {
+ public:
+  WindowsReplacement(HANDLE h, std::wstring temp, std::wstring target)
+      : file_(h), temp_(std::move(temp)), target_(std::move(target)) {}
+  ~WindowsReplacement() override {
+    if (!committed_) {
+      file_.reset();
+      ::DeleteFileW(temp_.c_str());
+    }
+  }
+
+  long read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
+  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+  bool seek(std::uint64_t offset) override { return file_.seek(offset); }
+
+  bool commit() override {
+    if (committed_) return false;
+    if (!::FlushFileBuffers(file_.handle())) return false;
+    if (!::MoveFileExW(temp_.c_str(), target_.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return false;  // the destructor deletes the new file
+    }
+    committed_ = true;
+    return true;
+  }
+
+ private:
+  WindowsFile file_;
+  std::wstring temp_;
+  std::wstring target_;
+  bool committed_ = false;
+};
 
 }  // namespace
 
@@ -132,37 +188,32 @@ std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mod
   HANDLE h = ::CreateFileW(widen(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsFile>(h);
+  auto file = std::make_unique<WindowsFile>(h);
+  // Only files on a disk open: a device (CON, a serial port) or a pipe is
+  // taken for a missing file.
+  if (::GetFileType(h) != FILE_TYPE_DISK) return nullptr;
+  return file;
 }
 
-bool RealFileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
-                                  bool owner_only) {
+std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path,
+                                                           bool owner_only) {
   std::wstring target = widen(path);
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  // A folder is never replaced, nor a file with the read-only attribute.
+  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    return nullptr;
+  }
   if (exists) target = name_on_disk(target);
 
+  // With owner_only the new file grants the current user alone, whatever
+  // the old one allowed; else it keeps the old file's access list.
   OwnerOnlyAccess owner;
   std::wstring temp;
-  HANDLE h = create_beside(target, temp, owner_only && !exists ? owner.attributes() : nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok;
-  {
-    WindowsFile file(h);
-    ok = file.write(reinterpret_cast<const char*>(data.data()), data.size()) &&
-         ::FlushFileBuffers(h);
-  }
-  if (ok) {
-    // An existing file keeps its own access list and attributes: the new
-    // bytes take its place. A new one is moved into place as it is.
-    ok = exists ? ::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                : ::MoveFileExW(temp.c_str(), target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  }
-  if (!ok) ::DeleteFileW(temp.c_str());
-  return ok;
+  HANDLE h = create_beside(target, temp, owner_only ? owner.attributes() : nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (exists && !owner_only) take_access_list(target, h);
+  return std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target));
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

@@ -1,4 +1,4 @@
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 
 namespace zenk {
 
