@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<zenk::platform::PortIo> ports =
       zenk::platform::make_ports_from_environment(port_error);
   if (!ports) {
-    errors.write("zenk: " + port_error + "\n");
+    errors.write("zenk: " + errors.shown(port_error) + "\n");
     return 2;
   }
   std::unique_ptr<zenk::platform::Speaker> speaker = zenk::platform::make_speaker();
