@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "partool/error_console.h"
 #include "partool/par_tool.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -9,8 +8,12 @@
 
 int main(int argc, char** argv) {
   zenk::platform::RealConsole out;
-  zenk::par::ErrorConsole err;
+  zenk::platform::RealConsole err(zenk::platform::ConsoleStream::Error);
   zenk::platform::RealFileSystem files;
   zenk::par::ToolServices services{files, out, err};
-  return zenk::par::run_par_tool(zenk::platform::program_arguments(argc, argv), services);
+  int status = zenk::par::run_par_tool(zenk::platform::program_arguments(argc, argv), services);
+  int final_status =
+      zenk::platform::finish_output(status, out, err, "zenk-par", "cannot write standard output");
+  // A message to standard error that did not get out is a failure as well.
+  return err.failed() ? 1 : final_status;
 }

@@ -1,5 +1,6 @@
-// Standard output on POSIX systems.
+// Standard output and standard error on POSIX systems.
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -12,9 +13,24 @@
 
 namespace zenk::platform {
 
-RealConsole::RealConsole() {
-  interactive_ = isatty(STDOUT_FILENO) == 1;
-  if (!interactive_) return;
+RealConsole::RealConsole(ConsoleStream stream)
+    : fd_(stream == ConsoleStream::Error ? STDERR_FILENO : STDOUT_FILENO) {
+  if (::fcntl(fd_, F_GETFD) < 0 && errno == EBADF) {
+    // A closed descriptor: nothing can be written, and its number is taken
+    // by /dev/null, read only, so that a file or device the program opens
+    // later (the speaker's console device) cannot receive the messages.
+    error_ = EBADF;
+    int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null >= 0 && null != fd_) {
+      ::dup2(null, fd_);
+      ::close(null);
+    }
+    return;
+  }
+  bool terminal = isatty(fd_) == 1;
+  interactive_ = terminal || stream == ConsoleStream::Error;
+  set_terminal(terminal);
+  if (!terminal) return;
   const char* old = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = old ? old : "C";
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
@@ -43,14 +59,19 @@ void RealConsole::flush() {
   write_all(pending);
 }
 
+std::string RealConsole::failure() const { return error_ != 0 ? std::strerror(error_) : ""; }
+
 void RealConsole::write_all(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDOUT_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed console cannot be reported anywhere
+  while (left > 0 && error_ == 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Kept, not retried: the run goes on to its end and then says that
+      // its output is incomplete.
+      error_ = n < 0 ? errno : EIO;
+      return;
     }
     p += n;
     left -= static_cast<std::size_t>(n);

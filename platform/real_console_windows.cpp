@@ -1,8 +1,8 @@
-// Standard output on Windows. On a console the program's code page 437
-// texts are written as UTF-16, so that umlauts show right whatever the
-// console's code page. Into a file or a pipe the bytes are those of the
-// Linux program, each line end written as CR LF like the DOS program's
-// text-mode output.
+// Standard output and standard error on Windows. On a console the program's
+// code page 437 texts are written as UTF-16, so that umlauts show right
+// whatever the console's code page. Into a file or a pipe the bytes are
+// those of the Linux program, each line end written as CR LF like the DOS
+// program's text-mode output.
 
 #include <windows.h>
 
@@ -14,42 +14,69 @@ namespace zenk::platform {
 
 namespace {
 
-HANDLE standard_output() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
+constexpr int kOutput = 1;
+constexpr int kError = 2;
 
-void write_to_console(HANDLE out, std::string_view bytes) {
-  std::wstring wide;
-  wide.reserve(bytes.size());
-  for (unsigned char c : bytes) wide.push_back(static_cast<wchar_t>(cp437_to_unicode(c)));
-  const wchar_t* p = wide.data();
-  DWORD left = static_cast<DWORD>(wide.size());
-  while (left > 0) {
-    DWORD n = 0;
-    if (!::WriteConsoleW(out, p, left, &n, nullptr) || n == 0) return;
-    p += n;
-    left -= n;
-  }
+HANDLE handle_of(int stream) {
+  return ::GetStdHandle(stream == kError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+}
+
+bool is_console(HANDLE h) {
+  DWORD mode;
+  return h != nullptr && h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode);
 }
 
 }  // namespace
 
-RealConsole::RealConsole() {
-  DWORD mode;
-  HANDLE out = standard_output();
-  interactive_ = out != nullptr && out != INVALID_HANDLE_VALUE && ::GetConsoleMode(out, &mode);
+RealConsole::RealConsole(ConsoleStream stream)
+    : fd_(stream == ConsoleStream::Error ? kError : kOutput) {
+  HANDLE h = handle_of(fd_);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) {
+    error_ = ERROR_INVALID_HANDLE;  // no such stream: nothing can be written
+    return;
+  }
+  bool terminal = is_console(h);
+  interactive_ = terminal || stream == ConsoleStream::Error;
+  set_terminal(terminal);
 }
 
 RealConsole::~RealConsole() { flush(); }
 
 void RealConsole::write(std::string_view bytes) {
-  if (interactive_) {
-    write_to_console(standard_output(), bytes);
+  if (!interactive_) {
+    for (char c : bytes) {
+      if (used_ + 2 > sizeof buffer_) flush();
+      if (c == '\n') buffer_[used_++] = '\r';
+      buffer_[used_++] = c;
+    }
     return;
   }
-  for (char c : bytes) {
-    if (used_ + 2 > sizeof buffer_) flush();
-    if (c == '\n') buffer_[used_++] = '\r';
-    buffer_[used_++] = c;
+  if (is_console(handle_of(fd_))) {
+    std::wstring wide;
+    wide.reserve(bytes.size());
+    for (unsigned char c : bytes) wide.push_back(static_cast<wchar_t>(cp437_to_unicode(c)));
+    const wchar_t* p = wide.data();
+    DWORD left = static_cast<DWORD>(wide.size());
+    while (left > 0 && error_ == 0) {
+      DWORD n = 0;
+      if (!::WriteConsoleW(handle_of(fd_), p, left, &n, nullptr) || n == 0) {
+        error_ = static_cast<int>(::GetLastError());
+        if (error_ == 0) error_ = ERROR_WRITE_FAULT;
+        return;
+      }
+      p += n;
+      left -= n;
+    }
+    return;
   }
+  // Standard error redirected: at once, with CR LF line ends.
+  std::string text;
+  text.reserve(bytes.size() + 8);
+  for (char c : bytes) {
+    if (c == '\n') text.push_back('\r');
+    text.push_back(c);
+  }
+  write_all(text);
 }
 
 void RealConsole::flush() {
@@ -58,15 +85,38 @@ void RealConsole::flush() {
   write_all(pending);
 }
 
+// The words of the Linux program for the same faults.
+std::string RealConsole::failure() const {
+  switch (error_) {
+    case 0:
+      return "";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return "Broken pipe";
+    case ERROR_INVALID_HANDLE:
+      return "Bad file descriptor";
+    default:
+      return "Input/output error";
+  }
+}
+
 void RealConsole::write_all(std::string_view bytes) {
-  HANDLE out = standard_output();
+  HANDLE out = handle_of(fd_);
   const char* p = bytes.data();
   std::size_t left = bytes.size();
-  while (left > 0) {
+  while (left > 0 && error_ == 0) {
     DWORD n = 0;
     DWORD chunk = left > 0x10000 ? 0x10000 : static_cast<DWORD>(left);
-    // A closed or full output cannot be reported anywhere.
-    if (!::WriteFile(out, p, chunk, &n, nullptr) || n == 0) return;
+    if (!::WriteFile(out, p, chunk, &n, nullptr) || n == 0) {
+      // Kept, not retried: the run goes on to its end and then says that
+      // its output is incomplete.
+      error_ = static_cast<int>(::GetLastError());
+      if (error_ == 0) error_ = ERROR_WRITE_FAULT;
+      return;
+    }
     p += n;
     left -= n;
   }
