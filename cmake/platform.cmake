@@ -25,3 +25,26 @@ endif()
 if(WIN32)
   target_link_libraries(zenk_core PUBLIC advapi32)
 endif()
+
+# The end-to-end tests in tests/ and partool/par_tool_test.cpp start the
+# built programs through a POSIX shell and look at what only POSIX systems have (terminals, signals, file
+# modes, links); a Windows build leaves them out, and tests/windows_compare.sh
+# holds the Windows programs against the Linux ones instead.
+function(zenk_leave_out_posix_end_to_end_tests)
+  get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+      continue()
+    endif()
+    set(kept ${sources})
+    list(FILTER kept EXCLUDE REGEX "/tests/(.*_e2e_test|end_to_end_test)\\.cpp$")
+    list(FILTER kept EXCLUDE REGEX "/partool/par_tool_test\\.cpp$")
+    if(NOT kept STREQUAL sources)
+      set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+    endif()
+  endforeach()
+endfunction()
+if(WIN32)
+  cmake_language(DEFER CALL zenk_leave_out_posix_end_to_end_tests)
+endif()

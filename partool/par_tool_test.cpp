@@ -43,7 +43,6 @@ std::string compile_with_zenk(const TempDir& dir, const std::string& folder, con
 std::string example_ini() { return read_file(std::string(ZENK_SOURCE_DIR) + "/examples/SCC.INI"); }
 
 TEST(ParTool, ShowsChecksAndDecompilesTheExample) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir dir;
   std::string par = compile_with_zenk(dir, "a", example_ini());
 
@@ -71,7 +70,6 @@ TEST(ParTool, ShowsChecksAndDecompilesTheExample) {
 }
 
 TEST(ParTool, DiffExitsOneWhenFieldsDiffer) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir dir;
   std::string a = compile_with_zenk(dir, "a", "PACLEN 128\n");
   std::string b = compile_with_zenk(dir, "b", "PACLEN 200\n");
@@ -84,7 +82,6 @@ TEST(ParTool, DiffExitsOneWhenFieldsDiffer) {
 }
 
 TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir dir;
   write_file(dir / "short.par", std::string(10, 'x'));
   write_file(dir / "long.par", std::string(6000, 'x'));
@@ -141,7 +138,6 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
 }
 
 TEST(ParTool, AnswersHelpVersionAndWrongUse) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir dir;
   ToolRun help = run_par(dir, "--help");
   EXPECT_EQ(help.status, 0);

@@ -42,6 +42,7 @@ class WindowsFile final : public File {
   }
 
   HANDLE handle() const { return h_.get(); }
+  void close() { h_.reset(); }
 
  private:
   Handle h_;
@@ -150,7 +151,7 @@ class WindowsReplacement final : public Replacement {
       : file_(h), temp_(std::move(temp)), target_(std::move(target)) {}
   ~WindowsReplacement() override {
     if (!committed_) {
-      file_.reset();
+      file_.close();
       ::DeleteFileW(temp_.c_str());
     }
   }

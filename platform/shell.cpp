@@ -6,8 +6,6 @@
 
 namespace zenk::platform {
 
-bool posix_shell_available() { return true; }
-
 ShellResult run_shell(const std::string& command) {
   ShellResult result;
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -11,9 +11,7 @@ struct ShellResult {
   std::string out;  // its standard output
 };
 
-// False where there is no POSIX shell to run command lines with.
-bool posix_shell_available();
-
+// Windows has no POSIX shell: there nothing runs and the status is -1.
 ShellResult run_shell(const std::string& command);
 
 }  // namespace zenk::platform

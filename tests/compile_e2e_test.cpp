@@ -1,9 +1,9 @@
 // Compiles a real SCC.INI with the built program.
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
-#include <chrono>
-#include <filesystem>
+#include <ctime>
 
 #include "tests/test_support.h"
 
@@ -37,7 +37,6 @@ Compiled compile_in(const TempDir& home, const std::string& env = "") {
 }
 
 TEST(CompileEndToEnd, TheRoadOfOneLine) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   write_file(home / "SCC.INI", ini_with_line_26("PACLEN 128"));
   Compiled good = compile_in(home);
@@ -61,12 +60,17 @@ TEST(CompileEndToEnd, TheRoadOfOneLine) {
 }
 
 TEST(CompileEndToEnd, StampIsTheLastWriteTimeInTheLocalZone) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   write_file(home / "SCC.INI", "PACLEN 128\n");
-  using namespace std::chrono;
-  sys_seconds when = sys_days{year{2024} / 3 / 15} + hours{13} + minutes{45} + seconds{31};
-  std::filesystem::last_write_time(home / "SCC.INI", file_clock::from_sys(when));
+  std::tm when{};
+  when.tm_year = 2024 - 1900;
+  when.tm_mon = 2;
+  when.tm_mday = 15;
+  when.tm_hour = 13;
+  when.tm_min = 45;
+  when.tm_sec = 31;
+  timeval times[2] = {{::timegm(&when), 0}, {::timegm(&when), 0}};
+  ASSERT_EQ(::utimes((home / "SCC.INI").c_str(), times), 0);
 
   const std::uint16_t date = (44 << 9) | (3 << 5) | 15;
   auto stamp_of = [](const std::string& par) {

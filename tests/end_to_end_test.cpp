@@ -14,7 +14,6 @@ using zenk::testing::TempDir;
 using zenk::testing::write_file;
 
 TEST(EndToEnd, NoArgumentsWritesTheDefaultBlockBesideTheProgram) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   TempDir work;
   std::string program = zenk::testing::install_program(home.path());
@@ -31,11 +30,10 @@ TEST(EndToEnd, NoArgumentsWritesTheDefaultBlockBesideTheProgram) {
 }
 
 TEST(EndToEnd, LinkInAConfigurationFolderMakesThatFolderHome) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir install;
   TempDir config;
   std::string program = zenk::testing::install_program(install.path());
-  std::filesystem::create_symlink(program, config / "zenk");
+  ASSERT_EQ(::symlink(program.c_str(), (config / "zenk").c_str()), 0);
   write_file(config / "scc.ini", "");
   auto r = run_command("cd / && ZENK_PORTS=none " + shell_quote(config / "zenk") + " -oout.par");
   EXPECT_EQ(r.status, 0) << r.out;
@@ -44,7 +42,6 @@ TEST(EndToEnd, LinkInAConfigurationFolderMakesThatFolderHome) {
 }
 
 TEST(EndToEnd, UsageAndMissingFolder) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   auto usage = run_command(shell_quote(program) + " -x");
@@ -59,7 +56,6 @@ TEST(EndToEnd, UsageAndMissingFolder) {
 }
 
 TEST(EndToEnd, MemoryImageChangesOnlyTheBlock) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "");

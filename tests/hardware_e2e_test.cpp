@@ -19,7 +19,6 @@ unsigned word_at(const std::string& par, std::size_t offset) {
 }
 
 TEST(HardwareEndToEnd, MalformedPortSettingStopsBeforeTheCompile) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "");
@@ -46,7 +45,6 @@ TEST(HardwareEndToEnd, MalformedPortSettingStopsBeforeTheCompile) {
 
 // Needs the INI reader to set SCCBASE.
 TEST(HardwareEndToEnd, ProbedCountLandsInTheParameterFile) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "SCCBASE $300\r\n");
@@ -68,7 +66,6 @@ TEST(HardwareEndToEnd, ProbedCountLandsInTheParameterFile) {
 
 // Needs the INI reader to set SCCBASE.
 TEST(HardwareEndToEnd, NoCardLeavesNoChannels) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "SCCPORTS 4\r\nSCCBASE $300\r\n");

@@ -16,7 +16,6 @@ using zenk::testing::write_file;
 const std::string kExample = std::string(ZENK_SOURCE_DIR) + "/examples/TERMHELP.SCC";
 
 TEST(HelpIndexEndToEnd, BundledHelpFileIsIndexedInPlace) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   std::string shipped = read_file(kExample);
@@ -43,7 +42,6 @@ TEST(HelpIndexEndToEnd, BundledHelpFileIsIndexedInPlace) {
 }
 
 TEST(HelpIndexEndToEnd, TooLittleRoomLeavesTheFileAlone) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   std::string shipped = read_file(kExample);

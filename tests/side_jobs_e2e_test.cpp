@@ -20,7 +20,6 @@ std::string run_in(const std::string& program, const std::string& args) {
 }
 
 TEST(SideJobsEndToEnd, KeywordListIsFourteenLinesAndWritesNothing) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   auto r = run_command(run_in(program, "-b -x"));
@@ -32,7 +31,6 @@ TEST(SideJobsEndToEnd, KeywordListIsFourteenLinesAndWritesNothing) {
 }
 
 TEST(SideJobsEndToEnd, LineEchoOfCrLfFile) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   const std::string ini = "PACLEN 128 ; max\r\n\r\n; comment\r\n" + std::string(100, 'Z') +
@@ -49,7 +47,6 @@ TEST(SideJobsEndToEnd, LineEchoOfCrLfFile) {
 }
 
 TEST(SideJobsEndToEnd, LineEchoNamesAMissingIniFile) {
-  ZENK_NEEDS_POSIX_SHELL();
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   auto r = run_command(run_in(program, "-itest.ini -r"));

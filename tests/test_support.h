@@ -2,8 +2,6 @@
 // Helpers for tests that touch a real temporary folder or run the built
 // program.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,15 +10,6 @@
 #include <string>
 
 #include "platform/shell.h"
-
-// For a test that runs a built program through a POSIX shell command line.
-// Windows has no such shell; there tests/windows_compare.sh runs the
-// Windows programs against the Linux ones instead.
-#define ZENK_NEEDS_POSIX_SHELL()                                                   \
-  if (!zenk::platform::posix_shell_available())                                    \
-  GTEST_SKIP() << "runs the program through a POSIX shell command line, which "  \
-                  "exists on POSIX systems alone (tests/windows_compare.sh covers " \
-                  "the Windows program)"
 
 namespace zenk::testing {
 
