@@ -419,7 +419,9 @@ class IniWriter {
   void standard_texts() {
     StorePlan plan = plan_store(area(off::STANDARD_TEXTS, off::STANDARD_TEXTS_SIZE));
     if (!plan.history_comment.empty()) note(plan.history_comment);
-    for (const std::string& value : plan.values) line("ST " + value);
+    for (const std::string& value : plan.values) {
+      line((value.size() + 3 <= kMaxIniLine ? "ST " : "S ") + value);
+    }
     for (const std::string& text : plan.notes) note(text);
   }
 
