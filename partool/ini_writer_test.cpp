@@ -84,6 +84,11 @@ TEST(IniWriter, StationsComeFirstWhenARouteNamesALaterEntry) {
   EXPECT_EQ(setting_lines(out), expected);
   // A station whose callsign begins with V keeps it behind a comma.
   decompile_round("LINKS VIA 3\nLINKS V,VIA,Q\n");
+  // A callsign beginning with 0x80 stores a 0 byte first: the entry looks
+  // free, and is written all the same, also when a route names it.
+  out = decompile_round("LINKS N0NODE 1\nLINKS \x80" "B 9 S\nLINKS N0NODE \x80" "B\n");
+  expected = {"LINKS N0NODE 0", "LINKS \x80" "B 0", "LINKS N0NODE \x80" "B", "LINKS \x80" "B 9 S"};
+  EXPECT_EQ(setting_lines(out), expected);
 }
 
 TEST(IniWriter, TextsThatFillTheirLineComeBackAsLines) {
