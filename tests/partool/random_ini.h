@@ -1,7 +1,8 @@
 #pragma once
 // For the tests: SCC.INI files made from a seed, over every kind of keyword,
 // with good and bad values, repeated keys, shortened texts and lists,
-// deletions of standard texts, comments, tabs and words that are no keyword.
+// deletions of standard texts, texts that fill their line, abbreviated
+// keywords, comments, tabs and words that are no keyword.
 
 #include <cstdint>
 #include <string>
