@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "partool/compile_for_tests.h"
+#include "tests/partool/compile_for_tests.h"
 
 namespace zenk::par {
 namespace {
