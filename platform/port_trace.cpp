@@ -47,7 +47,7 @@ std::string trace_line(bool is_out, std::uint16_t port, std::uint8_t value) {
 
 std::unique_ptr<PortIo> open_port_trace(std::unique_ptr<PortIo> ports, const char* trace_file,
                                         std::string& error) {
-  std::FILE* file = std::fopen(trace_file, "a");
+  std::FILE* file = std::fopen(trace_file, "ab");
   if (file == nullptr) {
     error = "ZENK_PORT_TRACE: Datei \"" + std::string(trace_file) +
             "\" kann nicht geoeffnet werden";

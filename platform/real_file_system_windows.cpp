@@ -81,6 +81,13 @@ class OwnerOnlyAccess {
   // Null when the descriptor could not be built.
   SECURITY_ATTRIBUTES* attributes() { return ok_ ? &attributes_ : nullptr; }
 
+  void apply_to(HANDLE file) {
+    if (!ok_) return;
+    ::SetSecurityInfo(file, SE_FILE_OBJECT,
+                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                      nullptr, reinterpret_cast<PACL>(acl_.data()), nullptr);
+  }
+
  private:
   bool ok_ = false;
   std::string user_;
@@ -193,6 +200,14 @@ std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mod
   // Only files on a disk open: a device (CON, a serial port) or a pipe is
   // taken for a missing file.
   if (::GetFileType(h) != FILE_TYPE_DISK) return nullptr;
+  // DOS opens no read-only file for update; asked of the open file itself,
+  // since not every file system refuses the write access by itself.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (mode == OpenMode::Update && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))) {
+    return nullptr;
+  }
   return file;
 }
 
@@ -213,7 +228,11 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
   std::wstring temp;
   HANDLE h = create_beside(target, temp, owner_only ? owner.attributes() : nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  if (exists && !owner_only) take_access_list(target, h);
+  if (owner_only) {
+    owner.apply_to(h);  // once more on the open file, where creation ignored it
+  } else if (exists) {
+    take_access_list(target, h);
+  }
   return std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target));
 }
 

@@ -79,10 +79,7 @@ compare() {
   else
     local f
     for f in $listing_linux; do
-      case $f in
-        *.TXT|*.txt) crlf "$d/linux/$f" | cmp -s - "$d/windows/$f" || problems+=("$f") ;;
-        *) cmp -s "$d/linux/$f" "$d/windows/$f" || problems+=("$f") ;;
-      esac
+      cmp -s "$d/linux/$f" "$d/windows/$f" || problems+=("$f")
     done
   fi
   if [ ${#problems[@]} -eq 0 ]; then
@@ -101,7 +98,7 @@ none=ZENK_PORTS=none
 run_pair compile-example examples "$none"
 run_pair compile-generated generated "$none"
 run_pair compile-missing-ini empty "$none"
-run_pair compile-simulated-card examples "ZENK_PORTS=sim:user@0x300/2 ZENK_PORT_TRACE=TRACE.TXT"
+run_pair compile-simulated-card examples "ZENK_PORTS=sim:user@0x300/2 ZENK_PORT_TRACE=TRACE.LOG"
 run_pair index-example examples "$none" -h
 run_pair index-generated generated "$none" /H
 run_pair index-missing empty "$none" -h

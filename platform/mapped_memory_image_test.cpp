@@ -1,3 +1,6 @@
+// Both halves of the resident memory (resident_memory.cpp and
+// resident_memory_windows.cpp) against a real image file.
+
 #include "platform/resident_memory.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +27,7 @@ TEST(MappedMemoryImage, WritesLandInTheImageAndNowhereElse) {
   }
   std::string bytes = zenk::testing::read_file(image);
   ASSERT_EQ(bytes.size(), size);
-  EXPECT_EQ(bytes.find_first_not_of('\xEE'), linear + 1);  // block[0] is 0x00
+  EXPECT_EQ(bytes.find_first_not_of('\xEE'), linear);
   EXPECT_EQ(static_cast<std::uint8_t>(bytes[linear + 300]), 300 % 256);
   EXPECT_EQ(bytes.find_last_not_of('\xEE'), linear + kBlockSize - 1);
 }
