@@ -50,7 +50,8 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
 }
 
 // The new file: the area, then the old file's bytes from where the area
-// ends, so that a stop at any moment leaves the old file or the new one.
+// ends. It takes the old file's place only when complete, so that a stop at
+// any moment leaves the old file or the new one.
 bool write_new_file(platform::File& old_file, const IndexArea& area,
                     platform::Replacement& new_file) {
   if (!platform::write_dos_text(new_file, area.text) || !old_file.seek(area.length)) return false;
@@ -58,7 +59,7 @@ bool write_new_file(platform::File& old_file, const IndexArea& area,
   for (;;) {
     long n = old_file.read(buffer.data(), buffer.size());
     if (n < 0) return false;
-    if (n == 0) return new_file.commit();
+    if (n == 0) return true;
     if (!new_file.write(buffer.data(), static_cast<std::size_t>(n))) return false;
   }
 }
@@ -99,7 +100,11 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   console.say("Verzeichnis wird sortiert...\n");
   console.write(sort_messages.text());
   std::unique_ptr<platform::Replacement> new_file = files.fs().begin_replace(path, false);
-  if (!new_file || !write_new_file(*file, area, *new_file)) {
+  bool complete = new_file && write_new_file(*file, area, *new_file);
+  // The old file is closed before the new one takes its place: Windows
+  // renames over no file that is still open.
+  file.reset();
+  if (!complete || !new_file->commit()) {
     console.print("\aFatal: Helpfile %s kann nicht geschrieben werden!\n", kHelpFile);
     return 1;
   }
