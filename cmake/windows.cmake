@@ -34,5 +34,7 @@ set(CPACK_PACKAGE_NAME zenk)
 set(CPACK_PACKAGE_VENDOR "zenk developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME zenk-${PROJECT_VERSION}-win64)
+# The programs go in without their debugging symbols.
+set(CPACK_STRIP_FILES TRUE)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};windows;/")
 include(CPack)

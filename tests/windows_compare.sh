@@ -148,6 +148,32 @@ par_case par-ini ini B.PAR
 par_case par-diff diff A.PAR B.PAR
 par_case par-refuses show NOFILE.PAR
 
+# Started by its path from another folder: the data files are those beside
+# the program, and SCC.VID goes from the folder it was started in.
+for side in linux windows; do
+  mkdir -p "$work/elsewhere/$side"
+  cp -p "$inputs/examples/SCC.INI" "$work/elsewhere/$side/"
+done
+cp "$linux/zenk" "$work/elsewhere/linux/"
+cp "$windows/zenk.exe" "$work/elsewhere/windows/"
+mkdir -p "$work/start"
+touch "$work/start/SCC.VID"
+(cd "$work/start" && ZENK_PORTS=none ../elsewhere/linux/zenk >../elsewhere/linux.out \
+   2>../elsewhere/linux.err </dev/null; echo $? >../elsewhere/linux.status)
+if [ -e "$work/start/SCC.VID" ]; then
+  failures=$((failures + 1))
+  echo "DIFFERENT elsewhere: the Linux run left SCC.VID"
+fi
+touch "$work/start/SCC.VID"
+(cd "$work/start" && ZENK_PORTS=none wine ../elsewhere/windows/zenk.exe >../elsewhere/windows.out \
+   2>../elsewhere/windows.err </dev/null; echo $? >../elsewhere/windows.status)
+if [ -e "$work/start/SCC.VID" ]; then
+  failures=$((failures + 1))
+  echo "DIFFERENT elsewhere: the Windows run left SCC.VID in the folder it was started in"
+fi
+rm "$work/elsewhere/linux/zenk" "$work/elsewhere/windows/zenk.exe"
+compare elsewhere yes
+
 # With ZENK_PORTS unset the Windows program probes an empty bus and says so
 # in a "Hinweis:" line; the Linux one may have real ports there, so the
 # Windows run is held against a Linux run with ZENK_PORTS=none.
