@@ -41,8 +41,8 @@ if ! ctest --test-dir build-win --output-on-failure -j2 >build-win/ctest.log 2>&
   grep -v ' Passed ' build-win/ctest.log
   fail "tests failed under Wine"
 fi
-grep -c ' Skipped' build-win/ctest.log | sed 's/$/ skipped (POSIX alone)/'
-tail -n 3 build-win/ctest.log
+grep 'tests passed' build-win/ctest.log || true
+sed -n '/did not run:/,$p' build-win/ctest.log
 
 echo "-- without tests"
 cmake -B build-win-notests --toolchain "$toolchain" -DZENK_TESTS=OFF >/dev/null
