@@ -18,6 +18,10 @@ if(NOT TARGET GTest::gtest)
   add_library(GTest::gtest_main ALIAS gtest_main)
 endif()
 
+# The test programs are Windows programs: their tests are listed when CTest
+# runs them (under Wine), never while building.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
 set(zenk_gtest_config ${CMAKE_BINARY_DIR}/googletest-config)
 file(WRITE ${zenk_gtest_config}/GTestConfig.cmake
      "# The targets come from the source build above.\nset(GTest_FOUND TRUE)\n")

@@ -5,25 +5,15 @@
 # Windows half.
 file(GLOB zenk_windows_halves CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*_windows.cpp)
 file(GLOB zenk_windows_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*_windows_test.cpp)
-set(zenk_left_out)
+set(ZENK_LEFT_OUT)
 if(WIN32)
   foreach(windows_half IN LISTS zenk_windows_halves)
     string(REGEX REPLACE "_windows\\.cpp$" "" name ${windows_half})
-    list(APPEND zenk_left_out ${name}.cpp ${name}_test.cpp)
+    list(APPEND ZENK_LEFT_OUT ${name}.cpp ${name}_test.cpp)
   endforeach()
-else()
-  list(APPEND zenk_left_out ${zenk_windows_halves} ${zenk_windows_tests})
-endif()
-
-get_target_property(zenk_core_sources zenk_core SOURCES)
-list(REMOVE_ITEM zenk_core_sources ${zenk_left_out})
-set_property(TARGET zenk_core PROPERTY SOURCES ${zenk_core_sources})
-if(DEFINED ZENK_TEST_SOURCES)
-  list(REMOVE_ITEM ZENK_TEST_SOURCES ${zenk_left_out})
-endif()
-
-if(WIN32)
   target_link_libraries(zenk_core PUBLIC advapi32)
+else()
+  list(APPEND ZENK_LEFT_OUT ${zenk_windows_halves} ${zenk_windows_tests})
 endif()
 
 # The end-to-end tests in tests/ and partool/par_tool_test.cpp start the
@@ -31,7 +21,11 @@ endif()
 # have (terminals, signals, file modes, links, FIFOs); a Windows build leaves
 # them out, and tests/windows_compare.sh holds the Windows programs against
 # the Linux ones instead.
-function(zenk_leave_out_posix_end_to_end_tests)
+set(ZENK_POSIX_ONLY_TESTS "/tests/(.*_e2e_test|end_to_end_test)\\.cpp$|/partool/par_tool_test\\.cpp$")
+
+# Applied to every target once the whole top-level folder has been read, so
+# that it holds whatever collects the sources.
+function(zenk_leave_out_other_platform)
   get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(sources ${target} SOURCES)
@@ -39,13 +33,15 @@ function(zenk_leave_out_posix_end_to_end_tests)
       continue()
     endif()
     set(kept ${sources})
-    list(FILTER kept EXCLUDE REGEX "/tests/(.*_e2e_test|end_to_end_test)\\.cpp$")
-    list(FILTER kept EXCLUDE REGEX "/partool/par_tool_test\\.cpp$")
+    if(ZENK_LEFT_OUT)
+      list(REMOVE_ITEM kept ${ZENK_LEFT_OUT})
+    endif()
+    if(WIN32)
+      list(FILTER kept EXCLUDE REGEX "${ZENK_POSIX_ONLY_TESTS}")
+    endif()
     if(NOT kept STREQUAL sources)
       set_property(TARGET ${target} PROPERTY SOURCES ${kept})
     endif()
   endforeach()
 endfunction()
-if(WIN32)
-  cmake_language(DEFER CALL zenk_leave_out_posix_end_to_end_tests)
-endif()
+cmake_language(DEFER CALL zenk_leave_out_other_platform)
