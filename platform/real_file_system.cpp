@@ -233,9 +233,13 @@ class FileReplacement final : public Replacement {
       (void)::fchown(file_.fd(), heritage_.owner->first, heritage_.owner->second);
     }
     if (::fchmod(file_.fd(), heritage_.mode) != 0 || ::fsync(file_.fd()) != 0) return false;
+    // The old file stays open over the rename, so that freeing its blocks
+    // comes after it, outside the short time the temporary name exists.
+    int old_file = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     StopSignalsHeld held;
-    if (named_.empty() && !link_in()) return false;
-    if (::rename(named_.c_str(), target_.c_str()) != 0) return false;  // the destructor removes it
+    bool renamed = (!named_.empty() || link_in()) && ::rename(named_.c_str(), target_.c_str()) == 0;
+    if (old_file >= 0) ::close(old_file);
+    if (!renamed) return false;  // the destructor removes the temporary name
     named_.clear();
     committed_ = true;
     sync_directory(directory_of(target_));
@@ -246,12 +250,17 @@ class FileReplacement final : public Replacement {
   FileReplacement(int fd, std::string target, Heritage heritage, std::string named)
       : file_(fd), target_(std::move(target)), heritage_(heritage), named_(std::move(named)) {}
 
-  // Gives the unnamed file a temporary name beside the target.
+  // Gives the unnamed file a temporary name beside the target. The name
+  // lives only until the rename right after this, the one moment a kill
+  // can leave it behind; linking the descriptor itself (allowed to root)
+  // is the shorter way, the /proc path the one open to everyone.
   bool link_in() {
     std::string self = "/proc/self/fd/" + std::to_string(file_.fd());
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = temporary_name(target_);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (::linkat(file_.fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+          (errno == ENOENT &&
+           ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
         named_ = name;
         return true;
       }

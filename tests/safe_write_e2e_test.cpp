@@ -148,7 +148,6 @@ void prepare_help(JobFolder& s, std::size_t text_bytes) {
 // to the run's last call. The only leftover allowed is a kill at the
 // rename that would have put the finished file in place.
 void kill_at_every_call(JobFolder& s) {
-  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_FAIL() << "strace is not installed";
   std::map<std::string, int> kills;
   for (std::string call : {"write", "pwrite64", "fsync", "fdatasync", "fchmod", "fchown", "linkat",
                            "rename", "renameat", "renameat2", "unlink", "unlinkat"}) {
@@ -175,13 +174,27 @@ void kill_at_every_call(JobFolder& s) {
   EXPECT_GE(kills["rename"] + kills["renameat"] + kills["renameat2"], 1);
 }
 
+// strace comes from a CI step of its own (.ci/steps/safe-write-tools.sh),
+// which runs these tests again with ZENK_REQUIRE_STRACE set.
+bool have_strace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+#define REQUIRE_STRACE()                                                  \
+  do {                                                                    \
+    if (!have_strace()) {                                                 \
+      if (std::getenv("ZENK_REQUIRE_STRACE")) GTEST_FAIL() << "no strace"; \
+      GTEST_SKIP() << "strace is not installed";                          \
+    }                                                                     \
+  } while (false)
+
 TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfACompile) {
+  REQUIRE_STRACE();
   JobFolder s;
   prepare_compile(s);
   kill_at_every_call(s);
 }
 
 TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfTheHelpIndex) {
+  REQUIRE_STRACE();
   JobFolder s;
   prepare_help(s, 300'000);
   kill_at_every_call(s);
