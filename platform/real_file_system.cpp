@@ -88,7 +88,7 @@ std::string RealFileSystem::find_on_disk(const std::string& path) {
   std::string result;
   std::size_t pos = 0;
   if (!path.empty() && path[0] == '/') {
-    result = "/";
+    result.push_back('/');
     pos = 1;
   }
   bool searching = true;
