@@ -200,6 +200,26 @@ TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfTheHelpIndex) {
   kill_at_every_call(s);
 }
 
+// A file-size limit makes the write fail part-way: the "Fatal:" line, exit
+// status 1, the old file as it was and nothing beside it.
+TEST(SafeWriteEndToEnd, FileSizeLimitLeavesTheOldFile) {
+  JobFolder help;
+  prepare_help(help, 300'000);
+  JobFolder compile;
+  prepare_compile(compile);
+  for (JobFolder* s : {&help, &compile}) {
+    SCOPED_TRACE(s->target);
+    auto r = run_bounded("trap '' XFSZ; ulimit -f 4; " + s->command());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("kann nicht geschrieben werden!\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Fatal:"), r.out.rfind("Fatal:"));
+    int leftovers = 0;
+    s->expect_old_or_new("ulimit", leftovers);
+    EXPECT_EQ(leftovers, 0);
+    EXPECT_TRUE(read_file(s->home / s->target) == s->old_files[s->target]);
+  }
+}
+
 // Kills at random moments of a run: SIGKILL may leave a temporary file in
 // a rare case, a stop by INT, TERM, HUP or QUIT never does.
 void kill_at_random_moments(JobFolder& s, int kills) {
