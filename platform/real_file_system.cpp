@@ -198,16 +198,20 @@ struct Heritage {
 // until it is renamed or removed.
 class FileReplacement final : public Replacement {
  public:
-  static std::unique_ptr<FileReplacement> create(const std::string& target, Heritage heritage) {
-    std::string dir = directory_of(target);
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, ""));
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
+  static std::unique_ptr<FileReplacement> create(const std::string& target, Heritage heritage,
+                                                 bool unnamed) {
+    if (unnamed) {
+      int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        return std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, ""));
+      }
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
+    }
 
     auto held = std::make_unique<StopSignalsHeld>();
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = temporary_name(target);
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd >= 0) {
         auto file = std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, name));
         file->held_ = std::move(held);
@@ -329,7 +333,7 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
     heritage.mode = 0666 & ~mask;
   }
   if (owner_only) heritage.mode = 0600;
-  return FileReplacement::create(*target, heritage);
+  return FileReplacement::create(*target, heritage, unnamed_new_files_);
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {
