@@ -40,6 +40,9 @@ enum class OpenMode {
 class Replacement : public File {
  public:
   virtual bool commit() = 0;
+  // Writes the bytes of source from offset to its end. This reads and
+  // writes through buffer; an implementation may copy inside the system.
+  virtual bool copy_rest_of(File& source, std::uint64_t offset, std::span<char> buffer);
 };
 
 // Last-write time in local time.

@@ -230,6 +230,26 @@ class FileReplacement final : public Replacement {
   bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
   bool seek(std::uint64_t offset) override { return file_.seek(offset); }
 
+  // From one file on the disk to another the system copies without
+  // bringing the bytes through the program.
+  bool copy_rest_of(File& source, std::uint64_t offset, std::span<char> buffer) override {
+    auto* disk_file = dynamic_cast<PosixFile*>(&source);
+    if (disk_file == nullptr) return Replacement::copy_rest_of(source, offset, buffer);
+    loff_t from = static_cast<loff_t>(offset);
+    for (bool first = true;; first = false) {
+      ssize_t n = ::copy_file_range(disk_file->fd(), &from, file_.fd(), nullptr, 1 << 30, 0);
+      if (n == 0) return true;
+      if (n > 0) continue;
+      if (errno == EINTR) continue;
+      // Not between these two files: the plain way, from where it stopped.
+      if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                    errno == EOPNOTSUPP)) {
+        return Replacement::copy_rest_of(source, offset, buffer);
+      }
+      return false;
+    }
+  }
+
   bool commit() override {
     if (committed_) return false;
     if (heritage_.owner) {

@@ -149,8 +149,9 @@ void prepare_help(JobFolder& s, std::size_t text_bytes) {
 // rename that would have put the finished file in place.
 void kill_at_every_call(JobFolder& s) {
   std::map<std::string, int> kills;
-  for (std::string call : {"write", "pwrite64", "fsync", "fdatasync", "fchmod", "fchown", "linkat",
-                           "rename", "renameat", "renameat2", "unlink", "unlinkat"}) {
+  for (std::string call : {"write", "pwrite64", "copy_file_range", "fsync", "fdatasync",
+                           "fchmod", "fchown", "linkat", "rename", "renameat", "renameat2",
+                           "unlink", "unlinkat"}) {
     for (int n = 1;; ++n) {
       s.reset();
       auto r = run_bounded("cd / && ZENK_PORTS=none strace -o /dev/null -f -e trace=" + call +
