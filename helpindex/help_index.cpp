@@ -86,6 +86,7 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   // as a whole.
   platform::StringConsole sort_messages;
   sort_messages.set_utf8(console.utf8());
+  sort_messages.set_terminal(console.terminal());
   IndexArea area = build_index_area(table, sort_messages);
   if (!area_fits(scan, table.count, area, console)) return 1;
 

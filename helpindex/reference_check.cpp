@@ -87,6 +87,8 @@ class ReferenceCheck {
     // closes it, on whatever line.
   }
 
+  // A NUL taken into the text ends it for the lookup and the message; it
+  // still counts towards the length.
   void add(char c) {
     if (length_ < HelpTopicTable::kKeywordLength) {
       text_[length_] = c;
