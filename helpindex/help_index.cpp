@@ -54,14 +54,9 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
 // any moment leaves the old file or the new one.
 bool write_new_file(platform::File& old_file, const IndexArea& area,
                     platform::Replacement& new_file) {
-  if (!platform::write_dos_text(new_file, area.text) || !old_file.seek(area.length)) return false;
   static std::array<char, kHelpReadBuffer> buffer;
-  for (;;) {
-    long n = old_file.read(buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!new_file.write(buffer.data(), static_cast<std::size_t>(n))) return false;
-  }
+  return platform::write_dos_text(new_file, area.text) &&
+         new_file.copy_rest_of(old_file, area.length, buffer);
 }
 
 }  // namespace

@@ -11,6 +11,16 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool Replacement::copy_rest_of(File& source, std::uint64_t offset, std::span<char> buffer) {
+  if (!source.seek(offset)) return false;
+  for (;;) {
+    long n = source.read(buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!write(buffer.data(), static_cast<std::size_t>(n))) return false;
+  }
+}
+
 bool FileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
                               bool owner_only) {
   std::unique_ptr<Replacement> file = begin_replace(path, owner_only);

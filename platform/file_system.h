@@ -40,6 +40,9 @@ enum class OpenMode {
 class Replacement : public File {
  public:
   virtual bool commit() = 0;
+  // Writes the bytes of source from offset to its end. This reads and
+  // writes through buffer; an implementation may copy inside the system.
+  virtual bool copy_rest_of(File& source, std::uint64_t offset, std::span<char> buffer);
 };
 
 // Last-write time in local time.
@@ -74,6 +77,11 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 // The real disk.
 class RealFileSystem final : public FileSystem {
  public:
+  // New files stay unnamed until commit() where the file system allows it;
+  // tests turn that off to try the named temporary file every file system
+  // offers.
+  explicit RealFileSystem(bool unnamed_new_files = true) : unnamed_new_files_(unnamed_new_files) {}
+
   std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only) override;
   std::optional<FileStamp> modified(const std::string& path) override;
@@ -82,6 +90,9 @@ class RealFileSystem final : public FileSystem {
   // The path with every component that exists under another case replaced
   // by the name on disk; components that do not exist are kept as given.
   static std::string find_on_disk(const std::string& path);
+
+ private:
+  bool unnamed_new_files_;
 };
 
 // Files held in memory, for tests. Names are matched like on the disk: an

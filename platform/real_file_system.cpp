@@ -88,7 +88,7 @@ std::string RealFileSystem::find_on_disk(const std::string& path) {
   std::string result;
   std::size_t pos = 0;
   if (!path.empty() && path[0] == '/') {
-    result = "/";
+    result.push_back('/');
     pos = 1;
   }
   bool searching = true;
@@ -198,16 +198,20 @@ struct Heritage {
 // until it is renamed or removed.
 class FileReplacement final : public Replacement {
  public:
-  static std::unique_ptr<FileReplacement> create(const std::string& target, Heritage heritage) {
-    std::string dir = directory_of(target);
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, ""));
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
+  static std::unique_ptr<FileReplacement> create(const std::string& target, Heritage heritage,
+                                                 bool unnamed) {
+    if (unnamed) {
+      int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        return std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, ""));
+      }
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
+    }
 
     auto held = std::make_unique<StopSignalsHeld>();
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = temporary_name(target);
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd >= 0) {
         auto file = std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, name));
         file->held_ = std::move(held);
@@ -226,6 +230,26 @@ class FileReplacement final : public Replacement {
   bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
   bool seek(std::uint64_t offset) override { return file_.seek(offset); }
 
+  // From one file on the disk to another the system copies without
+  // bringing the bytes through the program.
+  bool copy_rest_of(File& source, std::uint64_t offset, std::span<char> buffer) override {
+    auto* disk_file = dynamic_cast<PosixFile*>(&source);
+    if (disk_file == nullptr) return Replacement::copy_rest_of(source, offset, buffer);
+    loff_t from = static_cast<loff_t>(offset);
+    for (bool first = true;; first = false) {
+      ssize_t n = ::copy_file_range(disk_file->fd(), &from, file_.fd(), nullptr, 1 << 30, 0);
+      if (n == 0) return true;
+      if (n > 0) continue;
+      if (errno == EINTR) continue;
+      // Not between these two files: the plain way, from where it stopped.
+      if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                    errno == EOPNOTSUPP)) {
+        return Replacement::copy_rest_of(source, offset, buffer);
+      }
+      return false;
+    }
+  }
+
   bool commit() override {
     if (committed_) return false;
     if (heritage_.owner) {
@@ -233,9 +257,13 @@ class FileReplacement final : public Replacement {
       (void)::fchown(file_.fd(), heritage_.owner->first, heritage_.owner->second);
     }
     if (::fchmod(file_.fd(), heritage_.mode) != 0 || ::fsync(file_.fd()) != 0) return false;
+    // The old file stays open over the rename, so that freeing its blocks
+    // comes after it, outside the short time the temporary name exists.
+    int old_file = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     StopSignalsHeld held;
-    if (named_.empty() && !link_in()) return false;
-    if (::rename(named_.c_str(), target_.c_str()) != 0) return false;  // the destructor removes it
+    bool renamed = (!named_.empty() || link_in()) && ::rename(named_.c_str(), target_.c_str()) == 0;
+    if (old_file >= 0) ::close(old_file);
+    if (!renamed) return false;  // the destructor removes the temporary name
     named_.clear();
     committed_ = true;
     sync_directory(directory_of(target_));
@@ -246,12 +274,17 @@ class FileReplacement final : public Replacement {
   FileReplacement(int fd, std::string target, Heritage heritage, std::string named)
       : file_(fd), target_(std::move(target)), heritage_(heritage), named_(std::move(named)) {}
 
-  // Gives the unnamed file a temporary name beside the target.
+  // Gives the unnamed file a temporary name beside the target. The name
+  // lives only until the rename right after this, the one moment a kill
+  // can leave it behind; linking the descriptor itself (allowed to root)
+  // is the shorter way, the /proc path the one open to everyone.
   bool link_in() {
     std::string self = "/proc/self/fd/" + std::to_string(file_.fd());
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = temporary_name(target_);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (::linkat(file_.fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+          (errno == ENOENT &&
+           ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
         named_ = name;
         return true;
       }
@@ -320,7 +353,7 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
     heritage.mode = 0666 & ~mask;
   }
   if (owner_only) heritage.mode = 0600;
-  return FileReplacement::create(*target, heritage);
+  return FileReplacement::create(*target, heritage, unnamed_new_files_);
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -217,6 +219,49 @@ TEST(RealFileSystem, LinksAreFollowedOnlyWhenTheyBelongToThisUserOrRoot) {
   // Reading goes through any link.
   EXPECT_NE(fs.open(dir / "FOREIGN", OpenMode::Read), nullptr);
   EXPECT_EQ(entries(dir.path()), 4u);
+}
+
+// Where a file system cannot hold an unnamed file, the new file has a hidden
+// name beside the target until the rename; a stop by INT, TERM, HUP or QUIT
+// meanwhile waits until the name is gone, so no temporary file stays.
+TEST(RealFileSystem, NamedTemporaryFileIsNeverLeftByAStopSignal) {
+  TempDir dir;
+  write_file(dir / "F", "old");
+  RealFileSystem fs(false);
+  {
+    auto dropped = fs.begin_replace(dir / "F", false);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(entries(dir.path()), 2u);  // the hidden name
+  }
+  EXPECT_EQ(entries(dir.path()), 1u);
+  ASSERT_TRUE(fs.replace_file(dir / "F", kNew, true));
+  EXPECT_EQ(read_file(dir / "F"), "new");
+  EXPECT_EQ(mode_of(dir / "F") & 07777, 0600u);
+  EXPECT_EQ(entries(dir.path()), 1u);
+
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (bool commit : {false, true}) {
+      SCOPED_TRACE(signal);
+      pid_t child = ::fork();
+      if (child == 0) {
+        rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        RealFileSystem child_fs(false);
+        auto r = child_fs.begin_replace(dir / "F", false);
+        if (!r || !r->write("stopped", 7)) ::_exit(3);
+        ::raise(signal);  // held until the temporary name is gone
+        if (commit) r->commit();
+        r.reset();
+        ::_exit(4);  // never reached: the signal takes effect first
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_EQ(entries(dir.path()), 1u);
+      EXPECT_EQ(read_file(dir / "F"), commit ? "stopped" : "new");
+      write_file(dir / "F", "new");
+    }
+  }
 }
 
 }  // namespace

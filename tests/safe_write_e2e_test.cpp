@@ -148,10 +148,10 @@ void prepare_help(JobFolder& s, std::size_t text_bytes) {
 // to the run's last call. The only leftover allowed is a kill at the
 // rename that would have put the finished file in place.
 void kill_at_every_call(JobFolder& s) {
-  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_FAIL() << "strace is not installed";
   std::map<std::string, int> kills;
-  for (std::string call : {"write", "pwrite64", "fsync", "fdatasync", "fchmod", "fchown", "linkat",
-                           "rename", "renameat", "renameat2", "unlink", "unlinkat"}) {
+  for (std::string call : {"write", "pwrite64", "copy_file_range", "fsync", "fdatasync",
+                           "fchmod", "fchown", "linkat", "rename", "renameat", "renameat2",
+                           "unlink", "unlinkat"}) {
     for (int n = 1;; ++n) {
       s.reset();
       auto r = run_bounded("cd / && ZENK_PORTS=none strace -o /dev/null -f -e trace=" + call +
@@ -175,16 +175,50 @@ void kill_at_every_call(JobFolder& s) {
   EXPECT_GE(kills["rename"] + kills["renameat"] + kills["renameat2"], 1);
 }
 
+// strace comes from a CI step of its own (.ci/steps/safe-write-tools.sh),
+// which runs these tests again with ZENK_REQUIRE_STRACE set.
+bool have_strace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+#define REQUIRE_STRACE()                                                  \
+  do {                                                                    \
+    if (!have_strace()) {                                                 \
+      if (std::getenv("ZENK_REQUIRE_STRACE")) GTEST_FAIL() << "no strace"; \
+      GTEST_SKIP() << "strace is not installed";                          \
+    }                                                                     \
+  } while (false)
+
 TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfACompile) {
+  REQUIRE_STRACE();
   JobFolder s;
   prepare_compile(s);
   kill_at_every_call(s);
 }
 
 TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfTheHelpIndex) {
+  REQUIRE_STRACE();
   JobFolder s;
   prepare_help(s, 300'000);
   kill_at_every_call(s);
+}
+
+// A file-size limit makes the write fail part-way: the "Fatal:" line, exit
+// status 1, the old file as it was and nothing beside it.
+TEST(SafeWriteEndToEnd, FileSizeLimitLeavesTheOldFile) {
+  JobFolder help;
+  prepare_help(help, 300'000);
+  JobFolder compile;
+  prepare_compile(compile);
+  for (JobFolder* s : {&help, &compile}) {
+    SCOPED_TRACE(s->target);
+    auto r = run_bounded("trap '' XFSZ; ulimit -f 4; " + s->command());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("kann nicht geschrieben werden!\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Fatal:"), r.out.rfind("Fatal:"));
+    int leftovers = 0;
+    s->expect_old_or_new("ulimit", leftovers);
+    EXPECT_EQ(leftovers, 0);
+    EXPECT_TRUE(read_file(s->home / s->target) == s->old_files[s->target]);
+  }
 }
 
 // Kills at random moments of a run: SIGKILL may leave a temporary file in

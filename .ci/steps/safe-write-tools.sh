@@ -17,4 +17,4 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 [ -x build/zenk_tests ] || { cmake -B build >/dev/null && cmake --build build -j2 >/dev/null; }
-build/zenk_tests --gtest_filter='SafeWriteEndToEnd.*:RealFileSystem.*' --gtest_brief=1
+ZENK_REQUIRE_STRACE=1 build/zenk_tests --gtest_filter='SafeWriteEndToEnd.*:RealFileSystem.*' --gtest_brief=1
