@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "helpindex/help_scan.h"
 #include "platform/text_stream.h"
@@ -21,36 +22,34 @@ class ReferenceCheck {
   ReferenceCheck(const HelpTopicTable& table, platform::Console& console)
       : keywords_(table), console_(console) {}
 
-  // Takes a run of the file's bytes. Outside a reference only carets and
-  // line ends matter, so the way to the next caret is swept in one go and
-  // its line ends counted.
+  // Takes a run of the file's bytes, CRs included, a line at a time.
   void take(std::string_view run) {
     const char* p = run.data();
-    const char* end = p + run.size();
+    const char* const end = p + run.size();
     while (p < end) {
-      if (state_ == Reference::Outside) {
-        const void* caret = std::memchr(p, '^', static_cast<std::size_t>(end - p));
-        const char* stop = caret != nullptr ? static_cast<const char*>(caret) : end;
-        count_line_ends(static_cast<std::uint32_t>(std::count(p, stop, '\n')));
-        p = stop;
-        if (p == end) break;
-      }
-      char c = *p++;
-      if (c != '\r') take(c);  // text mode drops every CR
-    }
-  }
-
-  void take(char c) {
-    if (c == '^') {
-      caret();
-    } else if (c == '\n') {
-      line_end();
-    } else if (state_ != Reference::Outside) {
-      add(c);
+      const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
+      take_within_line(p, line_end);
+      if (found == nullptr) break;
+      this->line_end();
+      p = line_end + 1;
     }
   }
 
  private:
+  // Bytes of one line, its line end not among them: only the carets and
+  // the characters of an open reference matter.
+  void take_within_line(const char* p, const char* end) {
+    while (p < end) {
+      const void* found = std::memchr(p, '^', static_cast<std::size_t>(end - p));
+      const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+      if (state_ != Reference::Outside) add(p, stop);
+      if (found == nullptr) return;
+      caret();
+      p = stop + 1;
+    }
+  }
+
   void caret() {
     if (state_ == Reference::Outside) {
       state_ = Reference::Open;
@@ -58,21 +57,12 @@ class ReferenceCheck {
       text_[0] = '\0';
       return;
     }
-    if (!keywords_.contains(text_.data())) {
+    const std::size_t kept = std::min(length_, HelpTopicTable::kKeywordLength);
+    if (!keywords_.contains(std::string_view(text_.data(), kept))) {
       console_.print("Warnung: '%s' in Zeile %d nicht im Index\n", text_.data(),
                      static_cast<int>(lines_));
     }
     state_ = Reference::Outside;
-  }
-
-  // Line ends outside a reference: only the progress lines they pass.
-  void count_line_ends(std::uint32_t count) {
-    const std::uint32_t before = lines_;
-    lines_ += count;
-    for (std::uint32_t line = before - before % kHelpProgressLines + kHelpProgressLines;
-         line - before <= count; line += kHelpProgressLines) {
-      console_.print("Zeile %d\r", static_cast<int>(line));
-    }
   }
 
   void line_end() {
@@ -87,15 +77,20 @@ class ReferenceCheck {
     // closes it, on whatever line.
   }
 
-  void add(char c) {
-    if (length_ < HelpTopicTable::kKeywordLength) {
-      text_[length_] = c;
-      text_[length_ + 1] = '\0';
-    }
-    if (length_ < kTooLongReference) ++length_;
-    if (length_ == kTooLongReference && state_ == Reference::Open) {
-      console_.print("Warnung: Stichwort zu lang in Zeile %d\n", static_cast<int>(lines_));
-      state_ = Reference::TooLong;
+  // Characters of an open reference (text mode drops the CRs). Once it
+  // has its fourteenth character nothing more is kept or counted.
+  void add(const char* p, const char* end) {
+    for (; p < end && length_ < kTooLongReference; ++p) {
+      if (*p == '\r') continue;
+      if (length_ < HelpTopicTable::kKeywordLength) {
+        text_[length_] = *p;
+        text_[length_ + 1] = '\0';
+      }
+      ++length_;
+      if (length_ == kTooLongReference && state_ == Reference::Open) {
+        console_.print("Warnung: Stichwort zu lang in Zeile %d\n", static_cast<int>(lines_));
+        state_ = Reference::TooLong;
+      }
     }
   }
 
