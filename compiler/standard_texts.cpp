@@ -91,14 +91,26 @@ std::size_t find_entry(std::span<const std::uint8_t> store, std::size_t used, St
   return entry < used && store[entry] == key.character ? entry : used;
 }
 
-// Deletes the entries that match the key and returns the new count of
-// bytes in front of the NUL.
-std::size_t remove_entries(std::span<std::uint8_t> store, std::size_t used, StandardTextKey key) {
-  for (std::size_t entry = find_entry(store, used, key); entry < used; entry = find_entry(store, used, key)) {
+// Deletes the entries that match the key and returns where a new entry of
+// the key belongs: in front of the first entry of a greater character, or
+// of the first entry of the same character that the order cannot put the
+// new one behind. `used` follows the deletions. The matching entries and
+// that place all lie in the run of entries of the key's character, so one
+// walk over that run does both.
+std::size_t remove_entries(std::span<std::uint8_t> store, std::size_t& used, StandardTextKey key) {
+  std::size_t entry = first_entry_of(store, used, key.character);
+  std::size_t place = used + 1;  // none yet
+  while (entry < used && store[entry] == key.character) {
+    if (!matches(store, entry, key)) {
+      if (place > used && goes_before(store, entry, key)) place = entry;
+      entry = next_entry(store, entry, used);
+      continue;
+    }
     const void* cr = std::memchr(store.data() + entry, kCr, used - entry);
     if (cr == nullptr) {  // an entry without its CR: cut the store there
       store[entry] = 0;
-      return entry;
+      used = entry;
+      break;
     }
     const std::size_t end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data());
     // Everything behind the entry's CR, through the NUL, moves to its start.
@@ -107,7 +119,7 @@ std::size_t remove_entries(std::span<std::uint8_t> store, std::size_t used, Stan
               store.begin() + static_cast<std::ptrdiff_t>(entry));
     used -= end + 1 - entry;
   }
-  return used;
+  return std::min(place, entry);
 }
 
 // The key of an ST value, none when the value is no key.
@@ -134,23 +146,19 @@ std::optional<std::size_t> find_standard_text(BlockView block, StandardTextKey k
 
 void remove_standard_texts(BlockView block, StandardTextKey key) {
   auto store = store_of(block);
-  remove_entries(store, used_bytes(store), key);
+  std::size_t used = used_bytes(store);
+  remove_entries(store, used, key);
 }
 
 void add_standard_text(const CompileLine& line, char* value) {
   std::optional<StandardTextKey> key = key_of(value);
   if (!key) return;
   auto store = store_of(line.ctx.block);
-  const std::size_t used = remove_entries(store, used_bytes(store), *key);
+  std::size_t used = used_bytes(store);
+  const std::size_t at = remove_entries(store, used, *key);
 
   const std::size_t length = std::strlen(value);
   if (length <= 2) return;  // a key alone only deletes
-
-  // In front of the first entry of a greater character, or of the first
-  // entry of the same character that the order cannot put the new one
-  // behind.
-  std::size_t at = first_entry_of(store, used, key->character);
-  while (at < used && !goes_before(store, at, *key)) at = next_entry(store, at, used);
   if (kStoreLimit - used <= length) {
     line.ctx.console.say("\aStandardtextspeicher voll!\n");
     return;
