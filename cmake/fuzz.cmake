@@ -9,4 +9,6 @@ if(ZENK_FUZZ)
     target_link_libraries(${target_name} PRIVATE zenk_core)
     target_link_options(${target_name} PRIVATE -fsanitize=fuzzer)
   endforeach()
+  # The zenk-par target runs check, show, diff and ini from the tool's library.
+  target_link_libraries(fuzz_par_tool PRIVATE zenk_par_core)
 endif()

@@ -1,5 +1,5 @@
 # zenk-par: shows, decompiles, compares and checks parameter files.
-zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/(main|fuzz_[a-z_]*)\\.cpp$"
+zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/main\\.cpp$"
                      partool)
 
 add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
@@ -15,11 +15,4 @@ if(TARGET zenk_tests AND GTest_FOUND)
   target_link_libraries(zenk_tests PRIVATE zenk_par_core)
   target_compile_definitions(zenk_tests PRIVATE ZENK_PAR_BINARY="$<TARGET_FILE:zenk-par>")
   add_dependencies(zenk_tests zenk-par)
-endif()
-
-# libFuzzer target over check, show, diff and ini (see cmake/fuzz.cmake).
-if(ZENK_FUZZ)
-  add_executable(fuzz_par_tool ${CMAKE_CURRENT_SOURCE_DIR}/partool/fuzz_par_tool.cpp)
-  target_link_libraries(fuzz_par_tool PRIVATE zenk_par_core)
-  target_link_options(fuzz_par_tool PRIVATE -fsanitize=fuzzer)
 endif()

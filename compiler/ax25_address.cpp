@@ -18,16 +18,15 @@ unsigned char at(const char* text, std::size_t pos) {
 
 std::uint8_t shifted(unsigned char c) { return static_cast<std::uint8_t>(c << 1); }
 
-// Steps over a leading "V", "VI" or "VIA" when a blank follows it, then over
-// the separators behind it.
+// Steps over a leading "V", "VI", "VIA" or "VA" when a blank follows it, then
+// over the separators behind it. The I and the A are tested one after the
+// other, each on its own, so the A counts with or without an I before it.
 std::size_t skip_via_word(const char* text, std::size_t pos) {
   std::size_t start = pos;
   if (upcase_char(at(text, pos)) != 'V') return pos;
   ++pos;
-  if (upcase_char(at(text, pos)) == 'I') {
-    ++pos;
-    if (upcase_char(at(text, pos)) == 'A') ++pos;
-  }
+  if (upcase_char(at(text, pos)) == 'I') ++pos;
+  if (upcase_char(at(text, pos)) == 'A') ++pos;
   if (at(text, pos) != ' ') return start;
   return pos + skip_separators(text + pos);
 }

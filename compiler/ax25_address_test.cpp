@@ -46,6 +46,10 @@ TEST(ParseAddress, EncodesCallsignAndSsid) {
       {"VIA", "AC 92 82 40 40 40 60", 3},        // no blank behind: a callsign
       {"VIA,NOCALL", "AC 92 82 40 40 40 60", 4},
       {"VIAX NOCALL", "AC 92 82 B0 40 40 60", 5},
+      {"va NOCALL", "9C 9E 86 82 98 98 60", 9},  // the A counts without an I
+      {"VAA NODE", "AC 82 82 40 40 40 60", 4},
+      {"VAX", "AC 82 B0 40 40 40 60", 3},
+      {"VA,NOCALL", "AC 82 40 40 40 40 60", 3},
       {"NOCALLXY-3", "9C 9E 86 82 98 98 60", 10},  // suffix after an over-long call is lost
       {"NODE RELAY", "9C 9E 88 8A 40 40 60", 5},
       {" ,\rAB-1 , X", "82 84 40 40 40 40 62", 10},
@@ -60,7 +64,7 @@ TEST(ParseAddress, EncodesCallsignAndSsid) {
 }
 
 TEST(ParseAddress, NoAddressLeavesTheRecord) {
-  for (const char* text : {"", "   ", " , ", "VIA ", "via  ,"}) {
+  for (const char* text : {"", "   ", " , ", "VIA ", "via  ,", "VA "}) {
     Ax25Record record;
     record.fill(0xEE);
     EXPECT_EQ(parse_address(text, record), 0u) << '"' << text << '"';
@@ -156,7 +160,17 @@ TEST_F(AddressLines, ConnectTakesTheFirstAddress) {
   EXPECT_EQ(record_at(off::CONNECT), kNode);
   line(kw::CONNECT, "VIA,NOCALL");
   EXPECT_EQ(record_at(off::CONNECT), "AC 92 82 40 40 40 60");
+  line(kw::CONNECT, "VA DB0ABC");
+  EXPECT_EQ(record_at(off::CONNECT), "88 84 60 82 84 86 60");
   EXPECT_EQ(console.text(), "");
+}
+
+TEST_F(AddressLines, ViaWordVaBeforeEachListAddress) {
+  // The second VA is followed by a comma, not a blank: a callsign.
+  line(kw::MCALLS, "VA X1Y VA,X2Y");
+  EXPECT_EQ(record_at(off::MCALLS), "B0 62 B2 40 40 40 60");
+  EXPECT_EQ(record_at(off::MCALLS + 7), "AC 82 40 40 40 40 60");
+  EXPECT_EQ(record_at(off::MCALLS + 14), "B0 64 B2 40 40 40 61");
 }
 
 TEST_F(AddressLines, DcallNeedsThreeCharacters) {
@@ -218,6 +232,12 @@ TEST_F(LinkLines, RouteByDigitThenByStation) {
   links("DIGI RELAY,x");
   EXPECT_EQ(table.route(2), 0x81);
   EXPECT_EQ(table.mode(2), 'x');  // as written
+
+  links("VA NODE VA 3");  // a via word before the station and before the route
+  EXPECT_EQ(call(0), kNode);
+  EXPECT_EQ(table.route(0), 3);
+  EXPECT_EQ(table.mode(0), 0);
+  EXPECT_TRUE(table.is_free(3));
   EXPECT_EQ(console.text(), "");
 }
 

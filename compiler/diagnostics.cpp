@@ -22,21 +22,25 @@ const char* reason_word(Reason reason) {
   return "falsch";
 }
 
-// "Zeile %u %s: %s\n", or "Line %u %s: %s\n" once ENGLISH is on. Put
-// together by hand: an INI file of many faults prints one for every line,
-// and the general formatter cost more than the rest of the line's work.
-// The texts are plain ASCII, so the console's code page does not matter.
+// "Zeile %u %s: %s\n", or "Line %u %s: %s\n" once ENGLISH is on. Into a
+// file or a pipe it is put together by hand: an INI file of many faults
+// prints one for every line, and the general formatter cost more than the
+// rest of the line's work. The texts are plain ASCII, so the console's code
+// page does not matter.
 void report_bad_line(const CompileLine& line, Reason reason) {
-  const std::string_view head = line.ctx.block.byte(off::ENGLISH) != 0 ? "Line " : "Zeile ";
+  const bool english = line.ctx.block.byte(off::ENGLISH) != 0;
+  const std::string_view head = english ? "Line " : "Zeile ";
   const std::string_view word = reason_word(reason);
   const std::string_view text = line.text;
-  char out[64 + kMaxLineText];
-  if (text.size() > kMaxLineText) {  // longer than a line ever is: the formatter copes
-    line.ctx.console.print("%.*s%u %s: %s\n", static_cast<int>(head.size()), head.data(),
+  // On a terminal the line goes through the formatter, which shows its
+  // control characters; a line longer than a line ever is, likewise.
+  if (line.ctx.console.terminal() || text.size() > kMaxLineText) {
+    line.ctx.console.print(english ? "Line %u %s: %s\n" : "Zeile %u %s: %s\n",
                            static_cast<unsigned>(line.ctx.state.line_number), word.data(),
                            line.text);
     return;
   }
+  char out[64 + kMaxLineText];
   char* p = std::copy(head.begin(), head.end(), out);
   p = std::to_chars(p, out + 16, static_cast<unsigned>(line.ctx.state.line_number)).ptr;
   *p++ = ' ';

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,13 +7,14 @@
 
 int main(int argc, char** argv) {
   zenk::platform::RealConsole console;
+  zenk::platform::RealConsole errors(zenk::platform::ConsoleStream::Error);
   zenk::platform::RealFileSystem files;
 
   std::string port_error;
   std::unique_ptr<zenk::platform::PortIo> ports =
       zenk::platform::make_ports_from_environment(port_error);
   if (!ports) {
-    std::fprintf(stderr, "zenk: %s\n", port_error.c_str());
+    errors.write("zenk: " + errors.shown(port_error) + "\n");
     return 2;
   }
   std::unique_ptr<zenk::platform::Speaker> speaker = zenk::platform::make_speaker();
@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
 
   zenk::Services services{files, console, *ports, *speaker, memory};
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return zenk::run_program(std::move(args), services,
-                           zenk::find_home_directory(argc > 0 ? argv[0] : ""));
+  int status = zenk::run_program(std::move(args), services,
+                                 zenk::find_home_directory(argc > 0 ? argv[0] : ""));
+  // Output that did not reach its file is a failed run, not a quiet one.
+  return zenk::platform::finish_output(status, console, errors, "zenk",
+                                       "Ausgabe kann nicht geschrieben werden");
 }

@@ -1,5 +1,8 @@
 #include "driver/run.h"
 
+#include <cstring>
+#include <optional>
+
 #include "block/keyword_table.h"
 #include "block/parameter_block.h"
 #include "block/run_state.h"
@@ -47,10 +50,16 @@ bool map_resident_block(Services& services, std::uint64_t far_address, BlockView
   return false;
 }
 
-int compile(Services& services, DataFiles& files, const Options& options, BlockView block) {
+// Compiles into the program's own block. With -p the finished block is then
+// copied into the resident terminal's block in one step, after the serial
+// port rules and the probe: a read error, a refusal or a kill before that
+// leaves the terminal's memory as it was.
+int compile(Services& services, DataFiles& files, const Options& options,
+            std::optional<BlockView> resident) {
   RunState state;
   state.memory_mode = options.memory_mode ? 1 : 0;
 
+  BlockView block = own_block();
   fill_defaults(block);
   TargetTable targets = bind_targets(block, state);
   CompileContext ctx{block, state, targets, services.console};
@@ -65,7 +74,9 @@ int compile(Services& services, DataFiles& files, const Options& options, BlockV
   }
 
   bool written = true;
-  if (state.memory_mode == 0) {
+  if (resident) {
+    std::memcpy(resident->data(), block.data(), kBlockSize);
+  } else if (state.memory_mode == 0) {
     written = write_parameter_file(files, services.console, block, options.par_name,
                                    read.password_read);
   }
@@ -88,11 +99,12 @@ int run_program(std::vector<std::string> args, Services& services, const std::st
   DataFiles files(services.files, home);
   Options options = scan_options(args);
 
-  BlockView block = own_block();
+  std::optional<BlockView> resident;
   bool uses_block = options.job == Job::Compile || options.job == Job::EchoLines;
-  if (uses_block && options.block_address &&
-      !map_resident_block(services, *options.block_address, block)) {
-    return 1;
+  if (uses_block && options.block_address) {
+    BlockView mapped = own_block();
+    if (!map_resident_block(services, *options.block_address, mapped)) return 1;
+    resident = mapped;
   }
 
   switch (options.job) {
@@ -105,11 +117,12 @@ int run_program(std::vector<std::string> args, Services& services, const std::st
     case Job::IndexHelp:
       return index_help_file(files, services.console);
     case Job::EchoLines:
-      return echo_ini_lines(files, services.console, block, options.ini_name, options.par_name);
+      return echo_ini_lines(files, services.console, resident.value_or(own_block()),
+                            options.ini_name, options.par_name);
     case Job::Compile:
       break;
   }
-  return compile(services, files, options, block);
+  return compile(services, files, options, resident);
 }
 
 }  // namespace zenk

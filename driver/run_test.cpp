@@ -73,6 +73,90 @@ TEST(Run, MemoryModeWritesOnlyTheResidentBlock) {
   EXPECT_EQ(m[0x10010 + kBlockSize], 0xEE);
 }
 
+// Watches the resident block while the tune plays, the last stage before the
+// block is handed over.
+class WatchingSpeaker final : public platform::Speaker {
+ public:
+  explicit WatchingSpeaker(const std::vector<std::uint8_t>& memory) : memory_(memory) {}
+  void tone(unsigned) override { seen = memory_; }
+  void off() override {}
+  void wait_ms(unsigned) override {}
+  std::vector<std::uint8_t> seen;
+
+ private:
+  const std::vector<std::uint8_t>& memory_;
+};
+
+TEST(Run, MemoryModeChangesTheResidentBlockOnlyWhenTheCompileIsDone) {
+  const std::string ini = "PACLEN 128\nMYCALL DL1ABC\nENGLISH 1\n";
+  Fixture file_run;
+  file_run.fs.add("/home/SCC.INI", ini);
+  ASSERT_EQ(file_run.run({}), 0);
+  const std::string& compiled = file_run.fs.find("/home/SCC.PAR")->data;
+
+  Fixture f;
+  WatchingSpeaker speaker(f.memory.bytes);
+  Services services{f.fs, f.console, f.ports, speaker, f.memory};
+  f.fs.add("/home/SCC.INI", ini);
+  const std::vector<std::uint8_t> before = f.memory.bytes;
+  const std::size_t at = 0x10010;
+  EXPECT_EQ(run_program({"-d", "-p" + std::to_string((0x1000u << 16) | 0x0010u)}, services, "/home/"),
+            0);
+  // Probe and serial port rules done, tune playing: nothing written yet.
+  EXPECT_EQ(speaker.seen, before);
+  // Afterwards exactly the block's bytes, and the same as the file holds.
+  const auto& m = f.memory.bytes;
+  EXPECT_TRUE(std::equal(m.begin(), m.begin() + at, before.begin()));
+  EXPECT_TRUE(std::equal(m.begin() + at + kBlockSize, m.end(), before.begin() + at + kBlockSize));
+  EXPECT_TRUE(std::equal(compiled.begin(), compiled.end(), m.begin() + at,
+                         [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; }));
+}
+
+TEST(Run, MemoryModeLeavesTheResidentBlockAsItWasWhenTheIniCannotBeRead) {
+  Fixture f;
+  f.fs.add("/home/SCC.INI", "PACLEN 128\nLOG 1\n");
+  f.fs.fail_reads_after(5);
+  const std::vector<std::uint8_t> before = f.memory.bytes;
+  EXPECT_EQ(f.run({"-p65536"}), 1);
+  EXPECT_NE(f.console.text().find("\aFatal: Parameterfile SCC.INI kann nicht gelesen werden!\n"),
+            std::string::npos);
+  EXPECT_TRUE(f.memory.bytes == before);
+}
+
+TEST(Run, MemoryModeWithoutIniStillGivesTheDefaults) {
+  Fixture f;
+  EXPECT_EQ(f.run({"-p65536"}), 1);  // segment 1: linear 16
+  EXPECT_EQ(f.memory.bytes[16 + off::PACLEN], 0x00);
+  EXPECT_EQ(f.memory.bytes[16 + off::PACLEN + 1], 0x01);
+  EXPECT_EQ(f.memory.bytes[16 + off::SIGNATURE], 0x55);
+}
+
+TEST(Run, OnATerminalLinesAndNamesFromTheOperatorShowTheirControlCharacters) {
+  const std::string ini = "\x1B[2J\x1B]0:x\x07 1\nPACLEN\t999\x1B[5m\n";
+  Fixture compile;
+  compile.console.set_terminal(true);
+  compile.fs.add("/home/A\x1B[1mB.INI", ini);
+  compile.run({"-ia\x1B[1mb.ini"});
+  EXPECT_NE(compile.console.text().find("Initialisierungsfile A^[[1MB.INI wird zu"),
+            std::string::npos);
+  EXPECT_NE(compile.console.text().find("Zeile 1 falsch: ^[[2J^[]0:x^G 1\n"), std::string::npos)
+      << compile.console.text();
+  EXPECT_NE(compile.console.text().find(": PACLEN 999^[[5m\n"), std::string::npos);
+  EXPECT_EQ(compile.console.text().find('\x1B'), std::string::npos);
+
+  Fixture echo;
+  echo.console.set_terminal(true);
+  echo.fs.add("/home/SCC.INI", ini);
+  EXPECT_EQ(echo.run({"-r"}), 0);
+  EXPECT_NE(echo.console.text().find("/^[[2J^[]0:x^G 1//\n/PACLEN\t999^[[5m//\n"),
+            std::string::npos);
+
+  Fixture pipe;  // not a terminal: the exact bytes
+  pipe.fs.add("/home/SCC.INI", ini);
+  EXPECT_EQ(pipe.run({"-r"}), 0);
+  EXPECT_NE(pipe.console.text().find("/" + ini.substr(0, 12) + "//\n"), std::string::npos);
+}
+
 TEST(Run, MemoryModeOutsideTheImageIsFatal) {
   Fixture f;
   f.fs.add("/home/SCC.INI", "");

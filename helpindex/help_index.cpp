@@ -80,6 +80,7 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   // index leaves the file as it was.
   platform::StringConsole sort_messages;
   sort_messages.set_utf8(console.utf8());
+  sort_messages.set_terminal(console.terminal());
   IndexArea area = build_index_area(table, sort_messages);
   if (!area_fits(scan, table.count, area, console)) return 1;
 

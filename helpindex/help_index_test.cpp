@@ -9,6 +9,8 @@
 namespace zenk {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr char kPath[] = "/home/TERMHELP.SCC";
 constexpr char kTail[] = "\\\\INDEX\r\n---dummy---\r\n\r\n";
 
@@ -209,6 +211,8 @@ TEST(HelpIndex, PageAndLengthHints) {
       {text_lines(17) + "\r\n", {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
       {text_lines(17) + "a\r\n", {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
       {text_lines(17) + "ab\r\n", {ungunstig + "'Page' vor Zeile 39\n"}},
+      // The length of a line ends at its first NUL.
+      {text_lines(17) + "a\0bc\r\n"s, {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
       // Two heads in a row.
       {"", {ungunstig + "'Page' vor Zeile 21\n"}},
       {text_lines(17), {}},
@@ -239,7 +243,9 @@ TEST(HelpIndex, LineWidth) {
                      head("W69") + std::string(69, 'a') + "\r\n" + std::string(75, 'b') + "\r\n" +
                      head("W70") + std::string(30, 'a') + "^W68^" + std::string(35, 'a') + "\r\n" +
                      // Wider than a piece: the first piece is too wide.
-                     head("W100") + std::string(100, 'a') + "\r\n";
+                     head("W100") + std::string(100, 'a') + "\r\n" +
+                     // A line of three characters up to its NUL.
+                     head("Nul") + "abc\0"s + std::string(75, 'c') + "\r\n";
   HelpRun run = run_indexer(file);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(occurrences(run.out, warning), 2u);
@@ -260,6 +266,22 @@ TEST(HelpIndex, KeywordsTheSortNeverReaches) {
   EXPECT_EQ(page_rows(run.file), std::vector<std::string>{"O " + cell("Ok")});
   EXPECT_EQ(occurrences(run.out, "doppelt"), 1u);
   EXPECT_TRUE(has(run.out, "Warnung: Stichwort 0 doppelt\n"));
+}
+
+TEST(HelpIndex, HeadEndsAtItsFirstNul) {
+  // Behind the NUL neither the INDEX nor the length of the head is seen: the
+  // head texts are "Ab" and "Long", without a line end, so each loses its
+  // last character. The offsets count every byte.
+  std::string file = blank_lines(20) + "\\\\Ab\0INDEX\r\n"s + text_lines(2) +
+                     "\\\\Long\0ABCDEFGHIJKLMN\r\n"s + text_lines(2);
+  HelpRun run = run_indexer(file);
+  EXPECT_EQ(run.status, 0);
+  const std::size_t first = 20 * 62 + 12, second = first + 12 + 23;
+  const std::string lines = "A " + std::to_string(first) + "\r\nLON " + std::to_string(second) + "\r\n";
+  EXPECT_EQ(area_of(run.file).substr(0, lines.size()), lines);
+  EXPECT_TRUE(has(run.out, "\r26 Zeilen und 2 Stichworte gefunden.\n"));
+  EXPECT_FALSE(has(run.out, "zu lang"));
+  EXPECT_EQ(page_rows(run.file), std::vector<std::string>{"L " + cell("Lon")});
 }
 
 TEST(HelpIndex, IndexHeadsOpenNoTopic) {

@@ -30,11 +30,15 @@ class HelpScan {
     table_.count = 0;
   }
 
+  // Every byte of the piece counts for the offsets and for where lines
+  // begin; what the piece says (head or not, keyword, length) is read from
+  // its text up to the first NUL, as the terminal reads the line.
   void handle_piece(std::string_view piece, std::uint64_t start, std::uint64_t end) {
     if (starts_line_) line_start_ = start;
     starts_line_ = piece.ends_with('\n');
-    if (is_head(piece) && !is_index_head(piece)) record_topic(piece, end);
-    count_line(piece);
+    std::string_view text = piece.substr(0, piece.find('\0'));
+    if (is_head(text) && !is_index_head(text)) record_topic(text, end);
+    count_line(text);
   }
 
   HelpScanResult result() const { return result_; }

@@ -57,8 +57,7 @@ class ReferenceCheck {
       text_[0] = '\0';
       return;
     }
-    const std::size_t kept = std::min(length_, HelpTopicTable::kKeywordLength);
-    if (!keywords_.contains(std::string_view(text_.data(), kept))) {
+    if (!keywords_.contains(std::string_view(text_.data()))) {
       console_.print("Warnung: '%s' in Zeile %d nicht im Index\n", text_.data(),
                      static_cast<int>(lines_));
     }
@@ -78,7 +77,9 @@ class ReferenceCheck {
   }
 
   // Characters of an open reference (text mode drops the CRs). Once it
-  // has its fourteenth character nothing more is kept or counted.
+  // has its fourteenth character nothing more is kept or counted. A NUL
+  // taken into the text ends it for the lookup and the message; it still
+  // counts towards the length.
   void add(const char* p, const char* end) {
     for (; p < end && length_ < kTooLongReference; ++p) {
       if (*p == '\r') continue;

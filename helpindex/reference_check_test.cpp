@@ -8,6 +8,8 @@
 namespace zenk {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr char kHeader[] = "Querverweise werden auf Konsistenz gepr\x81" "ft...\n";
 
 HelpTopicTable table_of(std::initializer_list<const char*> keywords) {
@@ -35,7 +37,7 @@ std::string warnings_for(const std::string& text, const HelpTopicTable& table) {
 TEST(ReferenceCheck, Cases) {
   HelpTopicTable table = table_of({"HELP", "ABCDEFGHIJ", "Beacon"});
   struct Case {
-    const char* text;
+    std::string text;
     const char* warnings;
   } cases[] = {
       {"see ^help^ and ^BEACON^\r\n", ""},
@@ -65,6 +67,10 @@ TEST(ReferenceCheck, Cases) {
       // cut short by a Ctrl-Z.
       {"^help^ ^Beac", ""},
       {"^Beac\x1A" "on^ ^x^\r\n", ""},
+      // A reference is looked up by its text up to the first NUL; the bytes
+      // behind it still count towards the length.
+      {"^Help\0xyz^ ^Se\0cond^\r\n"s, "Warnung: 'Se' in Zeile 0 nicht im Index\n"},
+      {"^Help\0xyzabcdefgh^\r\n"s, "Warnung: Stichwort zu lang in Zeile 0\n"},
       // Bare line ends count like CR LF.
       {"a\nb\n^x^\n", "Warnung: 'x' in Zeile 2 nicht im Index\n"},
   };

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "partool/compile_for_tests.h"
+#include "tests/partool/compile_for_tests.h"
 
 namespace zenk::par {
 namespace {

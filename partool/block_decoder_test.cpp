@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "partool/block_regions.h"
-#include "partool/compile_for_tests.h"
+#include "tests/partool/compile_for_tests.h"
 
 namespace zenk::par {
 namespace {

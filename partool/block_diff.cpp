@@ -12,6 +12,12 @@ namespace {
 
 const std::string kAbsent = "(none)";
 
+// Password lines: that they differ is told, never where, which would give
+// away the bytes in which two passwords differ.
+bool is_password_line(const std::string& region) {
+  return region == "pwd_line1" || region == "pwd_line2";
+}
+
 struct Side {
   std::vector<Field> fields;
   std::map<std::string, const Field*> by_name;
@@ -80,13 +86,17 @@ std::vector<std::string> diff_blocks(BlockView a, BlockView b) {
       }
     }
     if (first == region.size) continue;
+    reported_regions.insert(region.name);
+    if (is_password_line(region.name)) {
+      lines.push_back(region.name + ": differs (the text of a password line is not shown)");
+      continue;
+    }
     std::size_t from = region.offset + first;
     std::size_t to = region.offset + last;
     std::string where = to > from ? "bytes " + std::to_string(from) + " to " + std::to_string(to) +
                                         " differ"
                                   : "byte " + std::to_string(from) + " differs";
     lines.push_back(region.name + ": " + where + " (not part of the shown value)");
-    reported_regions.insert(region.name);
   }
   return lines;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "partool/compile_for_tests.h"
+#include "tests/partool/compile_for_tests.h"
 
 namespace zenk::par {
 namespace {
@@ -29,7 +29,16 @@ TEST(BlockDiff, BytesThatTheValuesDoNotShowAreNamedByOffset) {
   testing::Compiled a = testing::compile_ini("WRITE 3 HI\n", "secret\n");
   testing::Compiled b = testing::compile_ini("WRITE 3 HELLO\nWRITE 3 HI\n", "sekret\n");
   Lines expected = {"WRITE 3: bytes 201 to 202 differ (not part of the shown value)",
-                    "pwd_line1: byte 2141 differs (not part of the shown value)"};
+                    "pwd_line1: differs (the text of a password line is not shown)"};
+  EXPECT_EQ(diff_blocks(a.view(), b.view()), expected);
+}
+
+TEST(BlockDiff, PasswordLinesDifferButNeverTellWhere) {
+  // Same lengths, so the shown values agree; one byte apart in each line.
+  testing::Compiled a = testing::compile_ini("", "secret\nabc\n");
+  testing::Compiled b = testing::compile_ini("", "secreT\nabd\n");
+  Lines expected = {"pwd_line1: differs (the text of a password line is not shown)",
+                    "pwd_line2: differs (the text of a password line is not shown)"};
   EXPECT_EQ(diff_blocks(a.view(), b.view()), expected);
 }
 

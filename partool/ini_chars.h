@@ -15,4 +15,13 @@ constexpr bool is_lower_ascii(unsigned char c) { return c >= 'a' && c <= 'z'; }
 // The reader's line buffer takes 140 characters, the line end included.
 inline constexpr unsigned kMaxIniLine = 139;
 
+// A line of 140 characters is still taken whole into the buffer; its line
+// end is then read as an empty line of its own, which sets nothing. Such a
+// line is written only for a text that no shorter line carries.
+inline constexpr unsigned kLongestIniLine = 140;
+
+// The ST lines: "ST " in front of the value, or "S " (the abbreviation that
+// selects ST) when the value would not fit behind "ST ".
+inline constexpr unsigned kLongestStValue = kLongestIniLine - 2;
+
 }  // namespace zenk::par

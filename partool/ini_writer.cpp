@@ -347,6 +347,14 @@ class IniWriter {
   void links() {
     std::size_t used = 0;
     while (used < kLinkEntries && !link_free(used)) ++used;
+    // A callsign whose first character is 0x80 shifts into a 0 byte, so its
+    // entry looks free; nothing lands behind such an entry, and its own line
+    // lands in it again as the lowest free entry.
+    if (used < kLinkEntries && !link_blank(used)) {
+      bool blank_behind = true;
+      for (std::size_t e = used + 1; e < kLinkEntries; ++e) blank_behind = blank_behind && link_blank(e);
+      if (blank_behind) ++used;
+    }
     std::vector<LinkLine> lines;
     bool forward_route = false;
     for (std::size_t e = 0; e < kLinkEntries; ++e) {
@@ -419,7 +427,9 @@ class IniWriter {
   void standard_texts() {
     StorePlan plan = plan_store(area(off::STANDARD_TEXTS, off::STANDARD_TEXTS_SIZE));
     if (!plan.history_comment.empty()) note(plan.history_comment);
-    for (const std::string& value : plan.values) line("ST " + value);
+    for (const std::string& value : plan.values) {
+      line((value.size() + 3 <= kMaxIniLine ? "ST " : "S ") + value);
+    }
     for (const std::string& text : plan.notes) note(text);
   }
 

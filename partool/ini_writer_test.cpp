@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compiler/compile_line.h"
-#include "partool/compile_for_tests.h"
+#include "tests/partool/compile_for_tests.h"
 
 namespace zenk::par {
 namespace {
@@ -84,6 +84,41 @@ TEST(IniWriter, StationsComeFirstWhenARouteNamesALaterEntry) {
   EXPECT_EQ(setting_lines(out), expected);
   // A station whose callsign begins with V keeps it behind a comma.
   decompile_round("LINKS VIA 3\nLINKS V,VIA,Q\n");
+  // A callsign beginning with 0x80 stores a 0 byte first: the entry looks
+  // free, and is written all the same, also when a route names it.
+  out = decompile_round("LINKS N0NODE 1\nLINKS \x80" "B 9 S\nLINKS N0NODE \x80" "B\n");
+  expected = {"LINKS N0NODE 0", "LINKS \x80" "B 0", "LINKS N0NODE \x80" "B", "LINKS \x80" "B 9 S"};
+  EXPECT_EQ(setting_lines(out), expected);
+}
+
+TEST(IniWriter, TextsThatFillTheirLineComeBackAsLines) {
+  auto chars = [](char first, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<char>(first + i % 26));
+    return out;
+  };
+  struct Case {
+    std::string ini;       // one line
+    std::string expected;  // the line written back
+  } cases[] = {
+      // "ST " carries a value of 136 characters; "S " one of 137, and one of
+      // 138 in a line of 140 characters, whose line end reads as an empty line.
+      {"ST C1 " + chars('a', 133), "ST C1 " + chars('a', 133)},
+      {"S D " + chars('a', 135), "S D " + chars('a', 135)},
+      {"S E " + chars('a', 136), "S E " + chars('a', 136)},
+      {"S , F " + chars('a', 134), "ST F " + chars('a', 134)},
+      // Texts behind several blanks, in the store and in the slots.
+      {"ST G    spaced", "ST G    spaced"},
+      {"ST H1  " + chars('a', 132), "ST H1  " + chars('a', 132)},
+      {"L2    " + chars('a', 134), "L2CTEXT " + chars('a', 76)},
+      {"B 3    " + chars('a', 133), "BTEXT 3 " + chars('a', 75)},
+      {"W  5   " + chars('a', 133), "WRITE 5 " + chars('A', 39)},
+      {"R    " + chars('a', 135), "RCMD " + chars('A', 88)},
+  };
+  for (const Case& c : cases) {
+    std::string out = decompile_round(c.ini + "\n");
+    EXPECT_EQ(setting_lines(out), std::vector<std::string>{c.expected}) << c.ini;
+  }
 }
 
 TEST(IniWriter, DeletedStandardTextsLeaveTheirBytesAgain) {

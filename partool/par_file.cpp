@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "partool/store_reader.h"
+#include "platform/console.h"
 
 namespace zenk::par {
 
@@ -11,7 +12,7 @@ FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path) {
   FileBytes result;
   std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::Read);
   if (!file) {
-    result.error = "cannot open " + path;
+    result.error = "cannot open " + platform::visible_controls(path);
     return result;
   }
   // One byte more than a block tells a file that is too long.
@@ -21,7 +22,7 @@ FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path) {
     long n = file->read(reinterpret_cast<char*>(result.bytes.data()) + filled,
                         result.bytes.size() - filled);
     if (n < 0) {
-      result.error = "cannot read " + path;
+      result.error = "cannot read " + platform::visible_controls(path);
       result.bytes.clear();
       return result;
     }
@@ -56,7 +57,7 @@ LoadedBlock load_parameter_file(platform::FileSystem& fs, const std::string& pat
     return loaded;
   }
   if (file.bytes.size() != kBlockSize) {
-    loaded.error = path + " is not a parameter file: it is " +
+    loaded.error = platform::visible_controls(path) + " is not a parameter file: it is " +
                    (file.bytes.size() > kBlockSize ? std::string("longer than")
                                                    : std::to_string(file.bytes.size()) +
                                                          " bytes long, not") +
@@ -65,7 +66,7 @@ LoadedBlock load_parameter_file(platform::FileSystem& fs, const std::string& pat
   }
   std::copy(file.bytes.begin(), file.bytes.end(), loaded.image.bytes.begin());
   if (std::optional<std::string> damage = damage_of(loaded.image.view())) {
-    loaded.error = path + " is damaged: " + *damage;
+    loaded.error = platform::visible_controls(path) + " is damaged: " + *damage;
   }
   return loaded;
 }

@@ -13,7 +13,8 @@
 namespace zenk::par {
 
 // The bytes of a file, up to one byte more than a block holds, or why it
-// could not be read.
+// could not be read. Messages show the file's name with its control
+// characters made visible, so that a name cannot drive the terminal.
 struct FileBytes {
   std::vector<std::uint8_t> bytes;
   std::optional<std::string> error;  // "cannot open X"

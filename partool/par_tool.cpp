@@ -50,7 +50,7 @@ int show(ToolServices& services, const std::string& path) {
 int ini(ToolServices& services, const std::string& path) {
   LoadedBlock loaded = load_parameter_file(services.files, path);
   if (loaded.error) return fail(services, *loaded.error);
-  services.out.write(write_ini(loaded.image.view(), path));
+  services.out.write(write_ini(loaded.image.view(), services.out.shown(path)));
   return kDone;
 }
 
@@ -71,7 +71,8 @@ int check(ToolServices& services, const std::string& path) {
   if (file.error) return fail(services, *file.error);
   std::vector<std::string> findings = check_parameter_bytes(file.bytes);
   std::string text;
-  for (const std::string& finding : findings) text += path + ": " + finding + "\n";
+  const std::string name = services.out.shown(path);
+  for (const std::string& finding : findings) text += name + ": " + finding + "\n";
   services.out.write(text);
   return findings.empty() ? kDone : kFound;
 }
@@ -106,7 +107,7 @@ int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
     if (command == "diff") return diff(services, args[1], args[2]);
     return check(services, args[1]);
   }
-  return usage_error(services, "unknown command '" + command + "'");
+  return usage_error(services, "unknown command '" + platform::visible_controls(command) + "'");
 }
 
 }  // namespace zenk::par

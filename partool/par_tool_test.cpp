@@ -23,7 +23,8 @@ struct ToolRun {
 
 ToolRun run_par(const TempDir& dir, const std::string& args) {
   std::string err_file = dir / "stderr.txt";
-  RunResult r = zenk::testing::run_command(std::string(shell_quote(ZENK_PAR_BINARY)) + " " + args +
+  // Bounded, so that a run that would wait for ever fails instead.
+  RunResult r = zenk::testing::run_command("timeout 20 " + shell_quote(ZENK_PAR_BINARY) + " " + args +
                                            " 2>" + shell_quote(err_file));
   return {r.status, r.out, read_file(err_file)};
 }
@@ -111,6 +112,26 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
     EXPECT_EQ(run.out, "") << c.args;
     EXPECT_EQ(run.err, c.error) << c.args;
   }
+  // Inputs that are not regular files are refused at once, never read or
+  // waited on; control characters of a name are shown, not sent.
+  ASSERT_EQ(::mkfifo((dir / "fifo.par").c_str(), 0600), 0);
+  const std::string odd = dir / "a\x1B[1mb.par";
+  write_file(odd, "short");
+  const Case refused[] = {
+      {"check " + dir / "fifo.par", "zenk-par: cannot open " + dir / "fifo.par" + "\n"},
+      {"show /dev/zero", "zenk-par: cannot open /dev/zero\n"},
+      {"diff /dev/null /dev/null", "zenk-par: cannot open /dev/null\n"},
+      {"ini " + shell_quote(odd),
+       "zenk-par: " + dir / "a^[[1mb.par" + " is not a parameter file: it is 5 bytes long, not 5688 bytes\n"},
+      {"check " + shell_quote(dir / "no\x07.par"), "zenk-par: cannot open " + dir / "no^G.par" + "\n"},
+  };
+  for (const Case& c : refused) {
+    ToolRun run = run_par(dir, c.args + " </dev/null");
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+    EXPECT_EQ(run.err, c.error) << c.args;
+  }
+
   ToolRun check = run_par(dir, "check " + dir / "short.par");
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, dir / "short.par" + ": size: the file is 10 bytes long, a parameter file has 5688\n");
@@ -129,6 +150,23 @@ TEST(ParTool, AnswersHelpVersionAndWrongUse) {
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(run.out, "") << args;
     EXPECT_NE(run.err.find("Try 'zenk-par --help'."), std::string::npos) << args;
+  }
+}
+
+TEST(ParTool, AFailedWriteToStandardOutputIsAnError) {
+  TempDir dir;
+  struct Case {
+    const char* args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"--help >/dev/full", "zenk-par: cannot write standard output: No space left on device\n"},
+      {"--version >&-", "zenk-par: cannot write standard output: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = run_par(dir, c.args);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err, c.error) << c.args;
   }
 }
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "partool/compile_for_tests.h"
 #include "partool/ini_writer.h"
-#include "partool/random_ini.h"
+#include "tests/partool/compile_for_tests.h"
+#include "tests/partool/random_ini.h"
 
 namespace zenk::par {
 namespace {

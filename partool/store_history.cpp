@@ -11,7 +11,7 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::size_t kMaxEntry = kMaxIniLine - 3;  // "ST " in front
+constexpr std::size_t kMaxEntry = kLongestStValue;
 constexpr std::size_t kMinEntry = 4;                // key, second character, text, CR
 constexpr std::string_view kKeyChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 

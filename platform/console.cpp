@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -60,11 +61,169 @@ std::string cp437_to_utf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Formats into out, as vsnprintf would.
+void append_formatted(std::string& out, const char* format, va_list args) {
+  char buffer[512];
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+  va_end(copy);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < sizeof buffer) {
+    out.append(buffer, static_cast<std::size_t>(n));
+    return;
+  }
+  std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(n) + 1);
+  std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, format, args);
+  out.pop_back();
+}
+
+void append_printf(std::string& out, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+void append_printf(std::string& out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  append_formatted(out, format, args);
+  va_end(args);
+}
+
+// The terminal's way of formatting: the format piece by piece, each %s
+// argument through visible_controls before it is placed (its precision
+// counts the argument's own bytes), every other conversion as printf does it.
+std::string format_for_terminal(const char* format, va_list args) {
+  std::string out;
+  const char* p = format;
+  while (*p != '\0') {
+    if (*p != '%') {
+      const char* next = std::strchr(p, '%');
+      std::size_t n = next ? static_cast<std::size_t>(next - p) : std::strlen(p);
+      out.append(p, n);
+      p += n;
+      continue;
+    }
+    if (p[1] == '%') {
+      out.push_back('%');
+      p += 2;
+      continue;
+    }
+    // One conversion: %, flags, width, precision, length, letter. A '*'
+    // becomes the number it takes, so the piece needs one argument at most.
+    std::string spec = "%";
+    ++p;
+    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) spec.push_back(*p++);
+    if (*p == '*') {
+      spec += std::to_string(va_arg(args, int));
+      ++p;
+    }
+    while (*p >= '0' && *p <= '9') spec.push_back(*p++);
+    int precision = -1;
+    std::string precision_text;
+    if (*p == '.') {
+      ++p;
+      if (*p == '*') {
+        precision = va_arg(args, int);
+        ++p;
+      } else {
+        precision = 0;
+        while (*p >= '0' && *p <= '9') precision = precision * 10 + (*p++ - '0');
+      }
+      precision_text = "." + std::to_string(precision < 0 ? 0 : precision);
+      if (precision < 0) precision_text.clear();
+    }
+    std::string length;
+    while (*p != '\0' && std::strchr("hlzjtL", *p) != nullptr) length.push_back(*p++);
+    char letter = *p;
+    if (letter == '\0') break;
+    ++p;
+    if (letter == 's') {
+      const char* text = va_arg(args, const char*);
+      std::size_t size = precision >= 0 ? ::strnlen(text, static_cast<std::size_t>(precision))
+                                        : std::strlen(text);
+      std::string escaped = visible_controls(std::string_view(text, size));
+      spec += "s";
+      append_printf(out, spec.c_str(), escaped.c_str());
+      continue;
+    }
+    spec += precision_text + length + letter;
+    const char* s = spec.c_str();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    switch (letter) {
+      case 'd':
+      case 'i':
+        if (length == "ll") {
+          append_printf(out, s, va_arg(args, long long));
+        } else if (length == "l" || length == "z" || length == "j" || length == "t") {
+          append_printf(out, s, va_arg(args, long));
+        } else {
+          append_printf(out, s, va_arg(args, int));
+        }
+        break;
+      case 'u':
+      case 'o':
+      case 'x':
+      case 'X':
+        if (length == "ll") {
+          append_printf(out, s, va_arg(args, unsigned long long));
+        } else if (length == "l" || length == "z" || length == "j" || length == "t") {
+          append_printf(out, s, va_arg(args, unsigned long));
+        } else {
+          append_printf(out, s, va_arg(args, unsigned));
+        }
+        break;
+      case 'c':
+        append_printf(out, s, va_arg(args, int));
+        break;
+      case 'p':
+        append_printf(out, s, va_arg(args, void*));
+        break;
+      default:  // floating point
+        if (length == "L") {
+          append_printf(out, s, va_arg(args, long double));
+        } else {
+          append_printf(out, s, va_arg(args, double));
+        }
+        break;
+    }
+#pragma GCC diagnostic pop
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string visible_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b == '\t' || (b >= 0x20 && b != 0x7F)) {
+      out.push_back(c);
+    } else {
+      out.push_back('^');
+      out.push_back(b == 0x7F ? '?' : static_cast<char>(b + 0x40));
+    }
+  }
+  return out;
+}
+
+std::string Console::shown(std::string_view user_text) const {
+  return terminal_ ? visible_controls(user_text) : std::string(user_text);
+}
+
 void Console::vprint(const char* format, va_list args) {
   std::string converted;
   if (utf8_ && has_high_bytes(format)) {
     converted = cp437_to_utf8(format);
     format = converted.c_str();
+  }
+  if (terminal_) {
+    write(format_for_terminal(format, args));
+    return;
   }
   // Messages are short; the stack buffer covers every line the compiler
   // prints, so the per-line path does not allocate.
@@ -78,9 +237,8 @@ void Console::vprint(const char* format, va_list args) {
     write(std::string_view(buffer, static_cast<std::size_t>(n)));
     return;
   }
-  std::string big(static_cast<std::size_t>(n) + 1, '\0');
-  std::vsnprintf(big.data(), big.size(), format, args);
-  big.pop_back();
+  std::string big;
+  append_formatted(big, format, args);
   write(big);
 }
 
@@ -99,9 +257,39 @@ void Console::say(std::string_view own_text) {
   }
 }
 
-RealConsole::RealConsole() {
-  interactive_ = isatty(STDOUT_FILENO) == 1;
-  if (!interactive_) return;
+int finish_output(int status, Console& out, Console& err, std::string_view program,
+                  std::string_view what) {
+  out.flush();
+  if (!out.failed()) return status;
+  std::string line(program);
+  line += ": ";
+  line += what;
+  line += ": ";
+  line += out.failure();
+  line += "\n";
+  err.write(line);
+  err.flush();
+  return 1;
+}
+
+RealConsole::RealConsole(ConsoleStream stream)
+    : fd_(stream == ConsoleStream::Error ? STDERR_FILENO : STDOUT_FILENO) {
+  if (::fcntl(fd_, F_GETFD) < 0 && errno == EBADF) {
+    // A closed descriptor: nothing can be written, and its number is taken
+    // by /dev/null, read only, so that a file or device the program opens
+    // later (the speaker's console device) cannot receive the messages.
+    error_ = EBADF;
+    int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null >= 0 && null != fd_) {
+      ::dup2(null, fd_);
+      ::close(null);
+    }
+    return;
+  }
+  bool terminal = isatty(fd_) == 1;
+  interactive_ = terminal || stream == ConsoleStream::Error;
+  set_terminal(terminal);
+  if (!terminal) return;
   const char* old = std::setlocale(LC_CTYPE, nullptr);
   std::string saved = old ? old : "C";
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
@@ -130,14 +318,19 @@ void RealConsole::flush() {
   write_all(pending);
 }
 
+std::string RealConsole::failure() const { return error_ != 0 ? std::strerror(error_) : ""; }
+
 void RealConsole::write_all(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDOUT_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed console cannot be reported anywhere
+  while (left > 0 && error_ == 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Kept, not retried: the run goes on to its end and then says that
+      // its output is incomplete.
+      error_ = n < 0 ? errno : EIO;
+      return;
     }
     p += n;
     left -= static_cast<std::size_t>(n);

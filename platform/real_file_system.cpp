@@ -118,11 +118,15 @@ std::string RealFileSystem::find_on_disk(const std::string& path) {
 
 std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
   std::string real = find_on_disk(path);
-  int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  // Opened without waiting, so that a FIFO cannot block the open; only a
+  // regular file is taken (a FIFO, a device or a directory would never end
+  // or never begin).
+  int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
   int fd = ::open(real.c_str(), flags);
   if (fd < 0) return nullptr;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return nullptr;
   }

@@ -17,6 +17,7 @@
 #include "partool/block_check.h"
 #include "partool/block_decoder.h"
 #include "partool/block_diff.h"
+#include "partool/ini_chars.h"
 #include "partool/ini_writer.h"
 
 namespace {
@@ -30,21 +31,22 @@ void require_plain(std::string_view text) {
   for (unsigned char c : text) require(c == '\n' || (c >= 0x20 && c < 0x7F));
 }
 
-// Every line of the INI text fits the reader's line buffer, carries no byte
-// the reader would drop or stop at, and is a comment or starts with a
-// keyword written in full; it compiles without a refused line.
+// Every line of the INI text is read whole by the reader (140 characters at
+// most), carries no byte the reader would drop or stop at, and is a comment
+// or starts with a keyword written in full, or with S for the longest ST
+// lines; it compiles without a refused line.
 void require_readable_ini(std::string_view ini) {
   std::size_t start = 0;
   while (start < ini.size()) {
     std::size_t end = ini.find('\n', start);
     require(end != std::string_view::npos);
     std::string_view line = ini.substr(start, end - start);
-    require(line.size() <= 139);
+    require(line.size() <= zenk::par::kLongestIniLine);
     for (unsigned char c : line) require(c != 0 && c != '\r' && c != 0x1A);
     if (!line.empty() && line[0] != ';') {
       std::string_view word = line.substr(0, line.find(' '));
-      require(std::find(zenk::kKeywordNames.begin(), zenk::kKeywordNames.end(), word) !=
-              zenk::kKeywordNames.end());
+      require(word == "S" || std::find(zenk::kKeywordNames.begin(), zenk::kKeywordNames.end(),
+                                       word) != zenk::kKeywordNames.end());
     }
     start = end + 1;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // For the tests: SCC.INI files made from a seed, over every kind of keyword,
 // with good and bad values, repeated keys, shortened texts and lists,
-// deletions of standard texts, comments, tabs and words that are no keyword.
+// deletions of standard texts, texts that fill their line, abbreviated
+// keywords, comments, tabs and words that are no keyword.
 
 #include <cstdint>
 #include <string>
@@ -70,9 +71,26 @@ class RandomIni {
     return out;
   }
 
+  // A text keyword in full or as its shortest abbreviation, then one or
+  // several blanks: the value behind them carries no blank in front.
+  std::string keyword(const char* name, const char* shortest) {
+    std::string out = chance(30) ? shortest : name;
+    return out + std::string(chance(30) ? 2 + below(4) : 1, ' ');
+  }
+
+  // The line filled with text up to 139 or 140 characters: the reader takes
+  // 140 characters into one piece, and the line end of a 140-character line
+  // then reads as an empty line.
+  std::string filled(std::string line) {
+    std::size_t length = chance(50) ? 139 : 140;
+    while (line.size() < length) line.push_back(text_char(true));
+    return line;
+  }
+
   std::string callsign() {
     static const std::vector<std::string> pool = {"N0CALL", "N0NODE", "RELAY", "VIA",   "V",
-                                                  "DB0ABC", "X",      "AB",    "n1xyz", "NODE7"};
+                                                  "DB0ABC", "X",      "AB",    "n1xyz", "NODE7",
+                                                  "VA"};
     std::string call;
     if (chance(60)) {
       call = pick(pool);
@@ -87,7 +105,7 @@ class RandomIni {
     static const std::vector<std::string> suffixes = {"",   "",   "",    "-0",  "-1", "-7",
                                                       "-9", "-10", "-15", "-16", "-A", "-"};
     call += pick(suffixes);
-    if (chance(5)) call = "via " + call;
+    if (chance(5)) call = pick(std::vector<std::string>{"via ", "VA ", "v "}) + call;
     return call;
   }
 
@@ -101,14 +119,24 @@ class RandomIni {
     return out;
   }
 
-  std::string standard_text() {
+  // An ST line: a key alone deletes; a key and a text, the text behind one
+  // or several blanks, stores it; some texts fill the line.
+  std::string standard_text_line() {
     static const std::string keys = "ABCQ0159Zx!";
-    std::string value(1, keys[below(static_cast<unsigned>(keys.size()))]);
+    std::string line = keyword("ST", "S");
+    line.push_back(keys[below(static_cast<unsigned>(keys.size()))]);
     unsigned shape = below(10);
-    if (shape < 4) value.push_back(static_cast<char>('0' + below(4)));
-    if (shape == 9) value.push_back('-');
-    if (chance(20)) return value;  // a key alone deletes
-    return value + " " + text(chance(10) ? 135 : 40);
+    if (shape < 4) line.push_back(static_cast<char>('0' + below(4)));
+    if (shape == 9) line.push_back('-');
+    if (chance(20)) return line;
+    line += std::string(chance(25) ? 2 + below(3) : 1, ' ');
+    if (chance(15)) return filled(line);
+    return line + text(chance(10) ? 135 : 40);
+  }
+
+  // A text line, now and then filled up to the end of the line.
+  std::string text_line(std::string line, unsigned max_length) {
+    return chance(10) ? filled(line) : line + text(max_length);
   }
 
   std::string line() {
@@ -169,12 +197,16 @@ class RandomIni {
         static const std::vector<std::string> modes = {"", " S", " d", " 1", ",Q"};
         return "LINKS " + callsign() + " " + pick(routes) + pick(modes);
       }
-      case 15: return "WRITE " + std::to_string(below(11)) + " " + text(chance(20) ? 50 : 12);
-      case 16: return "L2CTEXT " + text(chance(20) ? 100 : 30);
-      case 17: return "BTEXT " + (chance(80) ? std::to_string(below(6)) + " " : "") + text(chance(20) ? 90 : 25);
-      case 18: return "RCMD " + text(chance(20) ? 100 : 20);
+      case 15:
+        return text_line(keyword("WRITE", "W") + std::to_string(below(11)) + " ", chance(20) ? 50 : 12);
+      case 16: return text_line(keyword("L2CTEXT", "L2"), chance(20) ? 100 : 30);
+      case 17: {
+        std::string number = chance(80) ? std::to_string(below(6)) + std::string(1 + below(3), ' ') : "";
+        return text_line(keyword("BTEXT", "B") + number, chance(20) ? 90 : 25);
+      }
+      case 18: return text_line(keyword("RCMD", "R"), chance(20) ? 100 : 20);
       case 19:
-      case 20: return "ST " + standard_text();
+      case 20: return standard_text_line();
       default: return pick(others);
     }
   }
