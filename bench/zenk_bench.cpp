@@ -29,7 +29,7 @@
 #include "block/keyword_table.h"
 #include "block/parameter_block.h"
 #include "compiler/ini_reader.h"
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 

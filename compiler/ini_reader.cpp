@@ -116,8 +116,8 @@ IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
   IniReadResult result;
   result.password_read = read_password_file(inputs.files, ctx);
 
-  std::string ini_path = inputs.files.resolve_data_path(inputs.ini_name);
-  std::unique_ptr<platform::File> file = inputs.files.fs().open(ini_path, platform::OpenMode::Read);
+  std::unique_ptr<platform::File> file =
+      inputs.files.open_data_file(inputs.ini_name, platform::OpenMode::Read);
   if (!file) {
     ctx.console.print("Parameterfile %s nicht gefunden\n", inputs.ini_name.c_str());
     return result;
@@ -143,7 +143,7 @@ IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
 
   ctx.console.print("Zeile %u fertig.\n", static_cast<unsigned>(ctx.state.line_number));
   file.reset();
-  stamp_block(inputs.files, ini_path, ctx.block);
+  stamp_block(inputs.files, inputs.files.resolve_data_path(inputs.ini_name), ctx.block);
   apply_finishing_adjustments(ctx.block);
   return result;
 }

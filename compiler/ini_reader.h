@@ -4,7 +4,7 @@
 #include <string>
 
 #include "compiler/compile_context.h"
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 
 namespace zenk {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "driver/run.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@ namespace zenk {
 
 bool write_parameter_file(const DataFiles& files, platform::Console& console, BlockView block,
                           const std::string& par_name, bool owner_only) {
-  if (files.fs().replace_file(files.resolve_data_path(par_name), block.bytes(), owner_only)) {
+  if (files.replace_data_file(par_name, block.bytes(), owner_only)) {
     return true;
   }
   console.print("\aFatal: Parameterfile %s kann nicht geschrieben werden!\n", par_name.c_str());

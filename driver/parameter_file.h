@@ -2,7 +2,7 @@
 #include <string>
 
 #include "block/parameter_block.h"
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "platform/console.h"
 
 namespace zenk {

@@ -7,7 +7,7 @@
 #include "block/parameter_block.h"
 #include "block/run_state.h"
 #include "compiler/ini_reader.h"
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "driver/options.h"
 #include "driver/parameter_file.h"
 #include "driver/side_jobs.h"

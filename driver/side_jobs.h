@@ -4,7 +4,7 @@
 #include <string>
 
 #include "block/parameter_block.h"
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "platform/console.h"
 #include "platform/speaker.h"
 

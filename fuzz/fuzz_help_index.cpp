@@ -1,14 +1,17 @@
 // Fuzzes the help indexer: the input is TERMHELP.SCC. After every input the
 // file is either unchanged (a refusal) or unchanged from the first topic's
-// head line on, and a second run over the result writes the same bytes.
+// head line on, and a second run over the result writes the same bytes. A
+// failure or a kill injected at one of the run's writes, chosen from the
+// input, leaves the old file or the new one, nothing in between.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "helpindex/help_index.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -45,20 +48,39 @@ std::size_t first_topic_head(std::string_view file) {
   return std::string_view::npos;
 }
 
-std::string index_once(const std::string& contents) {
+struct Indexed {
+  std::string file;
+  std::size_t write_operations = 0;
+  std::size_t files = 0;
+};
+
+Indexed index_once(const std::string& contents, std::size_t stop_at = 0,
+                   zenk::platform::VirtualFileSystem::Stop how = {}) {
   zenk::platform::VirtualFileSystem fs;
   fs.add("/home/TERMHELP.SCC", contents);
+  if (stop_at != 0) fs.stop_at(stop_at, how);
   zenk::platform::StringConsole console;
   zenk::DataFiles files(fs, "/home/");
   zenk::index_help_file(files, console);
-  return fs.find("/home/TERMHELP.SCC")->data;
+  return Indexed{fs.find("/home/TERMHELP.SCC")->data, fs.write_operations(), fs.files.size()};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string original(reinterpret_cast<const char*>(data), size);
-  const std::string once = index_once(original);
+  const Indexed run = index_once(original);
+  const std::string& once = run.file;
+
+  if (run.write_operations > 0) {
+    std::size_t hash = std::hash<std::string>{}(original);
+    std::size_t n = 1 + hash % run.write_operations;
+    auto how = (hash >> 20) % 2 ? zenk::platform::VirtualFileSystem::Stop::Kill
+                                : zenk::platform::VirtualFileSystem::Stop::Fail;
+    Indexed stopped = index_once(original, n, how);
+    if (stopped.file != original && stopped.file != once) broken("a stopped run left a mixed file");
+    if (stopped.files != 1) broken("a stopped run left another file");
+  }
   if (once == original) return 0;
 
   std::size_t head = first_topic_head(original);
@@ -66,6 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (once.size() < original.size() || once.compare(head, std::string::npos, original, head) != 0)) {
     broken("bytes from the first topic's head line on changed");
   }
-  if (index_once(once) != once) broken("a second run wrote other bytes");
+  if (index_once(once).file != once) broken("a second run wrote other bytes");
   return 0;
 }

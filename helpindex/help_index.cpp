@@ -49,15 +49,25 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
   return true;
 }
 
-bool write_area(platform::File& file, const IndexArea& area) {
-  return file.seek(0) && platform::write_dos_text(file, area.text);
+// The new file: the area, then the old file's bytes from where the area
+// ends, so that a stop at any moment leaves the old file or the new one.
+bool write_new_file(platform::File& old_file, const IndexArea& area,
+                    platform::Replacement& new_file) {
+  if (!platform::write_dos_text(new_file, area.text) || !old_file.seek(area.length)) return false;
+  static std::array<char, kHelpReadBuffer> buffer;
+  for (;;) {
+    long n = old_file.read(buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (n == 0) return new_file.commit();
+    if (!new_file.write(buffer.data(), static_cast<std::size_t>(n))) return false;
+  }
 }
 
 }  // namespace
 
 int index_help_file(DataFiles& files, platform::Console& console) {
-  std::unique_ptr<platform::File> file =
-      files.fs().open(files.resolve_data_path_static(kHelpFile), platform::OpenMode::Update);
+  const std::string path = files.resolve_data_path_static(kHelpFile);
+  std::unique_ptr<platform::File> file = files.fs().open(path, platform::OpenMode::Update);
   if (!file) {
     console.print("Helpfile %s nicht gefunden\n", kHelpFile);
     return 1;
@@ -77,7 +87,8 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   console.print("%d Zeilen und %d Stichworte gefunden.\n", scan.lines, table.count);
 
   // The whole area is built before a byte is written, so that a refused
-  // index leaves the file as it was.
+  // index leaves the file as it was; the file itself is only ever replaced
+  // as a whole.
   platform::StringConsole sort_messages;
   sort_messages.set_utf8(console.utf8());
   sort_messages.set_terminal(console.terminal());
@@ -87,12 +98,13 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   console.say("Index wird geschrieben...\n");
   console.say("Verzeichnis wird sortiert...\n");
   console.write(sort_messages.text());
-  if (!write_area(*file, area)) {
+  std::unique_ptr<platform::Replacement> new_file = files.fs().begin_replace(path, false);
+  if (!new_file || !write_new_file(*file, area, *new_file)) {
     console.print("\aFatal: Helpfile %s kann nicht geschrieben werden!\n", kHelpFile);
     return 1;
   }
 
-  check_help_references(*file, table, console);
+  check_help_references(*new_file, table, console);
   console.say("Indizierung des Helpfiles fertig.\n");
   return 0;
 }

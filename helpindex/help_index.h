@@ -2,7 +2,7 @@
 // The help-file indexer run by -h: scans TERMHELP.SCC, rewrites the index
 // area at its head in place and checks its cross-references.
 
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 #include "platform/console.h"
 
 namespace zenk {

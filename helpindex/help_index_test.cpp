@@ -481,6 +481,60 @@ TEST(HelpIndex, MissingFile) {
   EXPECT_EQ(fs.files["/home/termhelp.scc"].data.substr(0, 5), "INDEX");
 }
 
+// A failure or a kill at every write-like operation of the job, from the
+// first to the last: the file holds its old bytes or the new ones, never a
+// mix, and nothing else is left. The file is large enough to be copied in
+// several pieces.
+TEST(HelpIndex, StopAtAnyWriteLeavesTheOldFileOrTheNew) {
+  std::string before = room_bytes(9000) + "Old index\r\n" + room_bytes(3000);
+  for (int i = 0; i < 300; ++i) before += head("Topic" + std::to_string(i)) + text_lines(20);
+  before += std::string(200'000, 'x');
+  HelpRun clean = run_indexer(before);
+  ASSERT_EQ(clean.status, 0) << clean.out;
+  ASSERT_NE(clean.file, before);
+
+  platform::VirtualFileSystem count_fs;
+  count_fs.add(kPath, before);
+  DataFiles count_files(count_fs, "/home/");
+  platform::StringConsole count_console;
+  ASSERT_EQ(index_help_file(count_files, count_console), 0);
+  const std::size_t operations = count_fs.write_operations();
+  ASSERT_GE(operations, 4u);
+
+  for (auto how : {platform::VirtualFileSystem::Stop::Fail, platform::VirtualFileSystem::Stop::Kill}) {
+    for (std::size_t n = 1; n <= operations; ++n) {
+      SCOPED_TRACE(n);
+      platform::VirtualFileSystem fs;
+      fs.add(kPath, before);
+      fs.stop_at(n, how);
+      DataFiles files(fs, "/home/");
+      platform::StringConsole console;
+      int status = index_help_file(files, console);
+      ASSERT_EQ(fs.files.size(), 1u);
+      const std::string& after = fs.files[kPath].data;
+      EXPECT_TRUE(after == before || after == clean.file);
+      if (how == platform::VirtualFileSystem::Stop::Fail) {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(has(console.text(), "\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"));
+      }
+    }
+  }
+}
+
+TEST(HelpIndex, ReadOnlyOrSpecialFileIsNotFound) {
+  for (bool special : {false, true}) {
+    platform::VirtualFileSystem fs;
+    fs.add(kPath, worked_example());
+    (special ? fs.files[kPath].special : fs.files[kPath].read_only) = true;
+    DataFiles files(fs, "/home/");
+    platform::StringConsole console;
+    EXPECT_EQ(index_help_file(files, console), 1);
+    EXPECT_EQ(console.text(), "Helpfile TERMHELP.SCC nicht gefunden\n");
+    EXPECT_EQ(fs.files[kPath].data, worked_example());
+  }
+}
+
 // Any bytes at all: no crash; either the file is left as it was or only the
 // index area in front of the first topic changed.
 TEST(HelpIndex, AnyBytes) {

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -45,6 +49,8 @@ class PosixFile final : public File {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
   }
 
+  int fd() const { return fd_; }
+
  private:
   int fd_;
 };
@@ -78,20 +84,11 @@ std::string directory_of(const std::string& path) {
 
 }  // namespace
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 std::string RealFileSystem::find_on_disk(const std::string& path) {
   std::string result;
   std::size_t pos = 0;
   if (!path.empty() && path[0] == '/') {
-    result = "/";
+    result.push_back('/');
     pos = 1;
   }
   bool searching = true;
@@ -118,51 +115,225 @@ std::string RealFileSystem::find_on_disk(const std::string& path) {
 
 std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
   std::string real = find_on_disk(path);
-  // Opened without waiting, so that a FIFO cannot block the open; only a
-  // regular file is taken (a FIFO, a device or a directory would never end
-  // or never begin).
-  int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
+  // Only a regular file is opened: a look first, so that no device is ever
+  // opened, then the open without blocking (a FIFO swapped in meanwhile
+  // would otherwise wait for a writer) and a second look at what opened.
+  struct stat st;
+  if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int fd = ::open(real.c_str(), flags);
   if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<PosixFile>(fd);
+  auto file = std::make_unique<PosixFile>(fd);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  // DOS opens no read-only file for update, not even for root.
+  if (mode == OpenMode::Update && (st.st_mode & 0222) == 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return file;
 }
 
-bool RealFileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
-                                  bool owner_only) {
-  std::string target = find_on_disk(path);
-  // A link is followed, so the file it names is replaced, not the link.
-  if (char* real = ::realpath(target.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
+namespace {
+
+// Blocks the signals that stop a program from a terminal or by request
+// (INT, TERM, HUP, QUIT) while a named temporary file exists: one that
+// arrives meanwhile takes effect once the file is renamed or removed.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stop, signal);
+    ::sigprocmask(SIG_BLOCK, &stop, &before_);
   }
+  ~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+std::string base_name(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name for the new file beside target that does not exist yet.
+std::string temporary_name(const std::string& target) {
+  static std::random_device random;
+  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string name = directory_of(target) + "/." + base_name(target) + ".";
+  for (int i = 0; i < 8; ++i) name += digits[random() % (sizeof digits - 1)];
+  return name;
+}
+
+void sync_directory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes straight into a device, FIFO or socket that stands under the name.
+class DirectReplacement final : public Replacement {
+ public:
+  explicit DirectReplacement(int fd) : file_(fd) {}
+  long read(char*, std::size_t) override { return -1; }
+  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+  bool seek(std::uint64_t) override { return false; }
+  bool commit() override { return true; }
+
+ private:
+  PosixFile file_;
+};
+
+// What the new file takes over from the one it replaces.
+struct Heritage {
   mode_t mode;
+  std::optional<std::pair<uid_t, gid_t>> owner;
+};
+
+// A new regular file in the target's folder: unnamed until commit() where
+// the file system allows that (nothing is left behind however the program
+// ends), else under a hidden temporary name, with the stop signals held
+// until it is renamed or removed.
+class FileReplacement final : public Replacement {
+ public:
+  static std::unique_ptr<FileReplacement> create(const std::string& target, Heritage heritage,
+                                                 bool unnamed) {
+    if (unnamed) {
+      int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        return std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, ""));
+      }
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
+    }
+
+    auto held = std::make_unique<StopSignalsHeld>();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = temporary_name(target);
+      int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (fd >= 0) {
+        auto file = std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, name));
+        file->held_ = std::move(held);
+        return file;
+      }
+      if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+  }
+
+  ~FileReplacement() override {
+    if (!named_.empty()) ::unlink(named_.c_str());
+  }
+
+  long read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
+  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+  bool seek(std::uint64_t offset) override { return file_.seek(offset); }
+
+  bool commit() override {
+    if (committed_) return false;
+    if (heritage_.owner) {
+      // Only root may give the file away; anyone else keeps it as their own.
+      (void)::fchown(file_.fd(), heritage_.owner->first, heritage_.owner->second);
+    }
+    if (::fchmod(file_.fd(), heritage_.mode) != 0 || ::fsync(file_.fd()) != 0) return false;
+    // The old file stays open over the rename, so that freeing its blocks
+    // comes after it, outside the short time the temporary name exists.
+    int old_file = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    StopSignalsHeld held;
+    bool renamed = (!named_.empty() || link_in()) && ::rename(named_.c_str(), target_.c_str()) == 0;
+    if (old_file >= 0) ::close(old_file);
+    if (!renamed) return false;  // the destructor removes the temporary name
+    named_.clear();
+    committed_ = true;
+    sync_directory(directory_of(target_));
+    return true;
+  }
+
+ private:
+  FileReplacement(int fd, std::string target, Heritage heritage, std::string named)
+      : file_(fd), target_(std::move(target)), heritage_(heritage), named_(std::move(named)) {}
+
+  // Gives the unnamed file a temporary name beside the target. The name
+  // lives only until the rename right after this, the one moment a kill
+  // can leave it behind; linking the descriptor itself (allowed to root)
+  // is the shorter way, the /proc path the one open to everyone.
+  bool link_in() {
+    std::string self = "/proc/self/fd/" + std::to_string(file_.fd());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = temporary_name(target_);
+      if (::linkat(file_.fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+          (errno == ENOENT &&
+           ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
+        named_ = name;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  PosixFile file_;
+  std::string target_;
+  Heritage heritage_;
+  std::string named_;  // the temporary name while the file has one
+  std::unique_ptr<StopSignalsHeld> held_;
+  bool committed_ = false;
+};
+
+// Follows the links that end path to the file they name, refusing a link
+// that belongs neither to this user nor to root: in a shared folder such a
+// link may have been planted to point root's writes at another file.
+std::optional<std::string> follow_trusted_links(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return path;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return std::nullopt;
+    std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+    ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size() - 1) return std::nullopt;
+    std::string next(buffer.data(), static_cast<std::size_t>(n));
+    path = next[0] == '/' ? next : directory_of(path) + "/" + next;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path,
+                                                           bool owner_only) {
+  std::optional<std::string> target = follow_trusted_links(find_on_disk(path));
+  if (!target) return nullptr;
+
+  Heritage heritage{};
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
+  if (::stat(target->c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return nullptr;
+    if (!S_ISREG(st.st_mode)) {
+      // A device or FIFO is written into, never replaced; a FIFO that
+      // nobody reads refuses rather than waits.
+      int fd = ::open(target->c_str(),
+                      O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+      if (fd < 0) return nullptr;
+      auto direct = std::make_unique<DirectReplacement>(fd);
+      if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) return nullptr;
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return direct;
+    }
+    if ((st.st_mode & 0222) == 0) return nullptr;  // DOS's read-only attribute
+    heritage.mode = st.st_mode & 07777;
+    heritage.owner = std::make_pair(st.st_uid, st.st_gid);
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    mode = owner_only ? 0600 : (0666 & ~mask);
+    heritage.mode = 0666 & ~mask;
   }
-
-  std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-  std::string temp = directory_of(target) + "/." + name + ".XXXXXX";
-  std::vector<char> temp_name(temp.begin(), temp.end());
-  temp_name.push_back('\0');
-  int fd = ::mkstemp(temp_name.data());
-  if (fd < 0) return false;
-
-  PosixFile file(fd);
-  bool ok = file.write(reinterpret_cast<const char*>(data.data()), data.size()) &&
-            ::fchmod(fd, mode) == 0 && ::rename(temp_name.data(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp_name.data());
-  return ok;
+  if (owner_only) heritage.mode = 0600;
+  return FileReplacement::create(*target, heritage, unnamed_new_files_);
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

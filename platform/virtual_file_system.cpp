@@ -7,42 +7,111 @@ namespace zenk::platform {
 
 namespace {
 
-class MemoryFile final : public File {
+// Reading, writing and positioning over a string held elsewhere.
+class StringCursor {
  public:
-  MemoryFile(std::string& data, bool writable, std::optional<std::size_t> fail_after)
-      : data_(data), writable_(writable), fail_after_(fail_after) {}
-
-  long read(char* buffer, std::size_t size) override {
-    if (fail_after_ && pos_ >= *fail_after_) return -1;
-    if (pos_ >= data_.size()) return 0;
-    std::size_t n = std::min(size, data_.size() - pos_);
-    if (fail_after_) n = std::min(n, *fail_after_ - pos_);
-    std::memcpy(buffer, data_.data() + pos_, n);
+  long read(const std::string& data, char* buffer, std::size_t size,
+            std::optional<std::size_t> fail_after) {
+    if (fail_after && pos_ >= *fail_after) return -1;
+    if (pos_ >= data.size()) return 0;
+    std::size_t n = std::min(size, data.size() - pos_);
+    if (fail_after) n = std::min(n, *fail_after - pos_);
+    std::memcpy(buffer, data.data() + pos_, n);
     pos_ += n;
     return static_cast<long>(n);
   }
 
-  bool write(const char* data, std::size_t size) override {
-    if (!writable_) return false;
-    if (data_.size() < pos_ + size) data_.resize(pos_ + size, '\0');
-    std::memcpy(data_.data() + pos_, data, size);
+  void write(std::string& data, const char* bytes, std::size_t size) {
+    if (data.size() < pos_ + size) data.resize(pos_ + size, '\0');
+    std::memcpy(data.data() + pos_, bytes, size);
     pos_ += size;
+  }
+
+  void seek(std::uint64_t offset) { pos_ = static_cast<std::size_t>(offset); }
+
+ private:
+  std::size_t pos_ = 0;
+};
+
+class MemoryFile final : public File {
+ public:
+  MemoryFile(VirtualFileSystem& fs, std::string& data, bool writable,
+             std::optional<std::size_t> fail_after)
+      : fs_(fs), data_(data), writable_(writable), fail_after_(fail_after) {}
+
+  long read(char* buffer, std::size_t size) override {
+    return cursor_.read(data_, buffer, size, fail_after_);
+  }
+
+  bool write(const char* data, std::size_t size) override {
+    if (!writable_ || !fs_.allow_write_operation()) return false;
+    cursor_.write(data_, data, size);
     return true;
   }
 
   bool seek(std::uint64_t offset) override {
-    pos_ = static_cast<std::size_t>(offset);
+    cursor_.seek(offset);
     return true;
   }
 
  private:
+  VirtualFileSystem& fs_;
   std::string& data_;
   bool writable_;
   std::optional<std::size_t> fail_after_;
-  std::size_t pos_ = 0;
+  StringCursor cursor_;
+};
+
+// The new bytes live here until commit() stores them under the name.
+class MemoryReplacement final : public Replacement {
+ public:
+  MemoryReplacement(VirtualFileSystem& fs, std::string path, bool owner_only, bool fail)
+      : fs_(fs), path_(std::move(path)), owner_only_(owner_only), fail_(fail) {}
+
+  long read(char* buffer, std::size_t size) override {
+    return cursor_.read(data_, buffer, size, std::nullopt);
+  }
+
+  bool write(const char* data, std::size_t size) override {
+    if (!fs_.allow_write_operation()) return false;
+    cursor_.write(data_, data, size);
+    return true;
+  }
+
+  bool seek(std::uint64_t offset) override {
+    cursor_.seek(offset);
+    return true;
+  }
+
+  bool commit() override {
+    if (fail_ || !fs_.allow_write_operation()) return false;
+    VirtualFileSystem::Entry* e = fs_.find(path_);
+    if (e == nullptr) e = &fs_.files[path_];
+    e->data = data_;
+    if (owner_only_ && !e->special) e->owner_only = true;
+    return true;
+  }
+
+ private:
+  VirtualFileSystem& fs_;
+  std::string path_;
+  bool owner_only_;
+  bool fail_;
+  std::string data_;
+  StringCursor cursor_;
 };
 
 }  // namespace
+
+bool VirtualFileSystem::allow_write_operation() {
+  ++operations_;
+  if (killed_) return false;
+  if (stop_at_ && *stop_at_ == operations_) {
+    killed_ = stop_how_ == Stop::Kill;
+    return false;
+  }
+  return true;
+}
 
 void VirtualFileSystem::add(const std::string& path, std::string data,
                             std::optional<FileStamp> stamp) {
@@ -62,22 +131,22 @@ VirtualFileSystem::Entry* VirtualFileSystem::find(const std::string& path) {
 
 std::unique_ptr<File> VirtualFileSystem::open(const std::string& path, OpenMode mode) {
   Entry* e = find(path);
-  if (e == nullptr) return nullptr;
+  if (e == nullptr || e->special) return nullptr;
   if (mode == OpenMode::Update && e->read_only) return nullptr;
-  return std::make_unique<MemoryFile>(e->data, mode == OpenMode::Update && !fail_writes_,
+  return std::make_unique<MemoryFile>(*this, e->data, mode == OpenMode::Update && !fail_writes_,
                                       fail_reads_after_);
 }
 
-bool VirtualFileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
-                                     bool owner_only) {
-  if (fail_writes_) return false;
+std::unique_ptr<Replacement> VirtualFileSystem::begin_replace(const std::string& path,
+                                                              bool owner_only) {
   Entry* e = find(path);
-  if (e == nullptr) {
-    e = &files[path];
-    e->owner_only = owner_only;
+  if (e != nullptr && e->read_only) return nullptr;
+  // An existing file keeps the name it has, whatever the case asked for.
+  std::string name = path;
+  for (auto& [stored, entry] : files) {
+    if (&entry == e) name = stored;
   }
-  e->data.assign(reinterpret_cast<const char*>(data.data()), data.size());
-  return true;
+  return std::make_unique<MemoryReplacement>(*this, name, owner_only, fail_writes_);
 }
 
 std::optional<FileStamp> VirtualFileSystem::modified(const std::string& path) {
@@ -87,13 +156,14 @@ std::optional<FileStamp> VirtualFileSystem::modified(const std::string& path) {
 }
 
 bool VirtualFileSystem::remove(const std::string& path) {
-  for (auto it = files.begin(); it != files.end(); ++it) {
-    if (it->first == path) { files.erase(it); return true; }
+  auto it = files.find(path);
+  if (it == files.end()) {
+    it = std::find_if(files.begin(), files.end(),
+                      [&](const auto& f) { return equal_ignoring_ascii_case(f.first, path); });
   }
-  for (auto it = files.begin(); it != files.end(); ++it) {
-    if (equal_ignoring_ascii_case(it->first, path)) { files.erase(it); return true; }
-  }
-  return false;
+  if (it == files.end() || !allow_write_operation()) return false;
+  files.erase(it);
+  return true;
 }
 
 }  // namespace zenk::platform

@@ -1,4 +1,4 @@
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,7 +2,9 @@
 // Where the data files live: the home directory (the folder of the program,
 // or of the link it was started through) and the names resolved against it.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,9 +32,23 @@ class DataFiles {
   // One shared buffer that the next call overwrites, for the help indexer.
   const std::string& resolve_data_path_static(std::string_view name);
 
+  // A name with a drive letter (any colon) names no file: DOS put it behind
+  // the home directory too, where it never opened. The home directory
+  // itself may hold colons.
+  static bool names_a_file(std::string_view name) {
+    return name.find(':') == std::string_view::npos;
+  }
+
   std::unique_ptr<platform::File> open_data_file(std::string_view name,
                                                  platform::OpenMode mode) const {
+    if (!names_a_file(name)) return nullptr;
     return fs_.open(resolve_data_path(name), mode);
+  }
+
+  // Replaces the data file as a whole (see FileSystem::replace_file).
+  bool replace_data_file(std::string_view name, std::span<const std::uint8_t> data,
+                         bool owner_only) const {
+    return names_a_file(name) && fs_.replace_file(resolve_data_path(name), data, owner_only);
   }
 
   platform::FileSystem& fs() const { return fs_; }

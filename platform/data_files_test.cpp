@@ -1,4 +1,4 @@
-#include "driver/data_files.h"
+#include "platform/data_files.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,23 @@ TEST(DataFiles, ResolvesNamesAgainstHome) {
   EXPECT_EQ(files.resolve_data_path("A:X.INI"), "/home/op/A:X.INI");
 }
 
+TEST(DataFiles, NameWithADriveLetterOpensNothing) {
+  platform::VirtualFileSystem fs;
+  fs.add("/home:op/A:X.INI", "x");
+  fs.add("/home:op/X.INI", "x");
+  DataFiles files(fs, "/home:op/");
+  const std::uint8_t data[] = {1};
+  for (const char* name : {"A:X.INI", "C:\\X.INI", ":", "X.INI:"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(files.open_data_file(name, platform::OpenMode::Read), nullptr);
+    EXPECT_FALSE(files.replace_data_file(name, data, false));
+  }
+  // The home directory may hold colons.
+  EXPECT_NE(files.open_data_file("X.INI", platform::OpenMode::Read), nullptr);
+  EXPECT_TRUE(files.replace_data_file("Y.PAR", data, false));
+  EXPECT_EQ(fs.files.size(), 3u);
+}
+
 TEST(RealFileSystem, FindsNamesWithoutRegardToCase) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Cfg");
@@ -56,7 +73,7 @@ TEST(RealFileSystem, ReplaceKeepsTheExistingNameAndPermissions) {
   ::chmod((dir / "scc.par").c_str(), 0640);
   platform::RealFileSystem fs;
   const std::uint8_t data[] = {1, 2, 3};
-  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, true));
+  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, false));
   EXPECT_EQ(zenk::testing::read_file(dir / "scc.par"), "\x01\x02\x03");
   EXPECT_FALSE(zenk::testing::file_exists(dir / "SCC.PAR"));
   struct stat st;
@@ -74,7 +91,6 @@ TEST(RealFileSystem, ReplaceKeepsTheExistingNameAndPermissions) {
 }
 
 TEST(RealFileSystem, UpdateModeRefusesReadOnlyFiles) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   TempDir dir;
   zenk::testing::write_file(dir / "RO.INI", "x");
   ::chmod((dir / "RO.INI").c_str(), 0444);

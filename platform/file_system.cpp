@@ -1,0 +1,21 @@
+#include "platform/file_system.h"
+
+namespace zenk::platform {
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool FileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
+                              bool owner_only) {
+  std::unique_ptr<Replacement> file = begin_replace(path, owner_only);
+  return file && file->write(reinterpret_cast<const char*>(data.data()), data.size()) &&
+         file->commit();
+}
+
+}  // namespace zenk::platform

@@ -1,0 +1,222 @@
+// The disk as the program writes it: whole-file replacement, links, devices,
+// FIFOs and read-only files. Runs as root in CI, where root's own powers
+// (writing read-only files, following any link) are what must be held back.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/file_system.h"
+#include "tests/test_support.h"
+
+namespace zenk::platform {
+namespace {
+
+using zenk::testing::file_exists;
+using zenk::testing::read_file;
+using zenk::testing::TempDir;
+using zenk::testing::write_file;
+
+const std::uint8_t kNew[] = {'n', 'e', 'w'};
+
+std::size_t entries(const std::string& dir) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                std::filesystem::directory_iterator()));
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st.st_mode;
+}
+
+TEST(RealFileSystem, PasswordBearingFileBecomesOwnerOnly) {
+  TempDir dir;
+  write_file(dir / "SCC.PAR", "old");
+  ::chmod((dir / "SCC.PAR").c_str(), 0644);
+  RealFileSystem fs;
+  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", kNew, true));
+  EXPECT_EQ(mode_of(dir / "SCC.PAR") & 07777, 0600u);
+  EXPECT_EQ(read_file(dir / "SCC.PAR"), "new");
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(RealFileSystem, ReplacementIsInvisibleUntilCommitAndReadsBack) {
+  TempDir dir;
+  write_file(dir / "F", "old");
+  RealFileSystem fs;
+  {
+    auto r = fs.begin_replace(dir / "F", false);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->write("new bytes", 9));
+    EXPECT_EQ(read_file(dir / "F"), "old");
+    EXPECT_EQ(entries(dir.path()), 1u);  // nothing named beside the old file
+    ASSERT_TRUE(r->commit());
+    char back[9];
+    ASSERT_TRUE(r->seek(0));
+    ASSERT_EQ(r->read(back, sizeof back), 9);
+    EXPECT_EQ(std::string(back, 9), "new bytes");
+  }
+  EXPECT_EQ(read_file(dir / "F"), "new bytes");
+  {
+    auto dropped = fs.begin_replace(dir / "F", false);
+    ASSERT_TRUE(dropped->write("x", 1));
+  }
+  EXPECT_EQ(read_file(dir / "F"), "new bytes");
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(RealFileSystem, FileWithoutWriteBitIsNeitherUpdatedNorReplaced) {
+  TempDir dir;
+  write_file(dir / "RO", "old");
+  ::chmod((dir / "RO").c_str(), 0444);
+  RealFileSystem fs;
+  EXPECT_EQ(fs.open(dir / "RO", OpenMode::Update), nullptr);
+  EXPECT_NE(fs.open(dir / "RO", OpenMode::Read), nullptr);
+  EXPECT_FALSE(fs.replace_file(dir / "RO", kNew, false));
+  EXPECT_EQ(read_file(dir / "RO"), "old");
+  EXPECT_EQ(mode_of(dir / "RO") & 07777, 0444u);
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(RealFileSystem, OnlyRegularFilesOpenAndNoneBlocks) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0666), 0);
+  std::filesystem::create_directory(dir / "DIR");
+  write_file(dir / "REAL", "x");
+  ::symlink("/dev/zero", (dir / "ZERO").c_str());
+  ::symlink((dir / "FIFO").c_str(), (dir / "TOFIFO").c_str());
+  ::symlink((dir / "REAL").c_str(), (dir / "TOREAL").c_str());
+  RealFileSystem fs;
+  // A FIFO without a writer would block a plain open for ever; the test
+  // fails by its own timeout then.
+  for (const char* name : {"FIFO", "DIR", "ZERO", "TOFIFO"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Read), nullptr);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Update), nullptr);
+  }
+  EXPECT_EQ(fs.open("/dev/null", OpenMode::Read), nullptr);
+  EXPECT_NE(fs.open(dir / "TOREAL", OpenMode::Read), nullptr);  // any link is read through
+}
+
+TEST(RealFileSystem, DevicesAndFifosAreWrittenIntoNeverReplaced) {
+  TempDir dir;
+  RealFileSystem fs;
+  // A device of its own, a copy of /dev/null (needs root, as CI runs).
+  if (::mknod((dir / "NULL").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+    ::chmod((dir / "NULL").c_str(), 0666);
+    EXPECT_TRUE(fs.replace_file(dir / "NULL", kNew, true));
+    EXPECT_TRUE(S_ISCHR(mode_of(dir / "NULL")));
+    EXPECT_EQ(mode_of(dir / "NULL") & 07777, 0666u);
+  } else if (::geteuid() == 0) {
+    ADD_FAILURE() << "mknod failed as root";
+  }
+
+  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0600), 0);
+  // Nobody reads: refused at once rather than waiting.
+  EXPECT_FALSE(fs.replace_file(dir / "FIFO", kNew, false));
+  std::string got;
+  std::thread reader([&] { got = read_file(dir / "FIFO"); });
+  // The reader's open may come after ours; try until it is there.
+  bool written = false;
+  for (int i = 0; i < 500 && !written; ++i) {
+    written = fs.replace_file(dir / "FIFO", kNew, false);
+    if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!written) {
+    // Unblock the reader before failing.
+    int fd = ::open((dir / "FIFO").c_str(), O_WRONLY);
+    ::close(fd);
+  }
+  reader.join();
+  EXPECT_TRUE(written);
+  EXPECT_EQ(got, "new");
+  EXPECT_TRUE(S_ISFIFO(mode_of(dir / "FIFO")));
+
+  std::filesystem::create_directory(dir / "DIR");
+  EXPECT_FALSE(fs.replace_file(dir / "DIR", kNew, false));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "DIR"));
+}
+
+TEST(RealFileSystem, LinksAreFollowedOnlyWhenTheyBelongToThisUserOrRoot) {
+  TempDir dir;
+  write_file(dir / "TARGET", "old");
+  ::chmod((dir / "TARGET").c_str(), 0644);
+  ASSERT_EQ(::symlink("TARGET", (dir / "OWN").c_str()), 0);
+  RealFileSystem fs;
+  ASSERT_TRUE(fs.replace_file(dir / "OWN", kNew, true));
+  EXPECT_TRUE(S_ISLNK(mode_of(dir / "OWN")));
+  EXPECT_EQ(read_file(dir / "TARGET"), "new");
+  EXPECT_EQ(mode_of(dir / "TARGET") & 07777, 0600u);  // the password rule holds through links
+
+  ASSERT_EQ(::symlink("TARGET", (dir / "FOREIGN").c_str()), 0);
+  if (::lchown((dir / "FOREIGN").c_str(), 65534, 65534) != 0) {
+    GTEST_SKIP() << "only root can give a link to another user";
+  }
+  write_file(dir / "TARGET", "kept");
+  EXPECT_FALSE(fs.replace_file(dir / "FOREIGN", kNew, false));
+  EXPECT_EQ(fs.begin_replace(dir / "FOREIGN", false), nullptr);
+  EXPECT_EQ(read_file(dir / "TARGET"), "kept");
+  EXPECT_TRUE(S_ISLNK(mode_of(dir / "FOREIGN")));
+  // A trusted link to the foreign one does not get round it.
+  ASSERT_EQ(::symlink("FOREIGN", (dir / "CHAIN").c_str()), 0);
+  EXPECT_FALSE(fs.replace_file(dir / "CHAIN", kNew, false));
+  // Reading goes through any link.
+  EXPECT_NE(fs.open(dir / "FOREIGN", OpenMode::Read), nullptr);
+  EXPECT_EQ(entries(dir.path()), 4u);
+}
+
+// Where a file system cannot hold an unnamed file, the new file has a hidden
+// name beside the target until the rename; a stop by INT, TERM, HUP or QUIT
+// meanwhile waits until the name is gone, so no temporary file stays.
+TEST(RealFileSystem, NamedTemporaryFileIsNeverLeftByAStopSignal) {
+  TempDir dir;
+  write_file(dir / "F", "old");
+  RealFileSystem fs(false);
+  {
+    auto dropped = fs.begin_replace(dir / "F", false);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(entries(dir.path()), 2u);  // the hidden name
+  }
+  EXPECT_EQ(entries(dir.path()), 1u);
+  ASSERT_TRUE(fs.replace_file(dir / "F", kNew, true));
+  EXPECT_EQ(read_file(dir / "F"), "new");
+  EXPECT_EQ(mode_of(dir / "F") & 07777, 0600u);
+  EXPECT_EQ(entries(dir.path()), 1u);
+
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (bool commit : {false, true}) {
+      SCOPED_TRACE(signal);
+      pid_t child = ::fork();
+      if (child == 0) {
+        rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        RealFileSystem child_fs(false);
+        auto r = child_fs.begin_replace(dir / "F", false);
+        if (!r || !r->write("stopped", 7)) ::_exit(3);
+        ::raise(signal);  // held until the temporary name is gone
+        if (commit) r->commit();
+        r.reset();
+        ::_exit(4);  // never reached: the signal takes effect first
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_EQ(entries(dir.path()), 1u);
+      EXPECT_EQ(read_file(dir / "F"), commit ? "stopped" : "new");
+      write_file(dir / "F", "new");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zenk::platform

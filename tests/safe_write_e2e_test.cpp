@@ -1,0 +1,453 @@
+// The built program against a failing or hostile machine: kills at every
+// write-like system call and at random moments, links planted by another
+// user, devices and FIFOs as input and output, read-only files, and the
+// permissions of a parameter file that holds passwords. CI runs these as
+// root, which is where root's powers must be held back.
+//
+// Every run goes through `timeout -s KILL`: a run that hangs is killed and
+// its status (137) fails the test.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "tests/test_support.h"
+
+namespace zenk {
+namespace {
+
+using zenk::testing::file_exists;
+using zenk::testing::read_file;
+using zenk::testing::run_command;
+using zenk::testing::shell_quote;
+using zenk::testing::TempDir;
+using zenk::testing::write_file;
+
+constexpr int kKilled = 137;  // 128 + SIGKILL, as the shell reports it
+
+const std::string kExampleIni = std::string(ZENK_SOURCE_DIR) + "/examples/SCC.INI";
+
+bool is_root() { return ::geteuid() == 0; }
+
+// Runs a command line with a watchdog; returns the exit status and output.
+zenk::testing::RunResult run_bounded(const std::string& command, int seconds = 5) {
+  auto r = run_command("timeout -s KILL " + std::to_string(seconds) + " sh -c " +
+                       shell_quote(command) + " 2>&1; echo \"<$?>\"");
+  std::size_t mark = r.out.rfind('<');
+  zenk::testing::RunResult result;
+  result.out = r.out.substr(0, mark);
+  result.status = std::atoi(r.out.c_str() + mark + 1);
+  return result;
+}
+
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st.st_mode;
+}
+
+// A help file with room for a new index, many topics and a long text, so
+// that the new file is written in several pieces.
+std::string large_help_file(int topics, std::size_t text_bytes) {
+  std::string file;
+  for (int i = 0; i < topics + 40; ++i) file += std::string(60, ' ') + "\r\n";
+  for (int i = 0; i < topics; ++i) {
+    file += "\\\\Topic" + std::to_string(i) + "\r\nSee ^Topic" + std::to_string((i * 7) % topics) +
+            "^.\r\n";
+    file += std::string(40, 'x') + "\r\n";
+  }
+  while (file.size() < text_bytes) file += std::string(70, 'y') + "\r\n";
+  return file;
+}
+
+// One folder with the program and its data files, put back to the old
+// state before every run.
+struct JobFolder {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  std::map<std::string, std::string> old_files;
+  std::string target;      // the file the job writes
+  std::string new_bytes;   // what it holds after an undisturbed run
+  std::string arguments;
+
+  // Puts the target back; the inputs are written once, so that the INI
+  // file's time stamp, which goes into the block, stays the same.
+  void reset() {
+    for (const auto& [name, data] : old_files) {
+      if (name == target || !file_exists(home / name)) write_file(home / name, data);
+    }
+    for (const auto& name : names_in(home.path())) {
+      if (name != "zenk" && !old_files.count(name)) std::filesystem::remove(home / name);
+    }
+  }
+
+  std::string invocation() const { return shell_quote(program) + arguments; }
+  std::string command() const { return "cd / && ZENK_PORTS=none " + invocation(); }
+
+  // The target holds its old bytes or the new ones, and nothing else lies
+  // in the folder; a left temporary file is counted in leftovers.
+  void expect_old_or_new(const std::string& trace, int& leftovers) {
+    SCOPED_TRACE(trace);
+    std::string now = read_file(home / target);
+    EXPECT_TRUE(now == old_files[target] || now == new_bytes) << "mixed file, " << now.size()
+                                                               << " bytes";
+    for (const auto& name : names_in(home.path())) {
+      if (name == "zenk" || old_files.count(name)) continue;
+      EXPECT_EQ(name.rfind("." + target + ".", 0), 0u) << "unexpected file " << name;
+      ++leftovers;
+    }
+  }
+};
+
+void prepare_compile(JobFolder& s) {
+  s.old_files["SCC.INI"] = read_file(kExampleIni);
+  s.old_files["SCC.PWD"] = "secret one\r\nsecret two\r\n";
+  s.old_files["SCC.PAR"] = std::string(5688, 'o');
+  s.target = "SCC.PAR";
+  s.reset();
+  EXPECT_EQ(run_bounded(s.command()).status, 0);
+  s.new_bytes = read_file(s.home / "SCC.PAR");
+  EXPECT_EQ(s.new_bytes.size(), 5688u);
+  s.reset();
+}
+
+void prepare_help(JobFolder& s, std::size_t text_bytes) {
+  s.old_files["TERMHELP.SCC"] = large_help_file(400 - 1, text_bytes);
+  s.target = "TERMHELP.SCC";
+  s.arguments = " -h";
+  s.reset();
+  auto r = run_bounded(s.command());
+  EXPECT_EQ(r.status, 0) << r.out;
+  s.new_bytes = read_file(s.home / "TERMHELP.SCC");
+  EXPECT_NE(s.new_bytes, s.old_files["TERMHELP.SCC"]);
+  s.reset();
+}
+
+// A kill at the n-th call of each write-like system call, for every n up
+// to the run's last call. The only leftover allowed is a kill at the
+// rename that would have put the finished file in place.
+void kill_at_every_call(JobFolder& s) {
+  std::map<std::string, int> kills;
+  for (std::string call : {"write", "pwrite64", "fsync", "fdatasync", "fchmod", "fchown", "linkat",
+                           "rename", "renameat", "renameat2", "unlink", "unlinkat"}) {
+    for (int n = 1;; ++n) {
+      s.reset();
+      auto r = run_bounded("cd / && ZENK_PORTS=none strace -o /dev/null -f -e trace=" + call +
+                               " -e inject=" + call + ":signal=KILL:when=" + std::to_string(n) +
+                               " " + s.invocation(),
+                           20);
+      int leftovers = 0;
+      s.expect_old_or_new(call + " #" + std::to_string(n), leftovers);
+      bool killed_at_rename = call.rfind("rename", 0) == 0 && r.status == kKilled;
+      if (!killed_at_rename) {
+        EXPECT_EQ(leftovers, 0) << call << " #" << n;
+      }
+      if (r.status != kKilled) break;  // the run got past its last such call
+      ++kills[call];
+      ASSERT_LT(n, 400) << call;
+    }
+  }
+  // The run was stopped while writing, syncing and renaming.
+  EXPECT_GE(kills["write"], 2);
+  EXPECT_GE(kills["fsync"], 2);  // the file and its folder
+  EXPECT_GE(kills["rename"] + kills["renameat"] + kills["renameat2"], 1);
+}
+
+// strace comes from a CI step of its own (.ci/steps/safe-write-tools.sh),
+// which runs these tests again with ZENK_REQUIRE_STRACE set.
+bool have_strace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+#define REQUIRE_STRACE()                                                  \
+  do {                                                                    \
+    if (!have_strace()) {                                                 \
+      if (std::getenv("ZENK_REQUIRE_STRACE")) GTEST_FAIL() << "no strace"; \
+      GTEST_SKIP() << "strace is not installed";                          \
+    }                                                                     \
+  } while (false)
+
+TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfACompile) {
+  REQUIRE_STRACE();
+  JobFolder s;
+  prepare_compile(s);
+  kill_at_every_call(s);
+}
+
+TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfTheHelpIndex) {
+  REQUIRE_STRACE();
+  JobFolder s;
+  prepare_help(s, 300'000);
+  kill_at_every_call(s);
+}
+
+// A file-size limit makes the write fail part-way: the "Fatal:" line, exit
+// status 1, the old file as it was and nothing beside it.
+TEST(SafeWriteEndToEnd, FileSizeLimitLeavesTheOldFile) {
+  JobFolder help;
+  prepare_help(help, 300'000);
+  JobFolder compile;
+  prepare_compile(compile);
+  for (JobFolder* s : {&help, &compile}) {
+    SCOPED_TRACE(s->target);
+    auto r = run_bounded("trap '' XFSZ; ulimit -f 4; " + s->command());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("kann nicht geschrieben werden!\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Fatal:"), r.out.rfind("Fatal:"));
+    int leftovers = 0;
+    s->expect_old_or_new("ulimit", leftovers);
+    EXPECT_EQ(leftovers, 0);
+    EXPECT_TRUE(read_file(s->home / s->target) == s->old_files[s->target]);
+  }
+}
+
+// Kills at random moments of a run: SIGKILL may leave a temporary file in
+// a rare case, a stop by INT, TERM, HUP or QUIT never does.
+void kill_at_random_moments(JobFolder& s, int kills) {
+  const char* argument = s.arguments.empty() ? nullptr : "-h";
+  auto start = [&]() {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("ZENK_PORTS", "none", 1);
+      rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);  // QUIT would leave a core file
+      int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(s.program.c_str(), s.program.c_str(), argument, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  };
+  // How long an undisturbed run takes, to spread the kills over it.
+  s.reset();
+  auto begin = std::chrono::steady_clock::now();
+  int status = 0;
+  ::waitpid(start(), &status, 0);
+  auto took = std::chrono::steady_clock::now() - begin;
+  ASSERT_TRUE(WIFEXITED(status));
+
+  std::mt19937 random(20261213);
+  int sigkill_leftovers = 0;
+  const int signals[] = {SIGKILL, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  for (int i = 0; i < kills; ++i) {
+    int signal = signals[i % 5 == 0 ? 1 + (i / 5) % 4 : 0];
+    s.reset();
+    auto delay = std::chrono::duration_cast<std::chrono::microseconds>(took) *
+                 std::uniform_real_distribution<double>(0.0, 1.2)(random);
+    pid_t pid = start();
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, signal);
+    ::waitpid(pid, &status, 0);
+    int leftovers = 0;
+    s.expect_old_or_new("kill " + std::to_string(i) + " signal " + std::to_string(signal),
+                        leftovers);
+    if (signal == SIGKILL) {
+      sigkill_leftovers += leftovers;
+    } else {
+      EXPECT_EQ(leftovers, 0) << "signal " << signal;
+    }
+  }
+  EXPECT_LE(sigkill_leftovers * 200, kills);
+}
+
+TEST(SafeWriteEndToEnd, KillsAtRandomMoments) {
+  JobFolder help;
+  prepare_help(help, 3'000'000);
+  kill_at_random_moments(help, 200);
+  JobFolder compile;
+  prepare_compile(compile);
+  kill_at_random_moments(compile, 200);
+}
+
+TEST(SafeWriteEndToEnd, LinkPlantedByAnotherUserIsNotWrittenThrough) {
+  if (!is_root()) GTEST_SKIP() << "planting a link as another user needs root";
+  TempDir root;
+  ::chmod(root.path().c_str(), 0755);
+  write_file(root / "precious", "root's own file");
+  ::chmod((root / "precious").c_str(), 0644);
+  std::string shared = root / "shared";
+  std::filesystem::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+  std::string program = zenk::testing::install_program(shared);
+  write_file(shared + "/SCC.INI", read_file(kExampleIni));
+  for (const char* name : {"SCC.PAR", "TERMHELP.SCC"}) {
+    auto plant = run_bounded("setpriv --reuid=65534 --regid=65534 --clear-groups ln -s " +
+                             shell_quote(root / "precious") + " " +
+                             shell_quote(shared + "/" + name));
+    ASSERT_EQ(plant.status, 0) << plant.out;
+  }
+
+  auto compile = run_bounded("cd / && ZENK_PORTS=none " + shell_quote(program));
+  EXPECT_EQ(compile.status, 1);
+  EXPECT_NE(compile.out.find("\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n"),
+            std::string::npos)
+      << compile.out;
+  auto help = run_bounded("cd / && " + shell_quote(program) + " -h");
+  EXPECT_EQ(help.status, 1);
+  EXPECT_NE(help.out.find("\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"),
+            std::string::npos)
+      << help.out;
+  EXPECT_EQ(read_file(root / "precious"), "root's own file");
+  EXPECT_EQ(names_in(shared), (std::set<std::string>{"SCC.INI", "SCC.PAR", "TERMHELP.SCC", "zenk"}));
+
+  // The operator's own link is written through, to the file it names.
+  std::filesystem::remove(shared + "/SCC.PAR");
+  ::symlink((root / "precious").c_str(), (shared + "/SCC.PAR").c_str());
+  EXPECT_EQ(run_bounded("cd / && ZENK_PORTS=none " + shell_quote(program)).status, 0);
+  EXPECT_EQ(read_file(root / "precious").size(), 5688u);
+  EXPECT_TRUE(S_ISLNK(mode_of(shared + "/SCC.PAR")));
+}
+
+TEST(SafeWriteEndToEnd, DevicesAndFifosAsOutputAreWrittenInto) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  auto run = [&](const std::string& out) {
+    return run_bounded("cd / && ZENK_PORTS=none " + shell_quote(program) + " -o" + out);
+  };
+
+  auto null = run("/dev/null");
+  EXPECT_EQ(null.status, 0) << null.out;
+  EXPECT_TRUE(S_ISCHR(mode_of("/dev/null")));
+
+  if (::mknod((home / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+    EXPECT_EQ(run(home / "null").status, 0);
+    EXPECT_TRUE(S_ISCHR(mode_of(home / "null")));
+  } else if (is_root()) {
+    ADD_FAILURE() << "mknod failed as root";
+  }
+
+  ASSERT_EQ(::mkfifo((home / "fifo").c_str(), 0644), 0);
+  auto unread = run(home / "fifo");  // nobody reads: refused at once
+  EXPECT_EQ(unread.status, 1);
+  EXPECT_NE(unread.out.find("kann nicht geschrieben werden!"), std::string::npos);
+  auto read = run_bounded("cat " + shell_quote(home / "fifo") + " > " +
+                          shell_quote(home / "from-fifo") + " & sleep 0.2; cd / && " +
+                          "ZENK_PORTS=none " + shell_quote(program) + " -o" + home / "fifo" +
+                          "; status=$?; wait; exit $status");
+  EXPECT_EQ(read.status, 0) << read.out;
+  EXPECT_EQ(read_file(home / "from-fifo").size(), 5688u);
+  EXPECT_TRUE(S_ISFIFO(mode_of(home / "fifo")));
+
+  std::filesystem::create_directory(home / "dir");
+  auto dir = run(home / "dir");
+  EXPECT_EQ(dir.status, 1);
+  EXPECT_NE(dir.out.find("\aFatal: Parameterfile "), std::string::npos);
+}
+
+TEST(SafeWriteEndToEnd, InputsThatAreNoRegularFilesEndAtOnce) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  ASSERT_EQ(::mkfifo((home / "fifo").c_str(), 0644), 0);
+  const std::string run = "cd / && ZENK_PORTS=none " + shell_quote(program);
+  struct Case {
+    std::string arguments;
+    std::string help_link;  // what TERMHELP.SCC links to, if anything
+    std::string message;
+  } cases[] = {
+      {" -i/dev/zero", "", "Parameterfile /DEV/ZERO nicht gefunden\n"},
+      {" -i" + home / "fifo", "", " nicht gefunden\n"},
+      {" -i" + home / "fifo" + " -r", "", " nicht gefunden\n"},
+      {" -h", "/dev/zero", "Helpfile TERMHELP.SCC nicht gefunden\n"},
+      {" -h", home / "fifo", "Helpfile TERMHELP.SCC nicht gefunden\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + " " + c.help_link);
+    std::filesystem::remove(home / "TERMHELP.SCC");
+    if (!c.help_link.empty()) ::symlink(c.help_link.c_str(), (home / "TERMHELP.SCC").c_str());
+    auto r = run_bounded(run + c.arguments, 2);
+    EXPECT_NE(r.status, kKilled) << "the run did not end";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+TEST(SafeWriteEndToEnd, PasswordsMakeTheParameterFileOwnerOnly) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  const std::string run = "cd / && umask 022 && ZENK_PORTS=none " + shell_quote(program);
+  ASSERT_EQ(run_bounded(run).status, 0);
+  EXPECT_EQ(mode_of(home / "SCC.PAR") & 07777, 0644u);
+
+  write_file(home / "SCC.PWD", "secret one\r\nsecret two\r\n");
+  ASSERT_EQ(run_bounded(run).status, 0);
+  EXPECT_EQ(mode_of(home / "SCC.PAR") & 07777, 0600u);
+
+  // Also when SCC.PAR is the operator's link to a wider file.
+  write_file(home / "elsewhere.par", "");
+  ::chmod((home / "elsewhere.par").c_str(), 0664);
+  std::filesystem::remove(home / "SCC.PAR");
+  ::symlink("elsewhere.par", (home / "SCC.PAR").c_str());
+  ASSERT_EQ(run_bounded(run).status, 0);
+  EXPECT_EQ(mode_of(home / "elsewhere.par") & 07777, 0600u);
+  EXPECT_EQ(read_file(home / "elsewhere.par").size(), 5688u);
+}
+
+TEST(SafeWriteEndToEnd, ReadOnlyFilesAreLeftAloneEvenByRoot) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  const std::string run = "cd / && ZENK_PORTS=none " + shell_quote(program);
+  const std::string help = large_help_file(20, 4000);
+  write_file(home / "TERMHELP.SCC", help);
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  write_file(home / "SCC.PAR", "old parameters");
+  for (const char* name : {"TERMHELP.SCC", "SCC.INI", "SCC.PAR"}) {
+    ::chmod((home / name).c_str(), 0444);
+  }
+
+  auto indexed = run_bounded(run + " -h");
+  EXPECT_EQ(indexed.status, 1);
+  EXPECT_EQ(indexed.out, "Helpfile TERMHELP.SCC nicht gefunden\n");
+  EXPECT_EQ(read_file(home / "TERMHELP.SCC"), help);
+
+  auto echoed = run_bounded(run + " -r");
+  EXPECT_EQ(echoed.status, 1);
+  EXPECT_EQ(echoed.out, "Parameterfile SCC.INI nicht gefunden\n");
+
+  auto compiled = run_bounded(run);
+  EXPECT_EQ(compiled.status, 1);
+  EXPECT_NE(compiled.out.find("\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n"),
+            std::string::npos)
+      << compiled.out;
+  EXPECT_EQ(read_file(home / "SCC.PAR"), "old parameters");
+  EXPECT_EQ(mode_of(home / "SCC.PAR") & 07777, 0444u);
+}
+
+TEST(SafeWriteEndToEnd, NamesWithADriveLetterOpenNothing) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "A:X.INI", "PACLEN 100\r\n");
+  const std::string run = "cd / && ZENK_PORTS=none " + shell_quote(program);
+  auto in = run_bounded(run + " -iA:X.INI -oOUT.PAR");
+  EXPECT_EQ(in.status, 1);
+  EXPECT_EQ(in.out.rfind("Parameterfile A:X.INI nicht gefunden\n", 0), 0u) << in.out;
+  auto out = run_bounded(run + " -oA:X.PAR");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_NE(out.out.find("\aFatal: Parameterfile A:X.PAR kann nicht geschrieben werden!\n"),
+            std::string::npos);
+  EXPECT_EQ(names_in(home.path()), (std::set<std::string>{"A:X.INI", "OUT.PAR", "zenk"}));
+}
+
+}  // namespace
+}  // namespace zenk
