@@ -45,7 +45,11 @@ for job in "${jobs[@]}"; do
   IFS='|' read -r name folder args input <<<"$job"
   floor="sh -c 'cp $input copy && sync copy'"
   zenk="sh -c '$folder/zenk $args'"
-  hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv times.csv "$floor" "$zenk" >/dev/null
+  if ! hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv times.csv \
+       "$floor" "$zenk" >hyperfine.log 2>&1; then
+    cat hyperfine.log >&2
+    exit 1
+  fi
   # Columns: command,mean,stddev,median,user,system,min,max
   floor_median=$(awk -F, 'NR == 2 { print $4 }' times.csv)
   zenk_median=$(awk -F, 'NR == 3 { print $4 }' times.csv)
@@ -59,7 +63,7 @@ for job in "${jobs[@]}"; do
        "$(awk -v k="$zenk_kib" 'BEGIN { printf "%.1f", k / 1024 }') /" \
        "$(awk -v k="$floor_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB |"
 done
-rm -f times.csv copy
+rm -f times.csv hyperfine.log copy
 echo
 echo "Medians of $runs runs each (hyperfine $(hyperfine --version | cut -d' ' -f2)), on $(nproc) cores of" \
      "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
