@@ -6,14 +6,20 @@
 # zenk-bench from the kernel as each process exits; the floor's is the larger
 # of cp's and sync's.
 #
-#   bench/figures.sh [RUNS]     (default 41 runs of each command)
+#   bench/figures.sh [RUNS [ROUNDS]]
+#
+# Each job is timed in ROUNDS rounds (default 5) of RUNS runs of each
+# command (default 11), the two commands one after the other in every round,
+# so that a change in the machine's load between them evens out; the table
+# gives the medians over the rounds of each round's medians and ratio.
 #
 # Builds build-release/ first, writes the inputs into build-release/figures/
 # (on the disk of the project, as a sync to a memory file system would cost
 # nothing) and prints a Markdown table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-41}
+runs=${1:-11}
+rounds=${2:-5}
 command -v hyperfine >/dev/null || { echo "figures: needs hyperfine (Debian package hyperfine)" >&2; exit 1; }
 
 cmake -B build-release -DCMAKE_BUILD_TYPE=Release -DZENK_TESTS=OFF >/dev/null
@@ -37,6 +43,8 @@ jobs=(
 )
 
 peak_kib() { "$bench" --peak-rss "$@"; }
+# The median of column $1 of the lines on standard input.
+median() { awk -v c="$1" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 
 echo "| Job | zenk | floor (cp + sync) | ratio | peak RSS zenk / floor |"
@@ -45,15 +53,19 @@ for job in "${jobs[@]}"; do
   IFS='|' read -r name folder args input <<<"$job"
   floor="sh -c 'cp $input copy && sync copy'"
   zenk="sh -c '$folder/zenk $args'"
-  if ! hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv times.csv \
-       "$floor" "$zenk" >hyperfine.log 2>&1; then
-    cat hyperfine.log >&2
-    exit 1
-  fi
-  # Columns: command,mean,stddev,median,user,system,min,max
-  floor_median=$(awk -F, 'NR == 2 { print $4 }' times.csv)
-  zenk_median=$(awk -F, 'NR == 3 { print $4 }' times.csv)
-  ratio=$(awk -v z="$zenk_median" -v f="$floor_median" 'BEGIN { printf "%.2f", z / f }')
+  : >rounds.txt
+  for _ in $(seq "$rounds"); do
+    if ! hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv times.csv \
+         "$floor" "$zenk" >hyperfine.log 2>&1; then
+      cat hyperfine.log >&2
+      exit 1
+    fi
+    # Columns: command,mean,stddev,median,user,system,min,max
+    awk -F, 'NR == 2 { f = $4 } NR == 3 { z = $4 } END { print f, z, z / f }' times.csv >>rounds.txt
+  done
+  floor_median=$(median 1 <rounds.txt)
+  zenk_median=$(median 2 <rounds.txt)
+  ratio=$(median 3 <rounds.txt | awk '{ printf "%.2f", $1 }')
   cp_kib=$(peak_kib cp "$input" copy)
   sync_kib=$(peak_kib sync copy)
   floor_kib=$((cp_kib > sync_kib ? cp_kib : sync_kib))
@@ -63,8 +75,8 @@ for job in "${jobs[@]}"; do
        "$(awk -v k="$zenk_kib" 'BEGIN { printf "%.1f", k / 1024 }') /" \
        "$(awk -v k="$floor_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB |"
 done
-rm -f times.csv hyperfine.log copy
+rm -f times.csv hyperfine.log rounds.txt copy
 echo
-echo "Medians of $runs runs each (hyperfine $(hyperfine --version | cut -d' ' -f2)), on $(nproc) cores of" \
+echo "Medians of $rounds rounds of $runs runs each (hyperfine $(hyperfine --version | cut -d' ' -f2)), on $(nproc) cores of" \
      "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
      "$(uname -sr), $(df -T . | awk 'NR == 2 { print $2 }') file system."

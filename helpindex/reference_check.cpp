@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "compiler/progress_line.h"
 #include "helpindex/help_scan.h"
 #include "platform/text_stream.h"
 
@@ -65,7 +66,7 @@ void ReferenceCheck::caret() {
 
 void ReferenceCheck::line_end() {
   ++lines_;
-  if (lines_ % kHelpProgressLines == 0) console_.print("Zeile %d\r", static_cast<int>(lines_));
+  if (lines_ % kHelpProgressLines == 0) print_progress_line(console_, static_cast<std::int32_t>(lines_));
   if (state_ == State::Open) {
     console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n",
                    static_cast<int>(lines_));
