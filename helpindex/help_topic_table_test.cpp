@@ -16,7 +16,7 @@ int folded_order(const FoldedKeyword& a, const FoldedKeyword& b) {
 }
 
 TEST(FoldedKeyword, OrdersLikeTheKeywordComparison) {
-  const char* fixed[] = {"", "0", "\xFF", "\xFF" "A", "Help", "HELP", "help_", "Helper", "A",
+  const char* fixed[] = {"", "0", "\xFF", ("\xFF" "A"), "Help", "HELP", "help_", "Helper", "A",
                          "AB", "a", "_", "z", "\x80", "ELEVENCHARS", "ELEVENCHART", "12345678",
                          "123456789"};
   for (const char* a : fixed) {
