@@ -1,4 +1,5 @@
-# The benchmark program: build/zenk-bench (not run by the tests).
-add_executable(zenk-bench bench/zenk_bench.cpp bench/input_generator.cpp)
+# The benchmark program, built on request (--target zenk-bench); not run by
+# the tests. bench/figures.sh builds and runs it.
+add_executable(zenk-bench EXCLUDE_FROM_ALL bench/zenk_bench.cpp bench/input_generator.cpp)
 target_link_libraries(zenk-bench PRIVATE zenk_core)
 add_dependencies(zenk-bench zenk)
