@@ -47,6 +47,69 @@ std::string ini_line(std::mt19937& rng, unsigned n) {
   }
 }
 
+// A line that the compiler reports: a wrong number, an unknown word, a bad
+// address or a text too long for its line.
+std::string reported_line(std::mt19937& rng, unsigned n) {
+  auto r = [&](unsigned limit) { return static_cast<unsigned>(rng() % limit); };
+  switch (n % 10) {
+    case 0: return format("PACLEN %u", 257 + r(5000));
+    case 1: return format("FRACK %u", 0);
+    case 2: return format("DCALL %c%u", 'A' + r(26), r(10));
+    case 3: return format("XYZZY%u %u", n, r(100));
+    case 4: return format("PACLENS %u", r(256));
+    case 5: return format("LINKS NODE%u %c", r(12), 'A' + r(26));
+    case 6: return format("LINKS NODE%u FAR%u-%u", r(12), n, r(16));
+    case 7: return format("WRITE x%u no slot number %u", r(10), n);
+    case 8: {
+      // Longer than a line may be: the rest comes as a line of its own.
+      std::string line = format("BTEXT %u ", r(5));
+      while (line.size() < 180) line += format("long beacon text %u ", n);
+      return line;
+    }
+    default: return format("VLINES %u", 200 + r(1000));
+  }
+}
+
+// The standard-text churn of the hard INI: a fixed set of keys whose texts
+// are added, replaced and deleted, with the store's fill followed so that it
+// stays near its 2999 bytes.
+class StandardTextChurn {
+ public:
+  std::string next(std::mt19937& rng) {
+    auto r = [&](unsigned limit) { return static_cast<unsigned>(rng() % limit); };
+    const unsigned key = r(kKeys);
+    const char character = static_cast<char>('A' + key / 10);
+    const char digit = static_cast<char>('0' + key % 10);
+    if (used_ > kNearlyFull && length_[key] != 0 && r(3) == 0) {  // delete
+      used_ -= length_[key] + 1;
+      length_[key] = 0;
+      return format("ST %c", static_cast<unsigned>(character)) + digit;
+    }
+    // Add or replace; the new text may not fit, which the compiler reports.
+    const unsigned text = 8 + r(24);
+    const unsigned length = 3 + text;
+    if (length_[key] != 0) used_ -= length_[key] + 1;
+    length_[key] = 0;
+    if (used_ + length + 1 <= kStoreLimit) {
+      length_[key] = length;
+      used_ += length + 1;
+    }
+    std::string line = "ST ";
+    line += r(2) ? static_cast<char>(character + ('a' - 'A')) : character;
+    line += digit;
+    line += ' ';
+    for (unsigned i = 0; i < text; ++i) line += static_cast<char>('a' + (i * 7 + key) % 26);
+    return line;
+  }
+
+ private:
+  static constexpr unsigned kKeys = 160;  // A0 to P9
+  static constexpr unsigned kStoreLimit = 2999;
+  static constexpr unsigned kNearlyFull = 2850;
+  std::array<unsigned, kKeys> length_{};
+  unsigned used_ = 1;  // the leading CR
+};
+
 }  // namespace
 
 std::string generate_ini(unsigned lines, std::uint32_t seed) {
@@ -60,8 +123,30 @@ std::string generate_ini(unsigned lines, std::uint32_t seed) {
   return ini;
 }
 
-std::string generate_help(unsigned topics, unsigned lines_per_topic, std::uint32_t seed) {
+std::string generate_hard_ini(unsigned lines, std::uint32_t seed) {
   std::mt19937 rng(seed);
+  StandardTextChurn churn;
+  std::string ini;
+  ini.reserve(lines * 40);
+  for (unsigned n = 0; n < lines; ++n) {
+    if (n % 2 == 1) {
+      ini += reported_line(rng, n / 2);
+    } else if (n % 6 == 4) {
+      // One of the ordinary lines that compile cleanly.
+      unsigned kind = static_cast<unsigned>(rng() % 12);
+      ini += ini_line(rng, kind);
+    } else {
+      ini += churn.next(rng);
+    }
+    ini += "\r\n";
+  }
+  return ini;
+}
+
+std::string generate_help(unsigned topics, unsigned lines_per_topic, std::uint32_t seed,
+                          HelpShape shape) {
+  std::mt19937 rng(seed);
+  auto topic = [&] { return static_cast<unsigned>(rng() % topics); };
   std::string help;
   // Room for the index: an index line, a cell of the topic page and some
   // spare for every topic.
@@ -70,12 +155,30 @@ std::string generate_help(unsigned topics, unsigned lines_per_topic, std::uint32
   for (unsigned t = 0; t < topics; ++t) {
     help += format("\\\\TOPIC%u\r\n", t);
     for (unsigned l = 1; l < lines_per_topic; ++l) {
-      unsigned other = static_cast<unsigned>(rng() % topics);
-      if (l % 4 == 0) {
-        help += format("See also ^TOPIC%u^ and the text that follows it.\r\n", other);
-      } else {
-        help += format("Line %u of topic %u explains one setting of the terminal.\r\n", l, t);
+      switch (shape) {
+        case HelpShape::Plain: {
+          const unsigned other = topic();
+          if (l % 4 == 0) {
+            help += format("See also ^TOPIC%u^ and the text that follows it.", other);
+          } else {
+            help += format("Line %u of topic %u explains one setting of the terminal.", l, t);
+          }
+          break;
+        }
+        case HelpShape::TwoReferences:
+          help += format("Line %u: see ^TOPIC%u^ and ^topic%u^ for the details.", l, topic(),
+                         topic());
+          break;
+        case HelpShape::LongLines: {
+          // Two to four pieces of 79 characters, a reference in the first.
+          const unsigned pieces = 2 + static_cast<unsigned>(rng() % 3);
+          std::string line = format("Line %u of topic %u, see ^TOPIC%u^; ", l, t, topic());
+          while (line.size() < pieces * 79 - 10) line += "the text runs on and on. ";
+          help += line;
+          break;
+        }
       }
+      help += "\r\n";
     }
   }
   return help;

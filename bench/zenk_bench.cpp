@@ -1,9 +1,12 @@
-// Measures the compiler: INI lines compiled per second in-process, the
-// allocations of the per-line path, and the whole program against a plain
-// copy of the same input file, with peak resident memory of each.
+// Measures the compiler in-process: INI lines compiled per second and the
+// allocations of a compile, on the benchmark's plain and hard INI files.
+// Whole-process timings against a copy of the same input come from
+// bench/figures.sh, which uses the two other modes:
 //
-//   zenk-bench [--runs N] [--lines N] [path/to/zenk]
-//   zenk-bench --inputs DIR     only writes the two input files into DIR
+//   zenk-bench [--lines N]
+//   zenk-bench --inputs DIR      writes the inputs (see write_inputs)
+//   zenk-bench --peak-rss CMD... runs CMD and prints its peak resident
+//                                memory in KiB
 
 #include <fcntl.h>
 #include <sys/ptrace.h>
@@ -29,7 +32,6 @@
 #include "platform/data_files.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ class CountingConsole final : public zenk::platform::Console {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  ::execv(args[0], args.data());
+  ::execvp(args[0], args.data());
   _exit(127);
 }
 
@@ -95,76 +97,26 @@ long peak_rss_kib(const std::vector<std::string>& argv, const std::string& cwd) 
   return hwm;
 }
 
-double run_process(const std::vector<std::string>& argv, const std::string& cwd) {
-  auto start = Clock::now();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    exec_child(argv, cwd, false);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// The inputs of the whole-process comparisons: the INI files side by side,
+// each help file in a folder of its own, since the program always indexes
+// the TERMHELP.SCC of its home directory.
+void write_inputs(const std::filesystem::path& dir, unsigned lines) {
+  namespace bench = zenk::bench;
+  auto write = [&](const std::filesystem::path& name, const std::string& text) {
+    std::filesystem::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name, std::ios::binary) << text;
+  };
+  write("SCC.INI", bench::generate_ini(lines, 1));
+  write("HARD.INI", bench::generate_hard_ini(lines, 3));
+  write("help/TERMHELP.SCC", bench::generate_help(399, 161, 2));
+  write("help-refs/TERMHELP.SCC",
+        bench::generate_help(399, 161, 4, bench::HelpShape::TwoReferences));
+  write("help-long/TERMHELP.SCC", bench::generate_help(399, 54, 5, bench::HelpShape::LongLines));
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-struct Comparison {
-  double median_a, median_b, ratio;
-  long rss_a, rss_b;
-};
-
-// Runs A and B in turn, so a drift of the machine hits both alike.
-Comparison compare(const std::vector<std::string>& a, const std::vector<std::string>& b,
-                   const std::string& cwd, int runs) {
-  run_process(a, cwd);
-  run_process(b, cwd);
-  std::vector<double> ta, tb, ratios;
-  long rss_a = peak_rss_kib(a, cwd), rss_b = peak_rss_kib(b, cwd);
-  for (int i = 0; i < runs; ++i) {
-    double seconds_a = run_process(a, cwd);
-    double seconds_b = run_process(b, cwd);
-    ta.push_back(seconds_a);
-    tb.push_back(seconds_b);
-    ratios.push_back(seconds_a / seconds_b);
-  }
-  return {median(ta), median(tb), median(ratios), rss_a, rss_b};
-}
-
-void print_comparison(const char* name, const Comparison& c) {
-  std::printf("%-22s %9.2f ms   cp %7.2f ms   ratio %5.2f   peak RSS %6ld KiB (cp %ld KiB, %+ld KiB)\n",
-              name, c.median_a * 1e3, c.median_b * 1e3, c.ratio, c.rss_a, c.rss_b,
-              c.rss_a - c.rss_b);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  int runs = 21;
-  unsigned lines = 10000;
-  std::string zenk_path, inputs_dir;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
-    else if (arg == "--lines" && i + 1 < argc) lines = static_cast<unsigned>(std::atoi(argv[++i]));
-    else if (arg == "--inputs" && i + 1 < argc) inputs_dir = argv[++i];
-    else zenk_path = arg;
-  }
-  if (zenk_path.empty()) {
-    zenk_path = (std::filesystem::path(zenk::platform::find_home_directory(argv[0])) / "zenk").string();
-  }
-
-  const std::string ini = zenk::bench::generate_ini(lines, 1);
-  const std::string help = zenk::bench::generate_help(399, 161, 2);
-  if (!inputs_dir.empty()) {
-    std::ofstream(inputs_dir + "/SCC.INI", std::ios::binary) << ini;
-    std::ofstream(inputs_dir + "/TERMHELP.SCC", std::ios::binary) << help;
-    return 0;
-  }
-
-  // In-process: compile from memory, so only the compiler is timed.
+// Lines per second and allocations of the compile of one INI text, from
+// memory, so only the compiler is timed.
+void measure_compile(const char* name, const std::string& ini, unsigned lines) {
   zenk::platform::VirtualFileSystem fs;
   fs.add("/bench/SCC.INI", ini);
   zenk::DataFiles files(fs, "/bench/");
@@ -186,27 +138,33 @@ int main(int argc, char** argv) {
   auto start = Clock::now();
   for (int i = 0; i < rounds; ++i) compile_once();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("in-process compile     %9.0f lines/s (%u lines, %d rounds)\n",
-              lines * rounds / seconds, lines, rounds);
-  std::printf("allocations            %lu per compile of %u lines (the file's stream, not per line)\n",
-              per_compile, lines);
+  std::printf("%-10s in-process compile %9.0f lines/s, %lu allocations a compile "
+              "(%u lines, %zu bytes, %d rounds)\n",
+              name, lines * rounds / seconds, per_compile, lines, ini.size(), rounds);
+}
 
-  // Whole process against cp of the same input.
-  char pattern[] = "/tmp/zenk-bench-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return 1;
-  const std::string dir = pattern;
-  std::filesystem::copy_file(zenk_path, dir + "/zenk");
-  std::ofstream(dir + "/SCC.INI", std::ios::binary) << ini;
-  std::ofstream(dir + "/TERMHELP.SCC", std::ios::binary) << help;
+}  // namespace
 
-  const std::string zenk = dir + "/zenk";
-  print_comparison("zenk (compile)",
-                   compare({zenk}, {"/bin/cp", dir + "/SCC.INI", dir + "/copy.ini"}, dir, runs));
-  print_comparison("zenk -h (help index)",
-                   compare({zenk, "-h"}, {"/bin/cp", dir + "/TERMHELP.SCC", dir + "/copy.scc"}, dir,
-                           runs));
-  std::printf("inputs: SCC.INI %zu bytes, TERMHELP.SCC %zu bytes, %d runs each\n", ini.size(),
-              help.size(), runs);
-  std::filesystem::remove_all(dir);
+int main(int argc, char** argv) {
+  unsigned lines = 10000;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--lines" && i + 1 < argc) {
+      lines = static_cast<unsigned>(std::atoi(argv[++i]));
+    } else if (arg == "--inputs" && i + 1 < argc) {
+      write_inputs(argv[i + 1], lines);
+      return 0;
+    } else if (arg == "--peak-rss" && i + 1 < argc) {
+      long kib = peak_rss_kib(std::vector<std::string>(argv + i + 1, argv + argc), ".");
+      if (kib < 0) return 1;
+      std::printf("%ld\n", kib);
+      return 0;
+    } else {
+      std::fprintf(stderr, "usage: zenk-bench [--lines N] | --inputs DIR | --peak-rss CMD...\n");
+      return 2;
+    }
+  }
+  measure_compile("SCC.INI", zenk::bench::generate_ini(lines, 1), lines);
+  measure_compile("HARD.INI", zenk::bench::generate_hard_ini(lines, 3), lines);
   return 0;
 }

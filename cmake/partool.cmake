@@ -9,16 +9,10 @@ add_executable(zenk-par ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp)
 target_link_libraries(zenk-par PRIVATE zenk_par_core)
 install(TARGETS zenk-par RUNTIME DESTINATION bin)
 
-if(ZENK_TESTS)
-  enable_testing()
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
-  add_executable(zenk_par_tests ${ZENK_PAR_TEST_SOURCES})
-  target_link_libraries(zenk_par_tests PRIVATE zenk_par_core GTest::gtest GTest::gtest_main)
-  target_compile_definitions(zenk_par_tests PRIVATE
-    ZENK_PAR_BINARY="$<TARGET_FILE:zenk-par>"
-    ZENK_BINARY="$<TARGET_FILE:zenk>"
-    ZENK_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  add_dependencies(zenk_par_tests zenk-par zenk)
-  gtest_discover_tests(zenk_par_tests DISCOVERY_TIMEOUT 60)
+# Its tests go into the one test program.
+if(TARGET zenk_tests AND GTest_FOUND)
+  target_sources(zenk_tests PRIVATE ${ZENK_PAR_TEST_SOURCES})
+  target_link_libraries(zenk_tests PRIVATE zenk_par_core)
+  target_compile_definitions(zenk_tests PRIVATE ZENK_PAR_BINARY="$<TARGET_FILE:zenk-par>")
+  add_dependencies(zenk_tests zenk-par)
 endif()

@@ -5,6 +5,7 @@
 
 #include "block/keyword_table.h"
 #include "compiler/handlers.h"
+#include "compiler/progress_line.h"
 #include "compiler/text_ops.h"
 
 namespace zenk {
@@ -106,7 +107,7 @@ void compile_line(CompileContext& ctx, char* line) {
   if (*cursor == '\0') return;
   std::uint16_t type = find_keyword(cursor);
   if (ctx.state.line_number % kProgressEvery == 0) {
-    ctx.console.print("Zeile %u\r", static_cast<unsigned>(ctx.state.line_number));
+    print_progress_line(ctx.console, ctx.state.line_number);
   }
   CompileLine compiled{ctx, line, type};
   Handler handler = type < kOwnHandlerTypes ? kOwnHandlers[type] : nullptr;

@@ -46,19 +46,80 @@ bool goes_before(std::span<const std::uint8_t> store, std::size_t entry, Standar
   return key.digit == 0 || second == ' ' || second >= key.digit;
 }
 
-// Walks the entry starts: every position behind a CR, up to the NUL.
-template <typename Test>
-std::optional<std::size_t> first_entry(std::span<std::uint8_t> store, Test test) {
-  const std::size_t used = used_bytes(store);
-  const std::uint8_t* bytes = store.data();
-  for (std::size_t from = 0; from < used;) {
-    const void* cr = std::memchr(bytes + from, kCr, used - from);
-    if (cr == nullptr) break;
-    const std::size_t pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - bytes) + 1;
-    if (pos < used && test(pos)) return pos;
-    from = pos;
+// The first entry start at or behind pos (pos >= 1), or used when none.
+std::size_t entry_from(std::span<const std::uint8_t> store, std::size_t pos, std::size_t used) {
+  if (pos >= used || store[pos - 1] == kCr) return std::min(pos, used);
+  const void* cr = std::memchr(store.data() + pos, kCr, used - pos);
+  if (cr == nullptr) return used;
+  return std::min(used, static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data()) + 1);
+}
+
+// The entry behind the one at entry, or used.
+std::size_t next_entry(std::span<const std::uint8_t> store, std::size_t entry, std::size_t used) {
+  return entry_from(store, entry + 1, used);
+}
+
+// The first entry whose key character is not below `character`, or used.
+// The entries stand in the order of their keys, so the store is halved
+// until the entry is found: a few short steps instead of a walk over the
+// whole store for every line.
+std::size_t first_entry_of(std::span<const std::uint8_t> store, std::size_t used,
+                           std::uint8_t character) {
+  std::size_t lo = 1, hi = used, found = used;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const std::size_t entry = entry_from(store, mid, used);
+    if (entry >= hi) {
+      hi = mid;  // no entry starts between mid and hi
+    } else if (store[entry] >= character) {
+      found = entry;
+      hi = mid;
+    } else {
+      lo = entry + 1;
+    }
   }
-  return std::nullopt;
+  return found;
+}
+
+// The first entry that matches the key, or used. Only the entries of the
+// key's character can match, and they stand together.
+std::size_t find_entry(std::span<const std::uint8_t> store, std::size_t used, StandardTextKey key) {
+  std::size_t entry = first_entry_of(store, used, key.character);
+  while (entry < used && store[entry] == key.character && !matches(store, entry, key)) {
+    entry = next_entry(store, entry, used);
+  }
+  return entry < used && store[entry] == key.character ? entry : used;
+}
+
+// Deletes the entries that match the key and returns where a new entry of
+// the key belongs: in front of the first entry of a greater character, or
+// of the first entry of the same character that the order cannot put the
+// new one behind. `used` follows the deletions. The matching entries and
+// that place all lie in the run of entries of the key's character, so one
+// walk over that run does both.
+std::size_t remove_entries(std::span<std::uint8_t> store, std::size_t& used, StandardTextKey key) {
+  std::size_t entry = first_entry_of(store, used, key.character);
+  std::size_t place = used + 1;  // none yet
+  while (entry < used && store[entry] == key.character) {
+    if (!matches(store, entry, key)) {
+      if (place > used && goes_before(store, entry, key)) place = entry;
+      entry = next_entry(store, entry, used);
+      continue;
+    }
+    const void* cr = std::memchr(store.data() + entry, kCr, used - entry);
+    if (cr == nullptr) {  // an entry without its CR: cut the store there
+      store[entry] = 0;
+      used = entry;
+      break;
+    }
+    const std::size_t end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data());
+    // Everything behind the entry's CR, through the NUL, moves to its start.
+    std::copy(store.begin() + static_cast<std::ptrdiff_t>(end + 1),
+              store.begin() + static_cast<std::ptrdiff_t>(used + 1),
+              store.begin() + static_cast<std::ptrdiff_t>(entry));
+    used -= end + 1 - entry;
+  }
+  return std::min(place, entry);
 }
 
 // The key of an ST value, none when the value is no key.
@@ -77,42 +138,28 @@ std::size_t standard_text_free(BlockView block) { return kStoreLimit - used_byte
 
 std::optional<std::size_t> find_standard_text(BlockView block, StandardTextKey key) {
   auto store = store_of(block);
-  return first_entry(store, [&](std::size_t pos) { return matches(store, pos, key); });
+  const std::size_t used = used_bytes(store);
+  const std::size_t entry = find_entry(store, used, key);
+  if (entry == used) return std::nullopt;
+  return entry;
 }
 
 void remove_standard_texts(BlockView block, StandardTextKey key) {
   auto store = store_of(block);
-  while (auto entry = find_standard_text(block, key)) {
-    const std::size_t used = used_bytes(store);
-    const void* cr = std::memchr(store.data() + *entry, kCr, used - *entry);
-    const std::size_t end =
-        cr == nullptr ? used : static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data());
-    if (end == used) {  // an entry without its CR: cut the store there
-      store[*entry] = 0;
-      continue;
-    }
-    // Everything behind the entry's CR, through the NUL, moves to its start.
-    std::copy(store.begin() + static_cast<std::ptrdiff_t>(end + 1),
-              store.begin() + static_cast<std::ptrdiff_t>(used + 1),
-              store.begin() + static_cast<std::ptrdiff_t>(*entry));
-  }
+  std::size_t used = used_bytes(store);
+  remove_entries(store, used, key);
 }
 
 void add_standard_text(const CompileLine& line, char* value) {
   std::optional<StandardTextKey> key = key_of(value);
   if (!key) return;
-  BlockView block = line.ctx.block;
-  remove_standard_texts(block, *key);
+  auto store = store_of(line.ctx.block);
+  std::size_t used = used_bytes(store);
+  const std::size_t at = remove_entries(store, used, *key);
 
   const std::size_t length = std::strlen(value);
   if (length <= 2) return;  // a key alone only deletes
-
-  auto store = store_of(block);
-  const std::size_t used = used_bytes(store);
-  const std::size_t at =
-      first_entry(store, [&](std::size_t pos) { return goes_before(store, pos, *key); })
-          .value_or(used);
-  if (standard_text_free(block) <= length) {
+  if (kStoreLimit - used <= length) {
     line.ctx.console.say("\aStandardtextspeicher voll!\n");
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,59 @@ TEST_F(StandardTexts, SequencesKeepKeyOrder) {
     std::string area = fresh.bytes_at(off::STANDARD_TEXTS, off::STANDARD_TEXTS_SIZE);
     EXPECT_EQ(area.substr(0, area.find('\0')), c.store) << c.values.back();
     EXPECT_EQ(fresh.console.text(), "") << c.values.back();
+  }
+}
+
+// The store as a plain list of entries, changed by walking the list from the
+// front, as the rules for ST lines describe it.
+class StoreModel {
+ public:
+  void st(std::string value) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (value.empty()) return;
+    if (value[0] >= 'a' && value[0] <= 'z') value[0] = static_cast<char>(value[0] - 0x20);
+    const char c = value[0], second = value.size() > 1 ? value[1] : '\0';
+    if (!digit(c) && !(c >= 'A' && c <= 'Z')) return;
+    if (!digit(second) && second != ' ' && second != '\0') return;
+    const char d = digit(second) ? second : 0;
+    std::erase_if(entries_, [&](const std::string& e) {
+      return e[0] == c && (d == 0 || e[1] == ' ' || e[1] == d);
+    });
+    if (value.size() <= 2) return;
+    std::size_t used = 1;
+    for (const std::string& e : entries_) used += e.size() + 1;
+    auto at = entries_.begin();
+    while (at != entries_.end()) {
+      const auto first = static_cast<unsigned char>((*at)[0]);
+      if (first > static_cast<unsigned char>(c)) break;
+      if ((*at)[0] == c && (d == 0 || (*at)[1] == ' ' || (*at)[1] >= d)) break;
+      ++at;
+    }
+    if (2999 - used <= value.size()) return;
+    entries_.insert(at, value);
+  }
+  std::string store() const {
+    std::string s = "\r";
+    for (const std::string& e : entries_) s += e + "\r";
+    return s;
+  }
+
+ private:
+  std::vector<std::string> entries_;
+};
+
+TEST_F(StandardTexts, ManyLinesInANearlyFullStoreMatchTheWalkFromTheFront) {
+  std::mt19937 rng(7);
+  StoreModel model;
+  for (int i = 0; i < 4000; ++i) {
+    std::string value(1, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc"[rng() % 39]);
+    const unsigned second = rng() % 12;
+    value += second < 10 ? static_cast<char>('0' + second) : ' ';
+    if (rng() % 5 != 0) value += " " + std::string(rng() % 40, static_cast<char>('a' + rng() % 26));
+    if (rng() % 50 == 0) value.resize(1);
+    st(value);
+    model.st(value);
+    ASSERT_EQ(store(), model.store()) << "after line " << i << ": " << value;
   }
 }
 

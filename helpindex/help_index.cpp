@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "helpindex/help_scan.h"
 #include "helpindex/help_topic_table.h"
@@ -49,14 +51,62 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
   return true;
 }
 
+// The cross-reference check rides along with the copy, so that the new file
+// is not read once more; its messages wait until the file is in place, as
+// they follow the index's. A file whose check says more than this is checked
+// from the new file instead, once written, so that the messages never fill
+// the memory.
+constexpr std::size_t kMostHeldCheckOutput = 64 * 1024;
+
+class CheckAlongTheCopy {
+ public:
+  CheckAlongTheCopy(const HelpTopicTable& table, const platform::Console& console)
+      : check_(table, held_like(held_, console)) {}
+
+  // Bytes of the new file in order; a Ctrl-Z ends the text.
+  void take(std::string_view bytes) {
+    if (!going()) return;
+    const std::size_t ctrl_z = bytes.find('\x1A');
+    check_.take(bytes.substr(0, ctrl_z));
+    if (ctrl_z != std::string_view::npos) ended_ = true;
+    if (held_.text().size() > kMostHeldCheckOutput) given_up_ = true;
+  }
+
+  // False once it has given up; the file must then be checked on its own.
+  bool done() const { return !given_up_; }
+  const std::string& messages() const { return held_.text(); }
+
+ private:
+  bool going() const { return !ended_ && !given_up_; }
+
+  // The held messages take the form the console would give them.
+  static platform::Console& held_like(platform::StringConsole& held, const platform::Console& console) {
+    held.set_utf8(console.utf8());
+    held.set_terminal(console.terminal());
+    return held;
+  }
+
+  platform::StringConsole held_;
+  ReferenceCheck check_;
+  bool ended_ = false;
+  bool given_up_ = false;
+};
+
 // The new file: the area, then the old file's bytes from where the area
 // ends. It takes the old file's place only when complete, so that a stop at
 // any moment leaves the old file or the new one.
 bool write_new_file(platform::File& old_file, const IndexArea& area,
-                    platform::Replacement& new_file) {
+                    platform::Replacement& new_file, CheckAlongTheCopy& check) {
+  if (!platform::write_dos_text(new_file, area.text) || !old_file.seek(area.length)) return false;
+  check.take(area.text);  // its bare line ends are what the check sees of CR LF
   static std::array<char, kHelpReadBuffer> buffer;
-  return platform::write_dos_text(new_file, area.text) &&
-         new_file.copy_rest_of(old_file, area.length, buffer);
+  for (;;) {
+    long n = old_file.read(buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!new_file.write(buffer.data(), static_cast<std::size_t>(n))) return false;
+    check.take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  }
 }
 
 }  // namespace
@@ -95,7 +145,8 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   console.say("Verzeichnis wird sortiert...\n");
   console.write(sort_messages.text());
   std::unique_ptr<platform::Replacement> new_file = files.fs().begin_replace(path, false);
-  bool complete = new_file && write_new_file(*file, area, *new_file);
+  CheckAlongTheCopy check(table, console);
+  bool complete = new_file && write_new_file(*file, area, *new_file, check);
   // The old file is closed before the new one takes its place: Windows
   // renames over no file that is still open.
   file.reset();
@@ -104,7 +155,11 @@ int index_help_file(DataFiles& files, platform::Console& console) {
     return 1;
   }
 
-  check_help_references(*new_file, table, console);
+  if (check.done()) {
+    console.write(check.messages());
+  } else {
+    check_help_references(*new_file, table, console);
+  }
   console.say("Indizierung des Helpfiles fertig.\n");
   return 0;
 }

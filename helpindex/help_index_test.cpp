@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "helpindex/reference_check.h"
+#include "helpindex/help_scan.h"
+
 namespace zenk {
 namespace {
 
@@ -431,6 +434,42 @@ TEST(HelpIndex, NeverWritesOverTheCtrlZThatEndsTheText) {
   EXPECT_EQ(indexed.status, 0) << indexed.out;
   EXPECT_EQ(indexed.file.substr(60), hidden);
   EXPECT_EQ(run_indexer(indexed.file).file, indexed.file);
+}
+
+// The check runs along with the writing of the new file, or, when it has too
+// much to say, over the new file afterwards: either way it says what a check
+// of the file as written says.
+TEST(HelpIndex, CheckSaysWhatACheckOfTheNewFileSays) {
+  std::string many_bad;
+  for (int i = 0; i < 4000; ++i) many_bad += "^Nowhere" + std::to_string(i) + "^ ^Help^ ^open\r\n";
+  const std::string files[] = {
+      blank_lines(10) + head("Help") + "see ^help^ and ^Gone^\r\n",
+      // ends at the Ctrl-Z, also when the copy goes on beyond its buffer
+      blank_lines(10) + head("Help") + "^Help^ ^Gone\x1A^Gone^\r\n" + text_lines(9000, "^Gone^"),
+      blank_lines(10) + head("Help") + "^averyveryverylong\r\nref^ ^x\r^\r\n",
+      blank_lines(10) + head("Help") + many_bad,  // more than the check holds back
+  };
+  const std::string first_line = "Querverweise werden auf Konsistenz gepr\x81" "ft...\n";
+  for (const std::string& file : files) {
+    HelpRun run = run_indexer(file);
+    ASSERT_EQ(run.status, 0) << run.out;
+    HelpTopicTable table;
+    platform::VirtualFileSystem fs;
+    fs.add("/new", run.file);
+    {
+      auto opened = fs.open("/new", platform::OpenMode::Read);
+      std::array<char, kHelpReadBuffer> buffer;
+      platform::DosTextReader reader(*opened, buffer);
+      platform::StringConsole ignored;
+      scan_help_file(reader, table, ignored);
+    }
+    auto opened = fs.open("/new", platform::OpenMode::Read);
+    platform::StringConsole alone;
+    check_help_references(*opened, table, alone);
+    const std::size_t from = run.out.find(first_line);
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(run.out.substr(from), alone.text() + "Indizierung des Helpfiles fertig.\n");
+  }
 }
 
 TEST(HelpIndex, UnreadableFileIsLeftAlone) {

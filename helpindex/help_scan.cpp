@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "compiler/progress_line.h"
+
 namespace zenk {
 
 namespace {
@@ -88,7 +90,7 @@ class HelpScan {
   }
 
   void count_line(std::string_view piece) {
-    if (result_.lines % kHelpProgressLines == 0) console_.print("Zeile %d\r", result_.lines);
+    if (result_.lines % kHelpProgressLines == 0) print_progress_line(console_, result_.lines);
     result_.lines = next_line_number(result_.lines);
     ++page_line_;
     if (page_line_ > kMaxTopicLines) {

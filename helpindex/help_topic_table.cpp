@@ -1,6 +1,7 @@
 #include "helpindex/help_topic_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "compiler/text_ops.h"
 
@@ -14,9 +15,10 @@ int compare_keywords(const char* a, const char* b) {
   }
 }
 
-FoldedKeyword fold_keyword(const char* text) {
+FoldedKeyword fold_keyword(std::string_view text) {
   FoldedKeyword out;
-  for (std::size_t i = 0; i < HelpTopicTable::kKeywordLength + 1 && text[i] != '\0'; ++i) {
+  const std::size_t length = std::min(text.size(), HelpTopicTable::kKeywordLength + 1);
+  for (std::size_t i = 0; i < length; ++i) {
     const std::uint64_t byte = upcase_char(static_cast<unsigned char>(text[i]));
     if (i < 8) {
       out.high |= byte << (8 * (7 - i));
@@ -27,16 +29,60 @@ FoldedKeyword fold_keyword(const char* text) {
   return out;
 }
 
-KeywordLookup::KeywordLookup(const HelpTopicTable& table) : count_(table.count) {
-  for (int i = 0; i < count_; ++i) sorted_[i] = fold_keyword(table.entries[i].keyword);
-  std::sort(sorted_.begin(), sorted_.begin() + count_);
+FoldedKeyword fold_keyword(const char* text) {
+  return fold_keyword(std::string_view(text, ::strnlen(text, HelpTopicTable::kKeywordLength + 1)));
 }
 
-bool KeywordLookup::contains(const char* text) const {
-  const FoldedKeyword wanted = fold_keyword(text);
-  auto end = sorted_.begin() + count_;
-  auto it = std::lower_bound(sorted_.begin(), end, wanted);
-  return it != end && *it == wanted;
+namespace {
+
+// a..z upper-cased in each byte of a word at once: a byte gets 0x20 less
+// when its low seven bits lie from 0x61 to 0x7A and its high bit is clear.
+std::uint64_t upcase_bytes(std::uint64_t word) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t low7 = word & ~kHigh;
+  const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;      // high bit: >= 'a'
+  const std::uint64_t past_z = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: > 'z'
+  const std::uint64_t lower = from_a & ~past_z & ~word & kHigh;
+  return word - (lower >> 2);
+}
+
+}  // namespace
+
+KeywordLookup::Key KeywordLookup::key_of(std::string_view text) {
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, text.data(), std::min(text.size(), HelpTopicTable::kKeywordLength + 1));
+  Key key;
+  std::memcpy(&key.first, bytes, 8);
+  std::memcpy(&key.second, bytes + 8, 8);
+  key.first = upcase_bytes(key.first);
+  key.second = upcase_bytes(key.second);
+  return key;
+}
+
+std::size_t KeywordLookup::slot_of(const Key& key) {
+  // Multiplying by odd constants spreads every byte into the top bits.
+  const std::uint64_t mixed = key.first * 0x9E3779B97F4A7C15u ^ (key.second + 1) * 0xC2B2AE3D27D4EB4Fu;
+  return static_cast<std::size_t>((mixed ^ (mixed >> 29)) >> (64 - 10));
+}
+
+KeywordLookup::KeywordLookup(const HelpTopicTable& table) {
+  static_assert(kSlots == std::size_t{1} << 10 && kSlots > 2 * HelpTopicTable::kCapacity);
+  for (int i = 0; i < table.count; ++i) {
+    const char* keyword = table.entries[i].keyword;
+    const Key key = key_of(std::string_view(keyword, ::strnlen(keyword, sizeof(HelpTopic::keyword))));
+    std::size_t slot = slot_of(key);
+    while (slots_[slot].used && !(slots_[slot].key == key)) slot = (slot + 1) % kSlots;
+    slots_[slot] = {key, true};
+  }
+}
+
+bool KeywordLookup::contains(std::string_view text) const {
+  const Key wanted = key_of(text);
+  for (std::size_t slot = slot_of(wanted); slots_[slot].used; slot = (slot + 1) % kSlots) {
+    if (slots_[slot].key == wanted) return true;
+  }
+  return false;
 }
 
 }  // namespace zenk

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace zenk {
 
@@ -43,18 +44,38 @@ struct FoldedKeyword {
 
 // Folds at most kKeywordLength + 1 characters of text, up to its NUL.
 FoldedKeyword fold_keyword(const char* text);
+// Folds at most kKeywordLength + 1 characters of text.
+FoldedKeyword fold_keyword(std::string_view text);
 
-// The recorded keywords in sorted order, so that a reference is looked up
-// in a handful of comparisons however many topics the file has.
+// The recorded keywords in a hash table of their folded forms, so that a
+// reference is looked up in about one probe however many topics the file
+// has.
 class KeywordLookup {
  public:
   explicit KeywordLookup(const HelpTopicTable& table);
   // True when some recorded keyword equals text.
-  bool contains(const char* text) const;
+  bool contains(std::string_view text) const;
 
  private:
-  std::array<FoldedKeyword, HelpTopicTable::kCapacity> sorted_{};
-  int count_ = 0;
+  // A power of two, more than twice the table's capacity, so probe runs
+  // stay short.
+  static constexpr std::size_t kSlots = 1024;
+  // Up to kKeywordLength + 1 bytes, a..z upper-cased, in two words:
+  // equal keywords give equal keys. Cheaper than fold_keyword, which keeps
+  // the order too.
+  struct Key {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  static Key key_of(std::string_view text);
+  static std::size_t slot_of(const Key& key);
+
+  struct Slot {
+    Key key;
+    bool used = false;
+  };
+  std::array<Slot, kSlots> slots_{};
 };
 
 }  // namespace zenk

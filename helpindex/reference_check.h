@@ -7,9 +7,42 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
 namespace zenk {
 
 void check_help_references(platform::File& file, const HelpTopicTable& table,
                            platform::Console& console);
+
+// The same check over bytes handed in as they come, for a caller that has
+// the file's bytes in hand anyway: construct it (it prints the check's first
+// line), then hand it the file from its first byte on, CRs included, up to
+// its end or its first Ctrl-Z, which the text ends in front of.
+class ReferenceCheck {
+ public:
+  ReferenceCheck(const HelpTopicTable& table, platform::Console& console);
+  void take(std::string_view bytes);
+
+ private:
+  enum class State { Outside, Open, TooLong };
+
+  void take_within_line(const char* p, const char* end);
+  void caret();
+  void line_end();
+  void add(const char* p, const char* end);
+
+  KeywordLookup keywords_;
+  platform::Console& console_;
+  State state_ = State::Outside;
+  // Only the first ten characters are looked up; the rest are only counted.
+  std::array<char, HelpTopicTable::kKeywordLength + 1> text_{};
+  std::size_t length_ = 0;
+  // Line ends read so far; 32 bits that wrap rather than overflow, shown as
+  // the signed number the messages have always shown.
+  std::uint32_t lines_ = 0;
+};
 
 }  // namespace zenk

@@ -128,8 +128,10 @@ std::string format_for_terminal(const char* format, va_list args) {
         precision = 0;
         while (*p >= '0' && *p <= '9') precision = precision * 10 + (*p++ - '0');
       }
-      precision_text = "." + std::to_string(precision < 0 ? 0 : precision);
-      if (precision < 0) precision_text.clear();
+      if (precision >= 0) {
+        precision_text.push_back('.');
+        precision_text += std::to_string(precision);
+      }
     }
     std::string length;
     while (*p != '\0' && std::strchr("hlzjtL", *p) != nullptr) length.push_back(*p++);

@@ -68,6 +68,15 @@ std::size_t DosTextReader::read_line(char* dest, std::size_t max_chars) {
       to = static_cast<const char*>(nl) + 1;
     }
     const char* stop = find_cr(from, to);
+    if (stop + 2 == to && to[-1] == '\n') {
+      // The usual line: its only CR stands in front of its line end.
+      const std::size_t text = static_cast<std::size_t>(stop - from);
+      std::memcpy(dest + n, from, text);
+      n += text;
+      dest[n++] = '\n';
+      next_ += text + 2;
+      break;
+    }
     std::size_t taken = static_cast<std::size_t>(stop - from);
     std::memcpy(dest + n, from, taken);
     n += taken;

@@ -19,11 +19,18 @@ export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 inputs=$work/inputs
-mkdir -p "$inputs/examples" "$inputs/generated" "$inputs/empty"
+mkdir -p "$inputs/examples" "$inputs/generated" "$inputs/hard" "$inputs/help-refs" \
+         "$inputs/help-long" "$inputs/empty"
 cp -p "$source_dir"/examples/SCC.INI "$source_dir"/examples/TERMHELP.SCC "$inputs/examples/"
-"$linux/zenk-bench" --lines 3000 --inputs "$inputs/generated" >/dev/null
+# The benchmark's inputs: a plain and a hard INI file, and help files with
+# many references and with long lines.
+"$linux/zenk-bench" --lines 3000 --inputs "$work/bench" >/dev/null
+cp "$work/bench/SCC.INI" "$work/bench/help/TERMHELP.SCC" "$inputs/generated/"
+cp "$work/bench/HARD.INI" "$inputs/hard/SCC.INI"
+cp "$work/bench/help-refs/TERMHELP.SCC" "$inputs/help-refs/"
+cp "$work/bench/help-long/TERMHELP.SCC" "$inputs/help-long/"
 # The stamp of a compile is the INI file's time: one time for both runs.
-touch -d '2024-03-15 13:45:31' "$inputs/generated/"*
+touch -d '2024-03-15 13:45:31' "$inputs"/*/*
 
 failures=0
 cases=0
@@ -97,10 +104,13 @@ none=ZENK_PORTS=none
 
 run_pair compile-example examples "$none"
 run_pair compile-generated generated "$none"
+run_pair compile-hard hard "$none"
 run_pair compile-missing-ini empty "$none"
 run_pair compile-simulated-card examples "ZENK_PORTS=sim:user@0x300/2 ZENK_PORT_TRACE=TRACE.LOG"
 run_pair index-example examples "$none" -h
 run_pair index-generated generated "$none" /H
+run_pair index-references help-refs "$none" -h
+run_pair index-long-lines help-long "$none" -h
 run_pair index-missing empty "$none" -h
 run_pair keyword-list examples "$none" -b -x
 run_pair echo-example examples "$none" -r

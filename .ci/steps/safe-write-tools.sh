@@ -16,5 +16,5 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
-[ -x build/zenk_tests ] || { cmake -B build >/dev/null && cmake --build build -j2 >/dev/null; }
+[ -x build/zenk_tests ] || { cmake -B build >/dev/null && cmake --build build -j2 --target zenk_tests >/dev/null; }
 ZENK_REQUIRE_STRACE=1 build/zenk_tests --gtest_filter='SafeWriteEndToEnd.*:RealFileSystem.*' --gtest_brief=1

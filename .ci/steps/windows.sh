@@ -27,7 +27,7 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null || fail "wine does not start"
 echo "-- cross build"
 toolchain=cmake/toolchains/mingw-w64-x86_64.cmake
 out=$(cmake -B build-win --toolchain "$toolchain" 2>&1) || { echo "$out"; fail "cmake failed"; }
-cmake --build build-win -j2 >/dev/null
+cmake --build build-win -j2 --target all zenk_tests >/dev/null
 for f in zenk.exe zenk-par.exe SCC.INI TERMHELP.SCC; do
   [ -e "build-win/$f" ] || fail "missing after the build: build-win/$f"
 done

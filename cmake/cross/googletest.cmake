@@ -1,6 +1,6 @@
 # GoogleTest for a cross build to Windows: built from Debian's source package
 # with the same compiler as the programs, and handed to find_package(GTest)
-# as if it were installed.
+# as if it were installed. Included before the tests are defined.
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND ZENK_TESTS) OR TARGET GTest::gtest)
   return()
 endif()
