@@ -45,7 +45,8 @@ grep 'tests passed' build-win/ctest.log || true
 sed -n '/did not run:/,$p' build-win/ctest.log
 
 echo "-- without tests"
-cmake -B build-win-notests --toolchain "$toolchain" -DZENK_TESTS=OFF >/dev/null
+out=$(cmake -B build-win-notests --toolchain "$toolchain" -DZENK_TESTS=OFF 2>&1) \
+  || { echo "$out"; fail "cmake failed without tests"; }
 cmake --build build-win-notests -j2 --target zenk zenk-par >/dev/null
 [ -e build-win-notests/zenk.exe ] && [ -e build-win-notests/zenk-par.exe ] \
   || fail "no programs from the build without tests"
