@@ -61,8 +61,11 @@ std::string cp437_to_utf8(std::string_view text) {
 
 namespace {
 
-// Formats into out, as vsnprintf would.
-void append_formatted(std::string& out, const char* format, va_list args) {
+// Formats as vsnprintf would and hands the text to take. Messages are
+// short: the stack buffer covers every line the compiler prints, so the
+// per-line path does not allocate.
+template <typename Take>
+void format_into(const char* format, va_list args, Take take) {
   char buffer[512];
   va_list copy;
   va_copy(copy, args);
@@ -70,13 +73,18 @@ void append_formatted(std::string& out, const char* format, va_list args) {
   va_end(copy);
   if (n < 0) return;
   if (static_cast<std::size_t>(n) < sizeof buffer) {
-    out.append(buffer, static_cast<std::size_t>(n));
+    take(std::string_view(buffer, static_cast<std::size_t>(n)));
     return;
   }
-  std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(n) + 1);
-  std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, format, args);
-  out.pop_back();
+  std::string big(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), format, args);
+  big.pop_back();
+  take(std::string_view(big));
+}
+
+// Formats into out, as vsnprintf would.
+void append_formatted(std::string& out, const char* format, va_list args) {
+  format_into(format, args, [&](std::string_view text) { out.append(text); });
 }
 
 void append_printf(std::string& out, const char* format, ...)
@@ -225,21 +233,7 @@ void Console::vprint(const char* format, va_list args) {
     write(format_for_terminal(format, args));
     return;
   }
-  // Messages are short; the stack buffer covers every line the compiler
-  // prints, so the per-line path does not allocate.
-  char buffer[512];
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
-  va_end(copy);
-  if (n < 0) return;
-  if (static_cast<std::size_t>(n) < sizeof buffer) {
-    write(std::string_view(buffer, static_cast<std::size_t>(n)));
-    return;
-  }
-  std::string big;
-  append_formatted(big, format, args);
-  write(big);
+  format_into(format, args, [&](std::string_view text) { write(text); });
 }
 
 void Console::print(const char* format, ...) {
