@@ -143,7 +143,12 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   console.say("Index wird geschrieben...\n");
   console.say("Verzeichnis wird sortiert...\n");
   console.write(sort_messages.text());
-  std::unique_ptr<platform::Replacement> new_file = files.fs().begin_replace(path, false);
+  // The new file is synced before it takes the old one's name, so a crash
+  // leaves the old help file or the new one, each whole. The rename is not
+  // waited for: a rename the disk loses leaves the old file in place, which
+  // a later run indexes again.
+  std::unique_ptr<platform::Replacement> new_file =
+      files.fs().begin_replace(path, false, platform::RenameSync::Lazy);
   CheckAlongTheCopy check(table, console);
   if (!new_file || !write_new_file(*file, area, *new_file, check)) {
     console.print("\aFatal: Helpfile %s kann nicht geschrieben werden!\n", kHelpFile);

@@ -199,11 +199,12 @@ struct Heritage {
 class FileReplacement final : public Replacement {
  public:
   static std::unique_ptr<FileReplacement> create(const std::string& target, Heritage heritage,
-                                                 bool unnamed) {
+                                                 bool unnamed, RenameSync rename_sync) {
     if (unnamed) {
       int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
       if (fd >= 0) {
-        return std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, ""));
+        return std::unique_ptr<FileReplacement>(
+            new FileReplacement(fd, target, heritage, "", rename_sync));
       }
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
     }
@@ -213,7 +214,8 @@ class FileReplacement final : public Replacement {
       std::string name = temporary_name(target);
       int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd >= 0) {
-        auto file = std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, name));
+        auto file = std::unique_ptr<FileReplacement>(
+            new FileReplacement(fd, target, heritage, name, rename_sync));
         file->held_ = std::move(held);
         return file;
       }
@@ -266,13 +268,18 @@ class FileReplacement final : public Replacement {
     if (!renamed) return false;  // the destructor removes the temporary name
     named_.clear();
     committed_ = true;
-    sync_directory(directory_of(target_));
+    if (rename_sync_ == RenameSync::Folder) sync_directory(directory_of(target_));
     return true;
   }
 
  private:
-  FileReplacement(int fd, std::string target, Heritage heritage, std::string named)
-      : file_(fd), target_(std::move(target)), heritage_(heritage), named_(std::move(named)) {}
+  FileReplacement(int fd, std::string target, Heritage heritage, std::string named,
+                  RenameSync rename_sync)
+      : file_(fd),
+        target_(std::move(target)),
+        heritage_(heritage),
+        named_(std::move(named)),
+        rename_sync_(rename_sync) {}
 
   // Gives the unnamed file a temporary name beside the target. The name
   // lives only until the rename right after this, the one moment a kill
@@ -298,6 +305,7 @@ class FileReplacement final : public Replacement {
   Heritage heritage_;
   std::string named_;  // the temporary name while the file has one
   std::unique_ptr<StopSignalsHeld> held_;
+  RenameSync rename_sync_;
   bool committed_ = false;
 };
 
@@ -325,7 +333,8 @@ std::optional<std::string> follow_trusted_links(std::string path) {
 }  // namespace
 
 std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path,
-                                                           bool owner_only) {
+                                                           bool owner_only,
+                                                           RenameSync rename_sync) {
   std::optional<std::string> target = follow_trusted_links(find_on_disk(path));
   if (!target) return nullptr;
 
@@ -353,7 +362,7 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
     heritage.mode = 0666 & ~mask;
   }
   if (owner_only) heritage.mode = 0600;
-  return FileReplacement::create(*target, heritage, unnamed_new_files_);
+  return FileReplacement::create(*target, heritage, unnamed_new_files_, rename_sync);
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {
