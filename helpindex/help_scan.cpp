@@ -101,8 +101,11 @@ class HelpScan {
     if (page_line_ > 0 && page_line_ % kHelpPageLines == 1) blank_page_ = true;
     std::size_t width = piece.size();
     if (width > 2) blank_page_ = false;
-    if (width > kMaxLineWidth) width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
-    if (width > kMaxLineWidth && !width_warned_) {
+    // A topic is warned of its first wide line only; carets are not shown,
+    // so they do not count.
+    if (width <= kMaxLineWidth || width_warned_) return;
+    width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
+    if (width > kMaxLineWidth) {
       console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n",
                      keyword(table_.count - 1), result_.lines);
       width_warned_ = true;
