@@ -39,8 +39,19 @@ std::size_t count_line_ends(const char* p, const char* end) {
              static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
-  return count + static_cast<std::size_t>(std::count(p, end, '\n'));
+  while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+    ++count;
+    p = static_cast<const char*>(found) + 1;
+  }
+  return count;
 }
+
+#if defined(__SSE2__)
+// One bit for each of the sixteen bytes that equals c, the first byte lowest.
+unsigned mask_of(__m128i bytes, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+#endif
 
 }  // namespace
 
@@ -61,6 +72,24 @@ void ReferenceCheck::take(std::string_view run) {
       p = take_open(p, end);
       continue;
     }
+#if defined(__SSE2__)
+    // References often stand close together: a caret in the next sixteen
+    // bytes is found, and the line ends before it counted, in one look.
+    if (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const unsigned carets = mask_of(bytes, '^');
+      if (carets != 0) {
+        const unsigned at = static_cast<unsigned>(__builtin_ctz(carets));
+        unsigned line_ends = mask_of(bytes, '\n') & ((1u << at) - 1);
+        std::size_t count = 0;
+        for (; line_ends != 0; line_ends &= line_ends - 1) ++count;
+        pass_line_ends(count);
+        caret();
+        p += at + 1;
+        continue;
+      }
+    }
+#endif
     const void* found = std::memchr(p, '^', static_cast<std::size_t>(end - p));
     const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
     pass_line_ends(count_line_ends(p, stop));
@@ -72,20 +101,52 @@ void ReferenceCheck::take(std::string_view run) {
 
 // Bytes of an open reference up to the caret that closes it, the line end
 // that leaves it unclosed, the character that makes it too long or the
-// run's end. Returns where the rest of the run begins.
+// run's end. Returns where the rest of the run begins. The counts are held
+// in locals: a store into the text would make the compiler read the members
+// anew for every byte. Text mode drops the CRs. A NUL ends the text for the
+// lookup and the message; it still counts towards the length.
 const char* ReferenceCheck::take_open(const char* p, const char* end) {
-  while (p < end) {
-    const char c = *p++;
-    if (c == '^') {
+#if defined(__SSE2__)
+  // The usual reference: up to ten characters, none of them a CR, NUL or
+  // line end, then the closing caret, all in the next sixteen bytes.
+  if (length_ == 0 && end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned carets = mask_of(bytes, '^');
+    const unsigned others = mask_of(bytes, '\n') | mask_of(bytes, '\r') | mask_of(bytes, '\0');
+    const unsigned at = carets != 0 ? static_cast<unsigned>(__builtin_ctz(carets)) : 16;
+    if (at <= HelpTopicTable::kKeywordLength && (others & ((1u << at) - 1)) == 0) {
+      const __m128i in_front = _mm_cmplt_epi8(
+          _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+          _mm_set1_epi8(static_cast<char>(at)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(text_.data()), _mm_and_si128(bytes, in_front));
+      length_ = kept_ = at;
       caret();
-      break;
+      return p + at + 1;
     }
-    if (c == '\n') {
-      line_end();
-      break;
-    }
-    add(c);
-    if (state_ != State::Open) break;
+  }
+#endif
+  std::size_t length = length_;
+  std::size_t kept = kept_;
+  const char* const start = p;
+  char c = '\0';
+  while (p < end) {
+    c = *p++;
+    if (c == '^' || c == '\n') break;
+    if (c == '\r') continue;
+    if (kept == length && kept < HelpTopicTable::kKeywordLength && c != '\0') text_[kept++] = c;
+    if (++length == kTooLongReference) break;
+  }
+  length_ = length;
+  kept_ = kept;
+  if (p == start) return p;
+  if (c == '^') {
+    caret();
+  } else if (c == '\n') {
+    line_end();
+  } else if (length == kTooLongReference) {
+    // Once it has its fourteenth character nothing more is kept or counted.
+    console_.print("Warnung: Stichwort zu lang in Zeile %d\n", static_cast<int>(lines_));
+    state_ = State::TooLong;
   }
   return p;
 }
@@ -127,19 +188,6 @@ void ReferenceCheck::pass_line_ends(std::size_t count) {
     if (lines_ % kHelpProgressLines == 0) {
       print_progress_line(console_, static_cast<std::int32_t>(lines_));
     }
-  }
-}
-
-// A character of an open reference (text mode drops the CRs). Once it has
-// its fourteenth character nothing more is kept or counted. A NUL ends the
-// text for the lookup and the message; it still counts towards the length.
-void ReferenceCheck::add(char c) {
-  if (length_ >= kTooLongReference || c == '\r') return;
-  if (kept_ == length_ && kept_ < HelpTopicTable::kKeywordLength && c != '\0') text_[kept_++] = c;
-  ++length_;
-  if (length_ == kTooLongReference && state_ == State::Open) {
-    console_.print("Warnung: Stichwort zu lang in Zeile %d\n", static_cast<int>(lines_));
-    state_ = State::TooLong;
   }
 }
 

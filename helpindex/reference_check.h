@@ -33,7 +33,6 @@ class ReferenceCheck {
   void caret();
   void line_end();
   void pass_line_ends(std::size_t count);
-  void add(char c);
 
   KeywordLookup keywords_;
   platform::Console& console_;
