@@ -40,7 +40,23 @@ class HelpScan {
     starts_line_ = piece.ends_with('\n');
     std::string_view text = piece.substr(0, piece.find('\0'));
     if (is_head(text) && !is_index_head(text)) record_topic(text, end);
-    count_line(text);
+    count_line(text, text.size());
+  }
+
+  // A piece without NUL or CR; its line end, if it has one, is not in
+  // text. Heads take the general way.
+  void handle_plain_piece(std::string_view text, bool line_end, std::uint64_t start,
+                          std::uint64_t end) {
+    if (text.starts_with("\\\\")) {
+      char piece[kHelpPieceLength + 1];
+      std::memcpy(piece, text.data(), text.size());
+      if (line_end) piece[text.size()] = '\n';
+      handle_piece(std::string_view(piece, text.size() + (line_end ? 1 : 0)), start, end);
+      return;
+    }
+    if (starts_line_) line_start_ = start;
+    starts_line_ = line_end;
+    count_line(text, text.size() + (line_end ? 1 : 0));
   }
 
   HelpScanResult result() const { return result_; }
@@ -89,7 +105,9 @@ class HelpScan {
     width_warned_ = false;
   }
 
-  void count_line(std::string_view piece) {
+  // The piece's text and its width, the line end counted (which the text
+  // may leave out).
+  void count_line(std::string_view piece, std::size_t width) {
     if (result_.lines % kHelpProgressLines == 0) print_progress_line(console_, result_.lines);
     result_.lines = next_line_number(result_.lines);
     ++page_line_;
@@ -99,7 +117,6 @@ class HelpScan {
       page_line_ = 0;
     }
     if (page_line_ > 0 && page_line_ % kHelpPageLines == 1) blank_page_ = true;
-    std::size_t width = piece.size();
     if (width > 2) blank_page_ = false;
     // A topic is warned of its first wide line only; carets are not shown,
     // so they do not count.
@@ -130,6 +147,10 @@ HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& t
   char piece[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
     std::uint64_t start = reader.position();
+    if (std::optional<platform::DosTextReader::PlainPiece> plain = reader.plain_piece(kHelpPieceLength)) {
+      scan.handle_plain_piece(plain->text, plain->line_end, start, reader.position());
+      continue;
+    }
     std::size_t length = reader.read_line(piece, kHelpPieceLength);
     if (length == 0) break;
     scan.handle_piece(std::string_view(piece, length), start, reader.position());
