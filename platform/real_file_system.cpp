@@ -229,8 +229,17 @@ class FileReplacement final : public Replacement {
   }
 
   long read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
-  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
-  bool seek(std::uint64_t offset) override { return file_.seek(offset); }
+
+  bool write(const char* data, std::size_t size) override {
+    if (!file_.write(data, size)) return false;
+    start_writeback(size);
+    return true;
+  }
+
+  bool seek(std::uint64_t offset) override {
+    written_ = unsynced_ = offset;
+    return file_.seek(offset);
+  }
 
   // From one file on the disk to another the system copies without
   // bringing the bytes through the program.
@@ -300,7 +309,23 @@ class FileReplacement final : public Replacement {
     return false;
   }
 
+  // A large file is handed to the disk in steps as it is written, so that
+  // the disk writes while the program goes on, and the sync in commit()
+  // waits only for the last step. It starts the writing and waits for none.
+  void start_writeback(std::size_t size) {
+    written_ += size;
+#if defined(SYNC_FILE_RANGE_WRITE)
+    constexpr std::uint64_t kStep = 1 << 20;
+    if (written_ - unsynced_ < kStep) return;
+    (void)::sync_file_range(file_.fd(), static_cast<off_t>(unsynced_),
+                            static_cast<off_t>(written_ - unsynced_), SYNC_FILE_RANGE_WRITE);
+    unsynced_ = written_;
+#endif
+  }
+
   PosixFile file_;
+  std::uint64_t written_ = 0;   // where the next write goes
+  std::uint64_t unsynced_ = 0;  // where the bytes not yet handed to the disk begin
   std::string target_;
   Heritage heritage_;
   std::string named_;  // the temporary name while the file has one
