@@ -73,22 +73,30 @@ void ReferenceCheck::take(std::string_view run) {
       continue;
     }
 #if defined(__SSE2__)
-    // References often stand close together: a caret in the next sixteen
-    // bytes is found, and the line ends before it counted, in one look.
-    if (end - p >= 16) {
+    // References often stand close together: a caret in the next few
+    // blocks of sixteen bytes is found, and the line ends before it
+    // counted, a block at a time.
+    bool closed_in_block = false;
+    for (int block = 0; block < 4 && end - p >= 16 && !closed_in_block; ++block) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const unsigned carets = mask_of(bytes, '^');
+      unsigned line_ends = mask_of(bytes, '\n');
+      unsigned taken = 16;
       if (carets != 0) {
-        const unsigned at = static_cast<unsigned>(__builtin_ctz(carets));
-        unsigned line_ends = mask_of(bytes, '\n') & ((1u << at) - 1);
-        std::size_t count = 0;
-        for (; line_ends != 0; line_ends &= line_ends - 1) ++count;
-        pass_line_ends(count);
+        taken = static_cast<unsigned>(__builtin_ctz(carets));
+        line_ends &= (1u << taken) - 1;
+      }
+      std::size_t count = 0;
+      for (; line_ends != 0; line_ends &= line_ends - 1) ++count;
+      pass_line_ends(count);
+      p += taken;
+      if (carets != 0) {
         caret();
-        p += at + 1;
-        continue;
+        ++p;
+        closed_in_block = true;
       }
     }
+    if (closed_in_block || p == end) continue;
 #endif
     const void* found = std::memchr(p, '^', static_cast<std::size_t>(end - p));
     const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
