@@ -72,12 +72,13 @@ std::size_t KeywordLookup::slot_of(const Key& key) {
 
 KeywordLookup::KeywordLookup(const HelpTopicTable& table) {
   static_assert(kSlots == std::size_t{1} << 10 && kSlots > 2 * HelpTopicTable::kCapacity);
+  slots_.fill(kEmpty);
   for (int i = 0; i < table.count; ++i) {
     const char* keyword = table.entries[i].keyword;
     const Key key = key_of(std::string_view(keyword, ::strnlen(keyword, sizeof(HelpTopic::keyword))));
     std::size_t slot = slot_of(key);
-    while (slots_[slot].used && !(slots_[slot].key == key)) slot = (slot + 1) % kSlots;
-    slots_[slot] = {key, true};
+    while (!(slots_[slot] == kEmpty) && !(slots_[slot] == key)) slot = (slot + 1) % kSlots;
+    slots_[slot] = key;
   }
 }
 
@@ -89,8 +90,8 @@ bool KeywordLookup::contains(std::string_view text) const {
 
 bool KeywordLookup::contains_padded(const std::array<char, 16>& text) const {
   const Key wanted = key_of_padded(text);
-  for (std::size_t slot = slot_of(wanted); slots_[slot].used; slot = (slot + 1) % kSlots) {
-    if (slots_[slot].key == wanted) return true;
+  for (std::size_t slot = slot_of(wanted); !(slots_[slot] == kEmpty); slot = (slot + 1) % kSlots) {
+    if (slots_[slot] == wanted) return true;
   }
   return false;
 }

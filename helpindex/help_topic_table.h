@@ -75,11 +75,11 @@ class KeywordLookup {
   static Key key_of_padded(const std::array<char, 16>& text);
   static std::size_t slot_of(const Key& key);
 
-  struct Slot {
-    Key key;
-    bool used = false;
-  };
-  std::array<Slot, kSlots> slots_{};
+  // An empty slot holds a key no text gives: the bytes past the eleventh
+  // of a real key are zero. Sixteen bytes a slot, so that a slot never
+  // spans two cache lines.
+  static constexpr Key kEmpty{~std::uint64_t{0}, ~std::uint64_t{0}};
+  std::array<Key, kSlots> slots_;
 };
 
 }  // namespace zenk
