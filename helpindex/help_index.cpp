@@ -51,11 +51,11 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
   return true;
 }
 
-// The cross-reference check rides along with the copy, so that the new file
-// is not read once more; its messages wait until the file is in place, as
-// they follow the index's. A file whose check says more than this is checked
-// from the new file instead, once written, so that the messages never fill
-// the memory.
+// The cross-reference check reads the copied bytes once more from the old
+// file, as the copy itself stays inside the system; its messages wait until
+// the file is in place, as they follow the index's. A file whose check says
+// more than this is checked from the new file instead, once written, so
+// that the messages never fill the memory.
 constexpr std::size_t kMostHeldCheckOutput = 64 * 1024;
 
 class CheckAlongTheCopy {
@@ -74,6 +74,8 @@ class CheckAlongTheCopy {
 
   // False once it has given up; the file must then be checked on its own.
   bool done() const { return !given_up_; }
+  // True until the text has ended or the check has given up.
+  bool wants_more() const { return going(); }
   const std::string& messages() const { return held_.text(); }
 
  private:
@@ -94,18 +96,25 @@ class CheckAlongTheCopy {
 
 // The new file: the area, then the old file's bytes from where the area
 // ends, so that a stop at any moment leaves the old file or the new one.
+// The system copies the old bytes from file to file and starts writing them
+// to the disk; the check then reads them from the old file while the disk
+// is busy, so that the sync in commit() has less to wait for.
 bool write_new_file(platform::File& old_file, const IndexArea& area,
                     platform::Replacement& new_file, CheckAlongTheCopy& check) {
-  if (!platform::write_dos_text(new_file, area.text) || !old_file.seek(area.length)) return false;
-  check.take(area.text);  // its bare line ends are what the check sees of CR LF
   static std::array<char, kHelpReadBuffer> buffer;
-  for (;;) {
+  if (!platform::write_dos_text(new_file, area.text) ||
+      !new_file.copy_rest_of(old_file, area.length, buffer)) {
+    return false;
+  }
+  check.take(area.text);  // its bare line ends are what the check sees of CR LF
+  if (!old_file.seek(area.length)) return false;
+  while (check.wants_more()) {
     long n = old_file.read(buffer.data(), buffer.size());
     if (n < 0) return false;
-    if (n == 0) return new_file.commit();
-    if (!new_file.write(buffer.data(), static_cast<std::size_t>(n))) return false;
+    if (n == 0) break;
     check.take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
+  return new_file.commit();
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ class FileReplacement final : public Replacement {
 
   bool write(const char* data, std::size_t size) override {
     if (!file_.write(data, size)) return false;
-    start_writeback(size);
+    start_writeback(size, false);
     return true;
   }
 
@@ -249,8 +249,14 @@ class FileReplacement final : public Replacement {
     loff_t from = static_cast<loff_t>(offset);
     for (bool first = true;; first = false) {
       ssize_t n = ::copy_file_range(disk_file->fd(), &from, file_.fd(), nullptr, 1 << 30, 0);
-      if (n == 0) return true;
-      if (n > 0) continue;
+      if (n == 0) {
+        start_writeback(0, true);
+        return true;
+      }
+      if (n > 0) {
+        written_ += static_cast<std::uint64_t>(n);
+        continue;
+      }
       if (errno == EINTR) continue;
       // Not between these two files: the plain way, from where it stopped.
       if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
@@ -311,15 +317,18 @@ class FileReplacement final : public Replacement {
 
   // A large file is handed to the disk in steps as it is written, so that
   // the disk writes while the program goes on, and the sync in commit()
-  // waits only for the last step. It starts the writing and waits for none.
-  void start_writeback(std::size_t size) {
+  // waits only for the last step; all of it when a copy inside the system
+  // has ended. It starts the writing and waits for none.
+  void start_writeback(std::size_t size, bool all) {
     written_ += size;
 #if defined(SYNC_FILE_RANGE_WRITE)
     constexpr std::uint64_t kStep = 1 << 20;
-    if (written_ - unsynced_ < kStep) return;
+    if (written_ - unsynced_ < (all ? 1 : kStep)) return;
     (void)::sync_file_range(file_.fd(), static_cast<off_t>(unsynced_),
                             static_cast<off_t>(written_ - unsynced_), SYNC_FILE_RANGE_WRITE);
     unsynced_ = written_;
+#else
+    (void)all;
 #endif
   }
 
