@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,12 +21,54 @@ constexpr char kHelpFile[] = "TERMHELP.SCC";
 // The INDEX line holds the offset of the topic page in 7 digits.
 constexpr std::uint64_t kFirstOffsetTooLarge = 10'000'000;
 
-HelpScanResult scan_file(platform::File& file, HelpTopicTable& table,
-                         platform::Console& console) {
+HelpScanResult scan_file(platform::File& file, HelpTopicTable& table, platform::Console& console,
+                         FirstHeadListener& listener) {
   static std::array<char, kHelpReadBuffer> buffer;
   platform::DosTextReader reader(file, buffer);
-  return scan_help_file(reader, table, console);
+  return scan_help_file(reader, table, console, &listener);
 }
+
+// The new file holds the old file's bytes from the first topic's head line
+// on at their old offsets, as the index area ends in front of that line.
+// They are copied into the new file, from a second handle on the old one,
+// as soon as the scan has found the line: the system copies them and starts
+// writing them to the disk while the scan and the check go on. A refused
+// index drops the new file unseen; a failed copy is reported where a failed
+// write of the new file always was.
+class EarlyTail final : public FirstHeadListener {
+ public:
+  EarlyTail(DataFiles& files, const std::string& path) : files_(files), path_(path) {}
+
+  void first_head_found(std::uint64_t line_start) override {
+    first_head_ = line_start;
+    new_file_ = begin_new_file(files_, path_);
+    std::unique_ptr<platform::File> old_file = files_.fs().open(path_, platform::OpenMode::Read);
+    static std::array<char, kHelpReadBuffer> buffer;
+    copied_ = new_file_ && old_file && new_file_->seek(line_start) &&
+              new_file_->copy_rest_of(*old_file, line_start, buffer);
+  }
+
+  // Where the copied bytes begin; nullopt when the scan found no topic.
+  std::optional<std::uint64_t> first_head() const { return first_head_; }
+  bool copied() const { return copied_; }
+  std::unique_ptr<platform::Replacement>& new_file() { return new_file_; }
+
+  // The new file is synced before it takes the old one's name, so a crash
+  // leaves the old help file or the new one, each whole. The rename is not
+  // waited for: a rename the disk loses leaves the old file in place, which
+  // a later run indexes again.
+  static std::unique_ptr<platform::Replacement> begin_new_file(DataFiles& files,
+                                                               const std::string& path) {
+    return files.fs().begin_replace(path, false, platform::RenameSync::Lazy);
+  }
+
+ private:
+  DataFiles& files_;
+  const std::string& path_;
+  std::optional<std::uint64_t> first_head_;
+  std::unique_ptr<platform::Replacement> new_file_;
+  bool copied_ = false;
+};
 
 // Refuses an area that the file cannot take without losing a topic.
 bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
@@ -51,11 +95,11 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
   return true;
 }
 
-// The cross-reference check rides along with the copy, so that the new file
-// is not read once more; its messages wait until the file is in place, as
-// they follow the index's. A file whose check says more than this is checked
-// from the new file instead, once written, so that the messages never fill
-// the memory.
+// The cross-reference check reads the copied bytes once more from the old
+// file, as the copy itself stays inside the system; its messages wait until
+// the file is in place, as they follow the index's. A file whose check says
+// more than this is checked from the new file instead, once written, so
+// that the messages never fill the memory.
 constexpr std::size_t kMostHeldCheckOutput = 64 * 1024;
 
 class CheckAlongTheCopy {
@@ -74,6 +118,8 @@ class CheckAlongTheCopy {
 
   // False once it has given up; the file must then be checked on its own.
   bool done() const { return !given_up_; }
+  // True until the text has ended or the check has given up.
+  bool wants_more() const { return going(); }
   const std::string& messages() const { return held_.text(); }
 
  private:
@@ -92,21 +138,47 @@ class CheckAlongTheCopy {
   bool given_up_ = false;
 };
 
+// Copies length bytes of from, from its offset on, into to at its position.
+bool copy_range(platform::File& from, std::uint64_t offset, std::uint64_t length,
+                platform::File& to, std::span<char> buffer) {
+  if (!from.seek(offset)) return false;
+  while (length > 0) {
+    long n = from.read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size())));
+    if (n <= 0) return false;
+    if (!to.write(buffer.data(), static_cast<std::size_t>(n))) return false;
+    length -= static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
 // The new file: the area, then the old file's bytes from where the area
 // ends. It takes the old file's place only when complete, so that a stop at
 // any moment leaves the old file or the new one.
-bool write_new_file(platform::File& old_file, const IndexArea& area,
+// The bytes from the first topic's head line on are in it already when the
+// scan found one; else the system copies the old bytes from file to file
+// now and starts writing them to the disk. The check then reads them from
+// the old file while the disk is busy, so that the sync in commit() has
+// less to wait for.
+bool write_new_file(platform::File& old_file, const IndexArea& area, EarlyTail& tail,
                     platform::Replacement& new_file, CheckAlongTheCopy& check) {
-  if (!platform::write_dos_text(new_file, area.text) || !old_file.seek(area.length)) return false;
-  check.take(area.text);  // its bare line ends are what the check sees of CR LF
   static std::array<char, kHelpReadBuffer> buffer;
-  for (;;) {
+  if (!new_file.seek(0) || !platform::write_dos_text(new_file, area.text)) return false;
+  if (std::optional<std::uint64_t> first_head = tail.first_head()) {
+    if (!tail.copied() || !copy_range(old_file, area.length, *first_head - area.length, new_file, buffer)) {
+      return false;
+    }
+  } else if (!new_file.copy_rest_of(old_file, area.length, buffer)) {
+    return false;
+  }
+  check.take(area.text);  // its bare line ends are what the check sees of CR LF
+  if (!old_file.seek(area.length)) return false;
+  while (check.wants_more()) {
     long n = old_file.read(buffer.data(), buffer.size());
     if (n < 0) return false;
-    if (n == 0) return true;
-    if (!new_file.write(buffer.data(), static_cast<std::size_t>(n))) return false;
+    if (n == 0) break;
     check.take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
+  return true;
 }
 
 }  // namespace
@@ -121,7 +193,8 @@ int index_help_file(DataFiles& files, platform::Console& console) {
 
   console.say("Helpfile wird durchsucht...\n");
   static HelpTopicTable table;
-  HelpScanResult scan = scan_file(*file, table, console);
+  EarlyTail tail(files, path);
+  HelpScanResult scan = scan_file(*file, table, console, tail);
   if (scan.read_failed) {
     console.print("\aFatal: Helpfile %s kann nicht gelesen werden!\n", kHelpFile);
     return 1;
@@ -144,9 +217,10 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   console.say("Index wird geschrieben...\n");
   console.say("Verzeichnis wird sortiert...\n");
   console.write(sort_messages.text());
-  std::unique_ptr<platform::Replacement> new_file = files.fs().begin_replace(path, false);
+  std::unique_ptr<platform::Replacement>& new_file = tail.new_file();
+  if (!tail.first_head()) new_file = EarlyTail::begin_new_file(files, path);
   CheckAlongTheCopy check(table, console);
-  bool complete = new_file && write_new_file(*file, area, *new_file, check);
+  bool complete = new_file && write_new_file(*file, area, tail, *new_file, check);
   // The old file is closed before the new one takes its place: Windows
   // renames over no file that is still open.
   file.reset();

@@ -28,7 +28,8 @@ bool is_index_head(std::string_view piece) {
 
 class HelpScan {
  public:
-  HelpScan(HelpTopicTable& table, platform::Console& console) : table_(table), console_(console) {
+  HelpScan(HelpTopicTable& table, platform::Console& console, FirstHeadListener* listener)
+      : table_(table), console_(console), listener_(listener) {
     table_.count = 0;
   }
 
@@ -40,7 +41,23 @@ class HelpScan {
     starts_line_ = piece.ends_with('\n');
     std::string_view text = piece.substr(0, piece.find('\0'));
     if (is_head(text) && !is_index_head(text)) record_topic(text, end);
-    count_line(text);
+    count_line(text, text.size());
+  }
+
+  // A piece without NUL or CR; its line end, if it has one, is not in
+  // text. Heads take the general way.
+  void handle_plain_piece(std::string_view text, bool line_end, std::uint64_t start,
+                          std::uint64_t end) {
+    if (text.starts_with("\\\\")) {
+      char piece[kHelpPieceLength + 1];
+      std::memcpy(piece, text.data(), text.size());
+      if (line_end) piece[text.size()] = '\n';
+      handle_piece(std::string_view(piece, text.size() + (line_end ? 1 : 0)), start, end);
+      return;
+    }
+    if (starts_line_) line_start_ = start;
+    starts_line_ = line_end;
+    count_line(text, text.size() + (line_end ? 1 : 0));
   }
 
   HelpScanResult result() const { return result_; }
@@ -84,12 +101,17 @@ class HelpScan {
     topic.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
     // A head can be a later piece of a long line; the index must not reach
     // into that line, or the next run would cut it into other pieces.
-    if (table_.count == 0) result_.first_head = line_start_;
+    if (table_.count == 0) {
+      result_.first_head = line_start_;
+      if (listener_ != nullptr) listener_->first_head_found(line_start_);
+    }
     ++table_.count;
     width_warned_ = false;
   }
 
-  void count_line(std::string_view piece) {
+  // The piece's text and its width, the line end counted (which the text
+  // may leave out).
+  void count_line(std::string_view piece, std::size_t width) {
     if (result_.lines % kHelpProgressLines == 0) print_progress_line(console_, result_.lines);
     result_.lines = next_line_number(result_.lines);
     ++page_line_;
@@ -99,10 +121,12 @@ class HelpScan {
       page_line_ = 0;
     }
     if (page_line_ > 0 && page_line_ % kHelpPageLines == 1) blank_page_ = true;
-    std::size_t width = piece.size();
     if (width > 2) blank_page_ = false;
-    if (width > kMaxLineWidth) width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
-    if (width > kMaxLineWidth && !width_warned_) {
+    // A topic is warned of its first wide line only; carets are not shown,
+    // so they do not count.
+    if (width <= kMaxLineWidth || width_warned_) return;
+    width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
+    if (width > kMaxLineWidth) {
       console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n",
                      keyword(table_.count - 1), result_.lines);
       width_warned_ = true;
@@ -111,6 +135,7 @@ class HelpScan {
 
   HelpTopicTable& table_;
   platform::Console& console_;
+  FirstHeadListener* listener_;
   HelpScanResult result_;
   std::uint64_t line_start_ = 0;  // where the line of the current piece begins
   bool starts_line_ = true;       // the next piece begins a line
@@ -122,11 +147,15 @@ class HelpScan {
 }  // namespace
 
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
-                              platform::Console& console) {
-  HelpScan scan(table, console);
+                              platform::Console& console, FirstHeadListener* listener) {
+  HelpScan scan(table, console, listener);
   char piece[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
     std::uint64_t start = reader.position();
+    if (std::optional<platform::DosTextReader::PlainPiece> plain = reader.plain_piece(kHelpPieceLength)) {
+      scan.handle_plain_piece(plain->text, plain->line_end, start, reader.position());
+      continue;
+    }
     std::size_t length = reader.read_line(piece, kHelpPieceLength);
     if (length == 0) break;
     scan.handle_piece(std::string_view(piece, length), start, reader.position());

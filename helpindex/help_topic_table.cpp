@@ -50,11 +50,15 @@ std::uint64_t upcase_bytes(std::uint64_t word) {
 }  // namespace
 
 KeywordLookup::Key KeywordLookup::key_of(std::string_view text) {
-  unsigned char bytes[16] = {};
-  std::memcpy(bytes, text.data(), std::min(text.size(), HelpTopicTable::kKeywordLength + 1));
+  std::array<char, 16> bytes{};
+  std::memcpy(bytes.data(), text.data(), std::min(text.size(), HelpTopicTable::kKeywordLength + 1));
+  return key_of_padded(bytes);
+}
+
+KeywordLookup::Key KeywordLookup::key_of_padded(const std::array<char, 16>& text) {
   Key key;
-  std::memcpy(&key.first, bytes, 8);
-  std::memcpy(&key.second, bytes + 8, 8);
+  std::memcpy(&key.first, text.data(), 8);
+  std::memcpy(&key.second, text.data() + 8, 8);
   key.first = upcase_bytes(key.first);
   key.second = upcase_bytes(key.second);
   return key;
@@ -68,19 +72,26 @@ std::size_t KeywordLookup::slot_of(const Key& key) {
 
 KeywordLookup::KeywordLookup(const HelpTopicTable& table) {
   static_assert(kSlots == std::size_t{1} << 10 && kSlots > 2 * HelpTopicTable::kCapacity);
+  slots_.fill(kEmpty);
   for (int i = 0; i < table.count; ++i) {
     const char* keyword = table.entries[i].keyword;
     const Key key = key_of(std::string_view(keyword, ::strnlen(keyword, sizeof(HelpTopic::keyword))));
     std::size_t slot = slot_of(key);
-    while (slots_[slot].used && !(slots_[slot].key == key)) slot = (slot + 1) % kSlots;
-    slots_[slot] = {key, true};
+    while (!(slots_[slot] == kEmpty) && !(slots_[slot] == key)) slot = (slot + 1) % kSlots;
+    slots_[slot] = key;
   }
 }
 
 bool KeywordLookup::contains(std::string_view text) const {
-  const Key wanted = key_of(text);
-  for (std::size_t slot = slot_of(wanted); slots_[slot].used; slot = (slot + 1) % kSlots) {
-    if (slots_[slot].key == wanted) return true;
+  std::array<char, 16> bytes{};
+  std::memcpy(bytes.data(), text.data(), std::min(text.size(), HelpTopicTable::kKeywordLength + 1));
+  return contains_padded(bytes);
+}
+
+bool KeywordLookup::contains_padded(const std::array<char, 16>& text) const {
+  const Key wanted = key_of_padded(text);
+  for (std::size_t slot = slot_of(wanted); !(slots_[slot] == kEmpty); slot = (slot + 1) % kSlots) {
+    if (slots_[slot] == wanted) return true;
   }
   return false;
 }

@@ -55,6 +55,9 @@ class KeywordLookup {
   explicit KeywordLookup(const HelpTopicTable& table);
   // True when some recorded keyword equals text.
   bool contains(std::string_view text) const;
+  // The same for a text of at most kKeywordLength + 1 characters, none of
+  // them NUL, followed by zeros up to the array's end.
+  bool contains_padded(const std::array<char, 16>& text) const;
 
  private:
   // A power of two, more than twice the table's capacity, so probe runs
@@ -69,13 +72,14 @@ class KeywordLookup {
     friend bool operator==(const Key&, const Key&) = default;
   };
   static Key key_of(std::string_view text);
+  static Key key_of_padded(const std::array<char, 16>& text);
   static std::size_t slot_of(const Key& key);
 
-  struct Slot {
-    Key key;
-    bool used = false;
-  };
-  std::array<Slot, kSlots> slots_{};
+  // An empty slot holds a key no text gives: the bytes past the eleventh
+  // of a real key are zero. Sixteen bytes a slot, so that a slot never
+  // spans two cache lines.
+  static constexpr Key kEmpty{~std::uint64_t{0}, ~std::uint64_t{0}};
+  std::array<Key, kSlots> slots_;
 };
 
 }  // namespace zenk

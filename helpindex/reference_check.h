@@ -29,16 +29,18 @@ class ReferenceCheck {
  private:
   enum class State { Outside, Open, TooLong };
 
-  void take_within_line(const char* p, const char* end);
+  const char* take_open(const char* p, const char* end);
   void caret();
   void line_end();
-  void add(const char* p, const char* end);
+  void pass_line_ends(std::size_t count);
 
   KeywordLookup keywords_;
   platform::Console& console_;
   State state_ = State::Outside;
-  // Only the first ten characters are looked up; the rest are only counted.
-  std::array<char, HelpTopicTable::kKeywordLength + 1> text_{};
+  // Only the first ten characters are looked up, up to a NUL, which ends the
+  // text; the rest are only counted. Zeros fill the rest of the array.
+  std::array<char, 16> text_{};
+  std::size_t kept_ = 0;
   std::size_t length_ = 0;
   // Line ends read so far; 32 bits that wrap rather than overflow, shown as
   // the signed number the messages have always shown.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 
 namespace zenk {
 namespace {
@@ -76,6 +78,38 @@ TEST(ReferenceCheck, Cases) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(warnings_for(c.text, table), c.warnings) << c.text;
+  }
+}
+
+// Runs of many bytes are searched in wider steps than short ones; the
+// messages must not depend on how the file's bytes are handed in.
+TEST(ReferenceCheck, SameMessagesWhateverTheRuns) {
+  HelpTopicTable table = table_of({"HELP", "ABCDEFGHIJ", "Beacon", "x"});
+  const std::string pieces[] = {
+      "see ^help^ and ^BEACON^\r\n", "^Unknown1^", "^ABCDEFGHIJKLMN^", "^XBCDEFGHIJ^",
+      "^^", "^x^^help^", "press ^Z to end\r\n", "^Help\0xyz^"s, "^Se\0c^"s, "\r\n", "\n",
+      "plain text of a line that runs past sixteen bytes ", "^Beac\ron^", "^Beacon\r\n",
+      "^QBCDEFGHIJKLMNOP", "^abcdefghij^", "^abcdefghijk^", "a^b", "\r\r\n"};
+  std::string text;
+  unsigned seed = 7;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += pieces[(seed >> 16) % std::size(pieces)];
+  }
+  auto messages = [&](std::size_t run) {
+    platform::StringConsole console;
+    ReferenceCheck check(table, console);
+    for (std::size_t at = 0; at < text.size(); at += run) {
+      check.take(std::string_view(text).substr(at, run));
+    }
+    return console.text();
+  };
+  const std::string whole = messages(text.size());
+  EXPECT_NE(whole.find("nicht im Index"), std::string::npos);
+  EXPECT_NE(whole.find("zu lang"), std::string::npos);
+  EXPECT_NE(whole.find("nicht geschlossen"), std::string::npos);
+  for (std::size_t run : {1, 7, 16, 17, 4096}) {
+    EXPECT_EQ(messages(run), whole) << run;
   }
 }
 

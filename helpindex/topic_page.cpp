@@ -1,6 +1,8 @@
 #include "helpindex/topic_page.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -67,27 +69,48 @@ class TopicPage {
 
 void append_topic_page(const HelpTopicTable& table, std::string& text,
                        platform::Console& console) {
-  // Each keyword upper-cased once, so the passes compare plain bytes.
+  // Each keyword upper-cased once, then the keywords in order, equal ones
+  // in the order of the file.
   static std::array<FoldedKeyword, HelpTopicTable::kCapacity> folded;
-  for (int i = 0; i < table.count; ++i) folded[i] = fold_keyword(table.entries[i].keyword);
+  static std::array<int, HelpTopicTable::kCapacity> order;
+  const std::size_t count = static_cast<std::size_t>(table.count);
+  for (std::size_t i = 0; i < count; ++i) {
+    folded[i] = fold_keyword(table.entries[i].keyword);
+    order[i] = static_cast<int>(i);
+  }
+  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), [](int a, int b) {
+    return folded[a] < folded[b] || (folded[a] == folded[b] && a < b);
+  });
+  auto folded_at = [](std::size_t position) { return folded[order[position]]; };
 
+  // One pass a keyword, as the page has always been made: each pass takes
+  // the least keyword above the one before, the first in the file among
+  // equal ones, and warns once for every further keyword equal to the one
+  // before. Keywords at or below the one the passes start from, and at or
+  // above the one they end with, are never taken; a pass that finds none
+  // takes the end one again.
   TopicPage page(text);
+  const FoldedKeyword above_all = fold_keyword(kAboveAll);
   const char* previous = kBelowAll;
   FoldedKeyword previous_folded = fold_keyword(kBelowAll);
+  struct ByKeyword {
+    bool operator()(int a, const FoldedKeyword& key) const { return folded[a] < key; }
+    bool operator()(const FoldedKeyword& key, int a) const { return key < folded[a]; }
+  };
+  const auto first = order.begin();
+  const auto last = order.begin() + static_cast<std::ptrdiff_t>(count);
   for (int pass = 0; pass < table.count; ++pass) {
     if (pass % kProgressPasses == 0) console.print("Stichwort %d\r", pass);
+    const auto [low, high] = std::equal_range(first, last, previous_folded, ByKeyword{});
+    for (auto extra = low + (low != high ? 1 : 0); extra < high; ++extra) {
+      console.print("Warnung: Stichwort %s doppelt\n", previous);
+    }
+    const std::size_t next = static_cast<std::size_t>(high - first);
     const char* best = kAboveAll;
-    FoldedKeyword best_folded = fold_keyword(kAboveAll);
-    bool seen = false;
-    for (int i = 0; i < table.count; ++i) {
-      const FoldedKeyword& keyword = folded[i];
-      if (previous_folded == keyword) {
-        if (seen) console.print("Warnung: Stichwort %s doppelt\n", previous);
-        seen = true;
-      } else if (previous_folded < keyword && keyword < best_folded) {
-        best = table.entries[i].keyword;
-        best_folded = keyword;
-      }
+    FoldedKeyword best_folded = above_all;
+    if (next < count && folded_at(next) < above_all) {
+      best = table.entries[order[next]].keyword;
+      best_folded = folded_at(next);
     }
     previous = best;
     previous_folded = best_folded;

@@ -23,7 +23,7 @@ bool Replacement::copy_rest_of(File& source, std::uint64_t offset, std::span<cha
 
 bool FileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
                               bool owner_only) {
-  std::unique_ptr<Replacement> file = begin_replace(path, owner_only);
+  std::unique_ptr<Replacement> file = begin_replace(path, owner_only, RenameSync::Folder);
   return file && file->write(reinterpret_cast<const char*>(data.data()), data.size()) &&
          file->commit();
 }

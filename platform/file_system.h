@@ -50,6 +50,15 @@ struct FileStamp {
   int year, month, day, hour, minute, second;
 };
 
+// Whether commit() also syncs the folder after the rename. The new file's
+// bytes are synced before the rename either way, so a crash leaves the old
+// file or the new one, each complete; syncing the folder makes the rename
+// itself outlast a crash as soon as commit() returns.
+enum class RenameSync {
+  Folder,  // commit() returns once the rename is on the disk
+  Lazy,    // the system writes the rename out in its own time
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -61,10 +70,10 @@ class FileSystem {
   // replaced). The new file keeps the old one's permission bits (and owner
   // and group where allowed); with owner_only it is owner-only (0600),
   // whatever the old file allowed. A new file gets the usual permissions.
-  virtual std::unique_ptr<Replacement> begin_replace(const std::string& path,
-                                                     bool owner_only) = 0;
-  // The whole of data through begin_replace: either the new bytes are in
-  // place or the old file is untouched.
+  virtual std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only,
+                                                     RenameSync rename_sync) = 0;
+  // The whole of data through begin_replace, the rename synced: either the
+  // new bytes are in place or the old file is untouched.
   bool replace_file(const std::string& path, std::span<const std::uint8_t> data,
                     bool owner_only);
   virtual std::optional<FileStamp> modified(const std::string& path) = 0;
@@ -83,7 +92,8 @@ class RealFileSystem final : public FileSystem {
   explicit RealFileSystem(bool unnamed_new_files = true) : unnamed_new_files_(unnamed_new_files) {}
 
   std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
-  std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only) override;
+  std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only,
+                                             RenameSync rename_sync) override;
   std::optional<FileStamp> modified(const std::string& path) override;
   bool remove(const std::string& path) override;
 
@@ -125,7 +135,8 @@ class VirtualFileSystem final : public FileSystem {
   bool killed() const { return killed_; }
 
   std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
-  std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only) override;
+  std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only,
+                                             RenameSync rename_sync) override;
   std::optional<FileStamp> modified(const std::string& path) override;
   bool remove(const std::string& path) override;
 

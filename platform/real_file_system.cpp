@@ -199,11 +199,12 @@ struct Heritage {
 class FileReplacement final : public Replacement {
  public:
   static std::unique_ptr<FileReplacement> create(const std::string& target, Heritage heritage,
-                                                 bool unnamed) {
+                                                 bool unnamed, RenameSync rename_sync) {
     if (unnamed) {
       int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
       if (fd >= 0) {
-        return std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, ""));
+        return std::unique_ptr<FileReplacement>(
+            new FileReplacement(fd, target, heritage, "", rename_sync));
       }
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return nullptr;
     }
@@ -213,7 +214,8 @@ class FileReplacement final : public Replacement {
       std::string name = temporary_name(target);
       int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd >= 0) {
-        auto file = std::unique_ptr<FileReplacement>(new FileReplacement(fd, target, heritage, name));
+        auto file = std::unique_ptr<FileReplacement>(
+            new FileReplacement(fd, target, heritage, name, rename_sync));
         file->held_ = std::move(held);
         return file;
       }
@@ -227,8 +229,17 @@ class FileReplacement final : public Replacement {
   }
 
   long read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
-  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
-  bool seek(std::uint64_t offset) override { return file_.seek(offset); }
+
+  bool write(const char* data, std::size_t size) override {
+    if (!file_.write(data, size)) return false;
+    start_writeback(size, false);
+    return true;
+  }
+
+  bool seek(std::uint64_t offset) override {
+    written_ = unsynced_ = offset;
+    return file_.seek(offset);
+  }
 
   // From one file on the disk to another the system copies without
   // bringing the bytes through the program.
@@ -238,8 +249,14 @@ class FileReplacement final : public Replacement {
     loff_t from = static_cast<loff_t>(offset);
     for (bool first = true;; first = false) {
       ssize_t n = ::copy_file_range(disk_file->fd(), &from, file_.fd(), nullptr, 1 << 30, 0);
-      if (n == 0) return true;
-      if (n > 0) continue;
+      if (n == 0) {
+        start_writeback(0, true);
+        return true;
+      }
+      if (n > 0) {
+        written_ += static_cast<std::uint64_t>(n);
+        continue;
+      }
       if (errno == EINTR) continue;
       // Not between these two files: the plain way, from where it stopped.
       if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
@@ -266,13 +283,18 @@ class FileReplacement final : public Replacement {
     if (!renamed) return false;  // the destructor removes the temporary name
     named_.clear();
     committed_ = true;
-    sync_directory(directory_of(target_));
+    if (rename_sync_ == RenameSync::Folder) sync_directory(directory_of(target_));
     return true;
   }
 
  private:
-  FileReplacement(int fd, std::string target, Heritage heritage, std::string named)
-      : file_(fd), target_(std::move(target)), heritage_(heritage), named_(std::move(named)) {}
+  FileReplacement(int fd, std::string target, Heritage heritage, std::string named,
+                  RenameSync rename_sync)
+      : file_(fd),
+        target_(std::move(target)),
+        heritage_(heritage),
+        named_(std::move(named)),
+        rename_sync_(rename_sync) {}
 
   // Gives the unnamed file a temporary name beside the target. The name
   // lives only until the rename right after this, the one moment a kill
@@ -293,11 +315,31 @@ class FileReplacement final : public Replacement {
     return false;
   }
 
+  // A large file is handed to the disk in steps as it is written, so that
+  // the disk writes while the program goes on, and the sync in commit()
+  // waits only for the last step; all of it when a copy inside the system
+  // has ended. It starts the writing and waits for none.
+  void start_writeback(std::size_t size, bool all) {
+    written_ += size;
+#if defined(SYNC_FILE_RANGE_WRITE)
+    constexpr std::uint64_t kStep = 1 << 20;
+    if (written_ - unsynced_ < (all ? 1 : kStep)) return;
+    (void)::sync_file_range(file_.fd(), static_cast<off_t>(unsynced_),
+                            static_cast<off_t>(written_ - unsynced_), SYNC_FILE_RANGE_WRITE);
+    unsynced_ = written_;
+#else
+    (void)all;
+#endif
+  }
+
   PosixFile file_;
+  std::uint64_t written_ = 0;   // where the next write goes
+  std::uint64_t unsynced_ = 0;  // where the bytes not yet handed to the disk begin
   std::string target_;
   Heritage heritage_;
   std::string named_;  // the temporary name while the file has one
   std::unique_ptr<StopSignalsHeld> held_;
+  RenameSync rename_sync_;
   bool committed_ = false;
 };
 
@@ -325,7 +367,8 @@ std::optional<std::string> follow_trusted_links(std::string path) {
 }  // namespace
 
 std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path,
-                                                           bool owner_only) {
+                                                           bool owner_only,
+                                                           RenameSync rename_sync) {
   std::optional<std::string> target = follow_trusted_links(find_on_disk(path));
   if (!target) return nullptr;
 
@@ -353,7 +396,7 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
     heritage.mode = 0666 & ~mask;
   }
   if (owner_only) heritage.mode = 0600;
-  return FileReplacement::create(*target, heritage, unnamed_new_files_);
+  return FileReplacement::create(*target, heritage, unnamed_new_files_, rename_sync);
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

@@ -101,7 +101,7 @@ TEST(RealFileSystem, ReplacementIsInvisibleUntilCommitAndReadsBack) {
   write_file(dir / "F", "old");
   RealFileSystem fs;
   {
-    auto r = fs.begin_replace(dir / "F", false);
+    auto r = fs.begin_replace(dir / "F", false, RenameSync::Folder);
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(r->write("new bytes", 9));
     EXPECT_EQ(read_file(dir / "F"), "old");
@@ -114,7 +114,7 @@ TEST(RealFileSystem, ReplacementIsInvisibleUntilCommitAndReadsBack) {
   }
   EXPECT_EQ(read_file(dir / "F"), "new bytes");
   {
-    auto dropped = fs.begin_replace(dir / "F", false);
+    auto dropped = fs.begin_replace(dir / "F", false, RenameSync::Folder);
     ASSERT_TRUE(dropped->write("x", 1));
   }
   EXPECT_EQ(read_file(dir / "F"), "new bytes");
@@ -210,7 +210,7 @@ TEST(RealFileSystem, LinksAreFollowedOnlyWhenTheyBelongToThisUserOrRoot) {
   }
   write_file(dir / "TARGET", "kept");
   EXPECT_FALSE(fs.replace_file(dir / "FOREIGN", kNew, false));
-  EXPECT_EQ(fs.begin_replace(dir / "FOREIGN", false), nullptr);
+  EXPECT_EQ(fs.begin_replace(dir / "FOREIGN", false, RenameSync::Folder), nullptr);
   EXPECT_EQ(read_file(dir / "TARGET"), "kept");
   EXPECT_TRUE(S_ISLNK(mode_of(dir / "FOREIGN")));
   // A trusted link to the foreign one does not get round it.
@@ -229,7 +229,7 @@ TEST(RealFileSystem, NamedTemporaryFileIsNeverLeftByAStopSignal) {
   write_file(dir / "F", "old");
   RealFileSystem fs(false);
   {
-    auto dropped = fs.begin_replace(dir / "F", false);
+    auto dropped = fs.begin_replace(dir / "F", false, RenameSync::Folder);
     ASSERT_NE(dropped, nullptr);
     EXPECT_EQ(entries(dir.path()), 2u);  // the hidden name
   }
@@ -247,7 +247,7 @@ TEST(RealFileSystem, NamedTemporaryFileIsNeverLeftByAStopSignal) {
         rlimit no_core{0, 0};
         ::setrlimit(RLIMIT_CORE, &no_core);
         RealFileSystem child_fs(false);
-        auto r = child_fs.begin_replace(dir / "F", false);
+        auto r = child_fs.begin_replace(dir / "F", false, RenameSync::Folder);
         if (!r || !r->write("stopped", 7)) ::_exit(3);
         ::raise(signal);  // held until the temporary name is gone
         if (commit) r->commit();

@@ -211,8 +211,10 @@ std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mod
   return file;
 }
 
+// The rename is always written through (MOVEFILE_WRITE_THROUGH): Windows
+// offers no cheaper way that keeps the old file or the new one whole.
 std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path,
-                                                           bool owner_only) {
+                                                           bool owner_only, RenameSync) {
   std::wstring target = widen(path);
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zenk::platform {
 
 bool DosTextReader::refill() {
@@ -53,7 +57,56 @@ const char* find_cr(const char* from, const char* to) {
   return cr != nullptr ? static_cast<const char*>(cr) : to;
 }
 
+bool is_line_special(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+// Where the first line end, CR or NUL stands in [from, from + size), or
+// size. Lines are short, so with SSE2 sixteen bytes are looked at at once,
+// the last sixteen overlapping those looked at before.
+std::size_t first_line_special(const char* from, std::size_t size) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  auto specials = [](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                     _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
+  };
+  for (; i + 16 <= size; i += 16) {
+    if (const unsigned found = specials(from + i)) return i + static_cast<unsigned>(__builtin_ctz(found));
+  }
+  if (i < size && size >= 16) {
+    const unsigned found = specials(from + size - 16);
+    return found != 0 ? size - 16 + static_cast<unsigned>(__builtin_ctz(found)) : size;
+  }
+#endif
+  while (i < size && !is_line_special(from[i])) ++i;
+  return i;
+}
+
 }  // namespace
+
+std::optional<DosTextReader::PlainPiece> DosTextReader::plain_piece(std::size_t max_chars) {
+  const char* from = buffer_.data() + next_;
+  const std::size_t available = filled_ - next_;
+  // A CR in front of the line end is not counted.
+  const std::size_t text = first_line_special(from, std::min(available, max_chars + 1));
+  if (text >= max_chars) {
+    next_ += max_chars;
+    return PlainPiece{std::string_view(from, max_chars), false};
+  }
+  if (text == available) return std::nullopt;
+  std::size_t taken = text + 1;
+  if (from[text] == '\r') {
+    if (text + 1 == available || from[text + 1] != '\n') return std::nullopt;
+    ++taken;
+  } else if (from[text] != '\n') {
+    return std::nullopt;
+  }
+  next_ += taken;
+  return PlainPiece{std::string_view(from, text), true};
+}
 
 std::size_t DosTextReader::read_line(char* dest, std::size_t max_chars) {
   std::size_t n = 0;

@@ -3,6 +3,7 @@
 // Ctrl-Z; writing turns each "\n" into CR LF. Positions are real offsets.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -28,6 +29,18 @@ class DosTextReader {
   // into dest and ends them with a NUL (dest must hold max_chars + 1 bytes).
   // Returns the number of characters stored, 0 at the end of the text.
   std::size_t read_line(char* dest, std::size_t max_chars);
+
+  // The next piece read_line(dest, max_chars) would give, when it is a
+  // plain one that the buffer holds whole: no NUL, no CR but one in front of
+  // the line end, and either a line end within max_chars characters (the
+  // line end counted) or max_chars characters without one. Moves past it
+  // and returns its text, the line end left out; nullopt, moving nowhere,
+  // for any other piece (read_line then takes it).
+  struct PlainPiece {
+    std::string_view text;
+    bool line_end;  // the piece ends its line
+  };
+  std::optional<PlainPiece> plain_piece(std::size_t max_chars);
 
   // The rest of the buffer as it stands in the file, for callers that scan
   // many characters at once: CR bytes included (the caller drops them), it

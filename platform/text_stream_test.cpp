@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zenk::platform {
@@ -33,6 +37,46 @@ TEST(DosTextReader, LineEndsCtrlZAndPieces) {
   EXPECT_EQ(lines_of("", 140), L{});
   // A small buffer gives the same lines as a large one.
   EXPECT_EQ(lines_of("A 1\r\nBB 2\r\n", 140, 3), (L{"A 1\n", "BB 2\n"}));
+}
+
+// Plain pieces are taken straight from the buffer; every piece, and where
+// it ends, must be what read_line gives, whatever the buffer holds.
+TEST(DosTextReader, PlainPiecesAreWhatReadLineGives) {
+  const std::string pieces[] = {"short\r\n", "\r\n", "\n", "bare line end\n",
+                                "cr\rinside\r\n", "nul\0inside\r\n", "cr at end\r",
+                                "cr cr\r\r\n", std::string(77, 'a') + "\r\n",
+                                std::string(78, 'b') + "\r\n", std::string(79, 'c') + "\r\n",
+                                std::string(80, 'd') + "\n", std::string(200, 'e') + "\r\n"};
+  std::string content;
+  unsigned seed = 11;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    content += pieces[(seed >> 16) % std::size(pieces)];
+  }
+  content += "\x1A" "after the end\r\n";
+  using Piece = std::pair<std::string, std::uint64_t>;  // text, position after it
+  auto read = [&](std::size_t buffer_size, bool plain) {
+    VirtualFileSystem fs;
+    fs.add("/f", content);
+    auto file = fs.open("/f", OpenMode::Read);
+    std::vector<char> buffer(buffer_size);
+    DosTextReader reader(*file, buffer);
+    std::vector<Piece> out;
+    char line[80];
+    for (;;) {
+      if (auto piece = plain ? reader.plain_piece(79) : std::nullopt) {
+        out.emplace_back(std::string(piece->text) + (piece->line_end ? "\n" : ""), reader.position());
+        continue;
+      }
+      std::size_t n = reader.read_line(line, 79);
+      if (n == 0) break;
+      out.emplace_back(std::string(line, n), reader.position());
+    }
+    return out;
+  };
+  for (std::size_t buffer_size : {1, 16, 81, 100, 65536}) {
+    EXPECT_EQ(read(buffer_size, true), read(buffer_size, false)) << buffer_size;
+  }
 }
 
 TEST(DosTextReader, PositionsCountRealBytes) {

@@ -138,7 +138,7 @@ std::unique_ptr<File> VirtualFileSystem::open(const std::string& path, OpenMode 
 }
 
 std::unique_ptr<Replacement> VirtualFileSystem::begin_replace(const std::string& path,
-                                                              bool owner_only) {
+                                                              bool owner_only, RenameSync) {
   Entry* e = find(path);
   if (e != nullptr && e->read_only) return nullptr;
   // An existing file keeps the name it has, whatever the case asked for.

@@ -146,8 +146,9 @@ void prepare_help(JobFolder& s, std::size_t text_bytes) {
 
 // A kill at the n-th call of each write-like system call, for every n up
 // to the run's last call. The only leftover allowed is a kill at the
-// rename that would have put the finished file in place.
-void kill_at_every_call(JobFolder& s) {
+// rename that would have put the finished file in place. syncs: the file,
+// and for the parameter file its folder as well.
+void kill_at_every_call(JobFolder& s, int syncs) {
   std::map<std::string, int> kills;
   for (std::string call : {"write", "pwrite64", "copy_file_range", "fsync", "fdatasync",
                            "fchmod", "fchown", "linkat", "rename", "renameat", "renameat2",
@@ -171,7 +172,7 @@ void kill_at_every_call(JobFolder& s) {
   }
   // The run was stopped while writing, syncing and renaming.
   EXPECT_GE(kills["write"], 2);
-  EXPECT_GE(kills["fsync"], 2);  // the file and its folder
+  EXPECT_GE(kills["fsync"], syncs);
   EXPECT_GE(kills["rename"] + kills["renameat"] + kills["renameat2"], 1);
 }
 
@@ -191,14 +192,14 @@ TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfACompile) {
   REQUIRE_STRACE();
   JobFolder s;
   prepare_compile(s);
-  kill_at_every_call(s);
+  kill_at_every_call(s, 2);
 }
 
 TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfTheHelpIndex) {
   REQUIRE_STRACE();
   JobFolder s;
   prepare_help(s, 300'000);
-  kill_at_every_call(s);
+  kill_at_every_call(s, 1);
 }
 
 // A file-size limit makes the write fail part-way: the "Fatal:" line, exit
