@@ -151,7 +151,8 @@ std::string generate_help(unsigned topics, unsigned lines_per_topic, std::uint32
   // Room for the index: an index line, a cell of the topic page and some
   // spare for every topic.
   const unsigned room = 40 * topics + 512;
-  for (unsigned used = 0; used < room; used += 42) help += "(room for the index of this file)   \r\n";
+  for (unsigned used = 0; used < room; used += 42)
+    help += "(room for the index of this file)   \r\n";
   for (unsigned t = 0; t < topics; ++t) {
     help += format("\\\\TOPIC%u\r\n", t);
     for (unsigned l = 1; l < lines_per_topic; ++l) {
@@ -166,8 +167,8 @@ std::string generate_help(unsigned topics, unsigned lines_per_topic, std::uint32
           break;
         }
         case HelpShape::TwoReferences:
-          help += format("Line %u: see ^TOPIC%u^ and ^topic%u^ for the details.", l, topic(),
-                         topic());
+          help +=
+              format("Line %u: see ^TOPIC%u^ and ^topic%u^ for the details.", l, topic(), topic());
           break;
         case HelpShape::LongLines: {
           // Two to four pieces of 79 characters, a reference in the first.

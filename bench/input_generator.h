@@ -17,9 +17,9 @@ std::string generate_ini(unsigned lines, std::uint32_t seed);
 std::string generate_hard_ini(unsigned lines, std::uint32_t seed);
 
 enum class HelpShape {
-  Plain,           // a cross-reference on every fourth line
-  TwoReferences,   // two cross-references on every line
-  LongLines,       // every line several 79-character pieces long
+  Plain,          // a cross-reference on every fourth line
+  TwoReferences,  // two cross-references on every line
+  LongLines,      // every line several 79-character pieces long
 };
 
 // A help file of `topics` topics of `lines_per_topic` lines each, head

@@ -138,9 +138,10 @@ void measure_compile(const char* name, const std::string& ini, unsigned lines) {
   auto start = Clock::now();
   for (int i = 0; i < rounds; ++i) compile_once();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%-10s in-process compile %9.0f lines/s, %lu allocations a compile "
-              "(%u lines, %zu bytes, %d rounds)\n",
-              name, lines * rounds / seconds, per_compile, lines, ini.size(), rounds);
+  std::printf(
+      "%-10s in-process compile %9.0f lines/s, %lu allocations a compile "
+      "(%u lines, %zu bytes, %d rounds)\n",
+      name, lines * rounds / seconds, per_compile, lines, ini.size(), rounds);
 }
 
 }  // namespace

@@ -17,20 +17,20 @@ struct WordDefault {
   std::uint16_t value;
 };
 
-constexpr std::array<std::size_t, 8> kSwitchesOn{
-    off::GERMAN, off::REMOTE, off::MHEADER, off::INSMODE,
-    off::SYSLOG, off::MOUSE,  off::FULLSTAT, off::BLINK};
+constexpr std::array<std::size_t, 8> kSwitchesOn{off::GERMAN,   off::REMOTE, off::MHEADER,
+                                                 off::INSMODE,  off::SYSLOG, off::MOUSE,
+                                                 off::FULLSTAT, off::BLINK};
 
-constexpr std::array<std::size_t, 4> kEndMarks{
-    off::MYCALL + 6, off::CONNECT + 6, off::CNOT + 6, off::MCALLS + 6};
+constexpr std::array<std::size_t, 4> kEndMarks{off::MYCALL + 6, off::CONNECT + 6, off::CNOT + 6,
+                                               off::MCALLS + 6};
 
 constexpr std::array<WordDefault, 26> kWordDefaults{{
-    {off::TPORTS, 7},    {off::BUFFER, 50},    {off::MBUFFER, 20},  {off::RBUFFER, 10},
-    {off::TBUFFER, 5},   {off::NBUFFER, 10},   {off::RS232, 1},     {off::SCCBASE, 0},
-    {off::SCCINT, 7},    {off::PACLEN, 256},   {off::TINFO, 2},     {off::IPOLL, 60},
-    {off::DAMA, 12},     {off::RETRY, 12},     {off::FRACK, 30},    {off::RESPTIME, 2},
-    {off::LINKTIME, 30}, {off::TQUIT, 30},     {off::DISCTIME, 360}, {off::MAXTXD, 30},
-    {off::SAVEPORTS, 2}, {off::VLINES, 25},    {off::VCOLUMNS, 80}, {off::D1LINES, 6},
+    {off::TPORTS, 7},    {off::BUFFER, 50},  {off::MBUFFER, 20},   {off::RBUFFER, 10},
+    {off::TBUFFER, 5},   {off::NBUFFER, 10}, {off::RS232, 1},      {off::SCCBASE, 0},
+    {off::SCCINT, 7},    {off::PACLEN, 256}, {off::TINFO, 2},      {off::IPOLL, 60},
+    {off::DAMA, 12},     {off::RETRY, 12},   {off::FRACK, 30},     {off::RESPTIME, 2},
+    {off::LINKTIME, 30}, {off::TQUIT, 30},   {off::DISCTIME, 360}, {off::MAXTXD, 30},
+    {off::SAVEPORTS, 2}, {off::VLINES, 25},  {off::VCOLUMNS, 80},  {off::D1LINES, 6},
     {off::D2LINES, 18},  {off::WWRAP, 80},
 }};
 

@@ -13,8 +13,8 @@ inline constexpr std::size_t kBlockSize = 5688;
 
 // Fixed offsets of the record. Every field is named once, here.
 namespace off {
-inline constexpr std::size_t ATTRIBUTES = 0;         // 39 words
-inline constexpr std::size_t WRITE = 78;             // 10 slots of 40 bytes
+inline constexpr std::size_t ATTRIBUTES = 0;  // 39 words
+inline constexpr std::size_t WRITE = 78;      // 10 slots of 40 bytes
 inline constexpr std::size_t WRITE_SLOT_SIZE = 40;
 inline constexpr std::size_t BLINK = 847;
 inline constexpr std::size_t TPORTS = 849;
@@ -32,23 +32,23 @@ inline constexpr std::size_t SCCBASE = 875;
 inline constexpr std::size_t SCCINT = 877;
 inline constexpr std::size_t SCCBASE2 = 879;
 inline constexpr std::size_t SCCINT2 = 881;
-inline constexpr std::size_t MYCALL = 883;           // room for 4 addresses
+inline constexpr std::size_t MYCALL = 883;  // room for 4 addresses
 inline constexpr std::size_t MYCALL_SIZE = 28;
 inline constexpr std::size_t CONNECT = 911;
 inline constexpr std::size_t DCALL = 918;
-inline constexpr std::size_t TEXT_LINES = 925;       // 7 slots of 80 bytes
+inline constexpr std::size_t TEXT_LINES = 925;  // 7 slots of 80 bytes
 inline constexpr std::size_t TEXT_LINE_SIZE = 80;
-inline constexpr std::size_t BADRESS = 1645;         // 5 lists of 70 bytes
-inline constexpr std::size_t LINK_ROUTE = 2065;      // 8 bytes
-inline constexpr std::size_t LINK_CALL = 2073;       // 8 addresses
-inline constexpr std::size_t LINK_MODE = 2129;       // 8 bytes
+inline constexpr std::size_t BADRESS = 1645;     // 5 lists of 70 bytes
+inline constexpr std::size_t LINK_ROUTE = 2065;  // 8 bytes
+inline constexpr std::size_t LINK_CALL = 2073;   // 8 addresses
+inline constexpr std::size_t LINK_MODE = 2129;   // 8 bytes
 inline constexpr std::size_t PWD_LINE1 = 2139;
 inline constexpr std::size_t PWD_LINE1_SIZE = 90;
 inline constexpr std::size_t PWD_LINE2 = 2229;
 inline constexpr std::size_t PWD_LINE2_SIZE = 9;
-inline constexpr std::size_t RCMD = 2239;            // blank, then text, NUL
+inline constexpr std::size_t RCMD = 2239;  // blank, then text, NUL
 inline constexpr std::size_t RCMD_SIZE = 90;
-inline constexpr std::size_t MONITOR = 2329;         // 32-bit mask
+inline constexpr std::size_t MONITOR = 2329;  // 32-bit mask
 inline constexpr std::size_t CNOT = 2333;
 inline constexpr std::size_t MCALLS = 2403;
 inline constexpr std::size_t MSELECT = 2473;
@@ -72,7 +72,7 @@ inline constexpr std::size_t ANSWER = 2491;
 inline constexpr std::size_t HDSENSE = 2492;
 inline constexpr std::size_t CMDPROMPT = 2493;
 inline constexpr std::size_t FULLSTAT = 2494;
-inline constexpr std::size_t TXDELAY = 2495;         // per-port arrays: 6 words
+inline constexpr std::size_t TXDELAY = 2495;  // per-port arrays: 6 words
 inline constexpr std::size_t TAIL = 2507;
 inline constexpr std::size_t DWAIT = 2519;
 inline constexpr std::size_t BEACON = 2531;
@@ -82,7 +82,7 @@ inline constexpr std::size_t QUARZIN = 2567;
 inline constexpr std::size_t MAXFRAME = 2579;
 inline constexpr std::size_t XMITOK = 2591;
 inline constexpr std::size_t PACLEN = 2603;
-inline constexpr std::size_t TINFO = 2605;           // also ITIME
+inline constexpr std::size_t TINFO = 2605;  // also ITIME
 inline constexpr std::size_t IPOLL = 2607;
 inline constexpr std::size_t RETRY = 2609;
 inline constexpr std::size_t FRACK = 2611;
@@ -129,8 +129,8 @@ struct ReservedRow {
   std::size_t offset;
   std::size_t size;
 };
-inline constexpr std::array<ReservedRow, 7> kReservedRows{{
-    {478, 369}, {848, 1}, {871, 4}, {1485, 160}, {1995, 70}, {2137, 2}, {2238, 1}}};
+inline constexpr std::array<ReservedRow, 7> kReservedRows{
+    {{478, 369}, {848, 1}, {871, 4}, {1485, 160}, {1995, 70}, {2137, 2}, {2238, 1}}};
 
 // PC text-mode colour attribute bytes of the 39 attribute words.
 inline constexpr std::array<std::uint8_t, 39> default_attributes{

@@ -18,17 +18,20 @@ class DefaultsTest : public ::testing::Test {
 };
 
 TEST_F(DefaultsTest, WordsAndBytesHoldTheirDefaults) {
-  struct Case { std::size_t offset; std::uint16_t word; };
+  struct Case {
+    std::size_t offset;
+    std::uint16_t word;
+  };
   const Case words[] = {
-      {off::TPORTS, 7},    {off::BUFFER, 50},    {off::MBUFFER, 20},   {off::RBUFFER, 10},
-      {off::TBUFFER, 5},   {off::CWID, 0},       {off::RS232, 1},      {off::COMBASE, 0},
-      {off::COMINT, 0},    {off::SCCPORTS, 0},   {off::SCCBASE, 0},    {off::SCCINT, 7},
-      {off::PACLEN, 256},  {off::TINFO, 2},      {off::IPOLL, 60},     {off::RETRY, 12},
-      {off::FRACK, 30},    {off::RESPTIME, 2},   {off::LINKTIME, 30},  {off::TQUIT, 30},
-      {off::DAMA, 12},     {off::DISCTIME, 360}, {off::D2LINES, 18},   {off::D1LINES, 6},
-      {off::VLINES, 25},   {off::VCOLUMNS, 80},  {off::SAVEPORTS, 2},  {off::WWRAP, 80},
-      {off::NBUFFER, 10},  {off::MAXTXD, 30},    {off::MONITOR, 0xFFFF}, {off::MONITOR + 2, 0},
-      {off::SIGNATURE, 0xAA55}, {off::INI_DATE, 0}, {off::INI_TIME, 0},
+      {off::TPORTS, 7},         {off::BUFFER, 50},    {off::MBUFFER, 20},     {off::RBUFFER, 10},
+      {off::TBUFFER, 5},        {off::CWID, 0},       {off::RS232, 1},        {off::COMBASE, 0},
+      {off::COMINT, 0},         {off::SCCPORTS, 0},   {off::SCCBASE, 0},      {off::SCCINT, 7},
+      {off::PACLEN, 256},       {off::TINFO, 2},      {off::IPOLL, 60},       {off::RETRY, 12},
+      {off::FRACK, 30},         {off::RESPTIME, 2},   {off::LINKTIME, 30},    {off::TQUIT, 30},
+      {off::DAMA, 12},          {off::DISCTIME, 360}, {off::D2LINES, 18},     {off::D1LINES, 6},
+      {off::VLINES, 25},        {off::VCOLUMNS, 80},  {off::SAVEPORTS, 2},    {off::WWRAP, 80},
+      {off::NBUFFER, 10},       {off::MAXTXD, 30},    {off::MONITOR, 0xFFFF}, {off::MONITOR + 2, 0},
+      {off::SIGNATURE, 0xAA55}, {off::INI_DATE, 0},   {off::INI_TIME, 0},
   };
   for (const Case& c : words) EXPECT_EQ(block.word(c.offset), c.word) << "offset " << c.offset;
 

@@ -34,7 +34,9 @@ void compile_address_line(const CompileLine& line, char* value) {
   switch (line.type) {
     case kw::CONNECT: parse_address(value, address_at(block, off::CONNECT)); break;
     // Room for four addresses only: CONNECT follows at once.
-    case kw::MYCALL: parse_address_list(value, list_at(block, off::MYCALL, off::MYCALL_SIZE)); break;
+    case kw::MYCALL:
+      parse_address_list(value, list_at(block, off::MYCALL, off::MYCALL_SIZE));
+      break;
     case kw::MCALLS: parse_address_list(value, list_at(block, off::MCALLS)); break;
     case kw::CNOT: parse_address_list(value, list_at(block, off::CNOT)); break;
     case kw::DCALL: set_dcall(line, value); break;

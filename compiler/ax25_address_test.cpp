@@ -43,7 +43,7 @@ TEST(ParseAddress, EncodesCallsignAndSsid) {
       {"AB", "82 84 40 40 40 40 60", 2},
       {"VIA NOCALL", "9C 9E 86 82 98 98 60", 10},
       {"v NOCALL", "9C 9E 86 82 98 98 60", 8},
-      {"VIA", "AC 92 82 40 40 40 60", 3},        // no blank behind: a callsign
+      {"VIA", "AC 92 82 40 40 40 60", 3},  // no blank behind: a callsign
       {"VIA,NOCALL", "AC 92 82 40 40 40 60", 4},
       {"VIAX NOCALL", "AC 92 82 B0 40 40 60", 5},
       {"va NOCALL", "9C 9E 86 82 98 98 60", 9},  // the A counts without an I
@@ -53,7 +53,7 @@ TEST(ParseAddress, EncodesCallsignAndSsid) {
       {"NOCALLXY-3", "9C 9E 86 82 98 98 60", 10},  // suffix after an over-long call is lost
       {"NODE RELAY", "9C 9E 88 8A 40 40 60", 5},
       {" ,\rAB-1 , X", "82 84 40 40 40 40 62", 10},
-      {"\x84x", "08 B0 40 40 40 40 60", 2},      // bytes above 127 are taken, shifted
+      {"\x84x", "08 B0 40 40 40 40 60", 2},  // bytes above 127 are taken, shifted
       {"-5", "40 40 40 40 40 40 6A", 2},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,9 @@ TEST(CopyLinkAddress, ClearsEndMarkAndBitSeven) {
 class AddressLines : public ::testing::Test, public ValueLineFixture {
  protected:
   void line(std::uint16_t type, std::string_view value) { run(compile_address_line, type, value); }
-  std::string record_at(std::size_t offset) const { return hex(storage.data() + offset, kAddressSize); }
+  std::string record_at(std::size_t offset) const {
+    return hex(storage.data() + offset, kAddressSize);
+  }
   // The SSID bytes of the records of a list.
   std::vector<std::uint8_t> ssids(std::size_t offset, std::size_t records) const {
     std::vector<std::uint8_t> out;
@@ -147,7 +149,8 @@ TEST_F(AddressLines, ShorterLineOverwritesOnlyItsRecords) {
 
 TEST_F(AddressLines, EmptyValuesChangeNothing) {
   const std::string before = bytes_at(0, kBlockSize);
-  for (std::uint16_t type : {kw::MYCALL, kw::CONNECT, kw::MCALLS, kw::CNOT, kw::BADRESS, kw::LINKS}) {
+  for (std::uint16_t type :
+       {kw::MYCALL, kw::CONNECT, kw::MCALLS, kw::CNOT, kw::BADRESS, kw::LINKS}) {
     line(type, "");
     line(type, "VIA ");
   }
@@ -180,18 +183,18 @@ TEST_F(AddressLines, DcallNeedsThreeCharacters) {
     bool reported;
   };
   const Case cases[] = {
-      {"NODE RELAY", kNode, false},
-      {"AB-1", "82 84 40 40 40 40 62", false},
+      {"NODE RELAY", kNode, false},           {"AB-1", "82 84 40 40 40 40 62", false},
       {"AB", "82 84 40 40 40 40 60", true},  // stored all the same
       {"", "82 84 40 40 40 40 60", true},    // nothing written
-      {"A ", "82 40 40 40 40 40 60", true},    // separators behind count as well
+      {"A ", "82 40 40 40 40 40 60", true},  // separators behind count as well
       {"A  ", "82 40 40 40 40 40 60", false},
   };
   for (const Case& c : cases) {
     console.clear();
     line(kw::DCALL, c.value);
     EXPECT_EQ(record_at(off::DCALL), c.record) << c.value;
-    const std::string report = "Zeile " + std::to_string(state.line_number) + " falsch: DCALL " + c.value + "\n";
+    const std::string report =
+        "Zeile " + std::to_string(state.line_number) + " falsch: DCALL " + c.value + "\n";
     EXPECT_EQ(console.text(), c.reported ? report : "") << c.value;
   }
 }

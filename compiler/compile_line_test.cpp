@@ -18,12 +18,12 @@ TEST(FindKeyword, AbbreviationsResolveToTheFirstEntryInTableOrder) {
     std::uint16_t type;
   };
   const Case cases[] = {
-      {"M", 8},         {"C", 7},        {"CN", 17},       {"LINK", 12},    {"T", 54},
-      {"ST", 1},        {"S", 1},        {"E", 38},        {"SCCBASE", 102}, {"SCCINT", 103},
-      {"SCCBASE2", 104}, {"D", 15},      {"X", 3},         {"MAX", 61},     {"LO", 27},
-      {"LOG", 32},      {"PACLEN", 92},  {"pac", 92},      {"PaClEn", 92},  {"COMINT", 107},
-      {"PACLENS", 0},   {"O", 0},        {"OTTO", 0},      {"PACLEN,128", 0}, {"PACLEN=128", 0},
-      {"\x8e", 0},      {"", 0},
+      {"M", 8},          {"C", 7},       {"CN", 17},  {"LINK", 12},      {"T", 54},
+      {"ST", 1},         {"S", 1},       {"E", 38},   {"SCCBASE", 102},  {"SCCINT", 103},
+      {"SCCBASE2", 104}, {"D", 15},      {"X", 3},    {"MAX", 61},       {"LO", 27},
+      {"LOG", 32},       {"PACLEN", 92}, {"pac", 92}, {"PaClEn", 92},    {"COMINT", 107},
+      {"PACLENS", 0},    {"O", 0},       {"OTTO", 0}, {"PACLEN,128", 0}, {"PACLEN=128", 0},
+      {"\x8e", 0},       {"", 0},
   };
   for (const Case& c : cases) {
     const char* cursor = c.word;

@@ -29,7 +29,8 @@ inline Change dword_at(std::size_t offset, std::uint32_t value) { return {offset
 
 inline Bytes with_changes(Bytes bytes, const std::vector<Change>& changes) {
   for (const Change& c : changes) {
-    for (int i = 0; i < c.size; ++i) bytes[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+    for (int i = 0; i < c.size; ++i)
+      bytes[c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
   }
   return bytes;
 }
@@ -71,7 +72,6 @@ class CompilerTest : public ::testing::Test {
     return console.text();
   }
 };
-
 
 // Each line compiled on its own against a block with its defaults, after an
 // optional setup line: the bytes it changes (nothing else may change) and the

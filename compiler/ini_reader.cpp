@@ -22,8 +22,8 @@ constexpr char kComment = ';';
 // Reads one line of at most max_chars characters (newline included) and
 // copies it with its NUL into the block field. A read at the end of the file
 // stores nothing. Returns the characters read.
-std::size_t read_password_line(platform::DosTextReader& reader, BlockView block,
-                               std::size_t offset, std::size_t field_size) {
+std::size_t read_password_line(platform::DosTextReader& reader, BlockView block, std::size_t offset,
+                               std::size_t field_size) {
   std::array<char, off::PWD_LINE1_SIZE> line{};
   std::size_t n = reader.read_line(line.data(), field_size - 1);
   if (n > 0) std::memcpy(block.data() + offset, line.data(), n + 1);
@@ -39,7 +39,8 @@ void skip_rest_of_line(platform::DosTextReader& reader) {
 // SCC.PWD: the first line into pwd_line1, the start of the second into
 // pwd_line2. A missing file is silent.
 bool read_password_file(const DataFiles& files, CompileContext& ctx) {
-  std::unique_ptr<platform::File> file = files.open_data_file(kPasswordFile, platform::OpenMode::Read);
+  std::unique_ptr<platform::File> file =
+      files.open_data_file(kPasswordFile, platform::OpenMode::Read);
   if (!file) return false;
   ctx.console.print("Passwortfile %s wird eingelesen.\n", kPasswordFile);
   std::array<char, kPasswordBufferSize> buffer;

@@ -80,21 +80,39 @@ TEST_F(IniReaderTest, LineShapes) {
       {"empty file", "", "Zeile 0 fertig.\n", {}},
       {"tab after the keyword", "PACLEN\t128\n", "Zeile 1 fertig.\n", {word_at(2603, 128)}},
       {"comment after a value", "CTEXT x;y\n", "Zeile 1 fertig.\n", {testing::byte_at(2475, 'X')}},
-      {"tabs shown as blanks, comment cut", "XYZ\t1 ; note\n",
-       "Zeile 1 falsch: XYZ 1 \nZeile 1 fertig.\n", {}},
-      {"CR LF line ends", "XYZ\r\nPACLEN 128\r\n", "Zeile 1 falsch: XYZ\nZeile 2 fertig.\n",
+      {"tabs shown as blanks, comment cut",
+       "XYZ\t1 ; note\n",
+       "Zeile 1 falsch: XYZ 1 \nZeile 1 fertig.\n",
+       {}},
+      {"CR LF line ends",
+       "XYZ\r\nPACLEN 128\r\n",
+       "Zeile 1 falsch: XYZ\nZeile 2 fertig.\n",
        {word_at(2603, 128)}},
       {"CR inside a line is dropped", "PAC\rLEN 1\n", "Zeile 1 fertig.\n", {word_at(2603, 1)}},
-      {"no final newline", "TQUIT 5\nPACLEN 128", "Zeile 2 fertig.\n",
+      {"no final newline",
+       "TQUIT 5\nPACLEN 128",
+       "Zeile 2 fertig.\n",
        {word_at(2617, 5), word_at(2603, 128)}},
-      {"Ctrl-Z ends the file", "PACLEN 128\n\x1aTQUIT 5\n", "Zeile 1 fertig.\n",
+      {"Ctrl-Z ends the file",
+       "PACLEN 128\n\x1aTQUIT 5\n",
+       "Zeile 1 fertig.\n",
        {word_at(2603, 128)}},
-      {"150 characters make two lines", long_line,
-       "Zeile 2 falsch: 3456789012\nZeile 2 fertig.\n", {word_at(2603, 12)}},
-      {"comment and separators on line 13", lines(12, "") + "; note\n" + lines(12, "") + " ,, \n",
-       "Zeile 26 fertig.\n", {}},
-      {"ignored keyword on line 26", lines(25, "") + "NCALL x\n", "Zeile 26\rZeile 26 fertig.\n", {}},
-      {"bytes above 0x7F", "\x8e\x99\xE1 1\n", "Zeile 1 falsch: \x8e\x99\xE1 1\nZeile 1 fertig.\n", {}},
+      {"150 characters make two lines",
+       long_line,
+       "Zeile 2 falsch: 3456789012\nZeile 2 fertig.\n",
+       {word_at(2603, 12)}},
+      {"comment and separators on line 13",
+       lines(12, "") + "; note\n" + lines(12, "") + " ,, \n",
+       "Zeile 26 fertig.\n",
+       {}},
+      {"ignored keyword on line 26",
+       lines(25, "") + "NCALL x\n",
+       "Zeile 26\rZeile 26 fertig.\n",
+       {}},
+      {"bytes above 0x7F",
+       "\x8e\x99\xE1 1\n",
+       "Zeile 1 falsch: \x8e\x99\xE1 1\nZeile 1 fertig.\n",
+       {}},
   };
   for (const Case& c : cases) {
     fill_defaults(block);
@@ -198,7 +216,8 @@ TEST_F(IniReaderTest, PasswordFileShapes) {
 
 TEST_F(IniReaderTest, PasswordFileIsReadEvenWithoutAnIniFile) {
   fs.add(std::string(kHome) + "SCC.PWD", "pw\n");
-  EXPECT_EQ(read(), "Passwortfile SCC.PWD wird eingelesen.\nParameterfile SCC.INI nicht gefunden\n");
+  EXPECT_EQ(read(),
+            "Passwortfile SCC.PWD wird eingelesen.\nParameterfile SCC.INI nicht gefunden\n");
   EXPECT_TRUE(result.password_read);
   EXPECT_EQ(text_at(off::PWD_LINE1, 4), std::string("pw\n\0", 4));
 }

@@ -51,7 +51,8 @@ std::size_t entry_from(std::span<const std::uint8_t> store, std::size_t pos, std
   if (pos >= used || store[pos - 1] == kCr) return std::min(pos, used);
   const void* cr = std::memchr(store.data() + pos, kCr, used - pos);
   if (cr == nullptr) return used;
-  return std::min(used, static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data()) + 1);
+  return std::min(
+      used, static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data()) + 1);
 }
 
 // The entry behind the one at entry, or used.
@@ -112,7 +113,8 @@ std::size_t remove_entries(std::span<std::uint8_t> store, std::size_t& used, Sta
       used = entry;
       break;
     }
-    const std::size_t end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data());
+    const std::size_t end =
+        static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - store.data());
     // Everything behind the entry's CR, through the NUL, moves to its start.
     std::copy(store.begin() + static_cast<std::ptrdiff_t>(end + 1),
               store.begin() + static_cast<std::ptrdiff_t>(used + 1),
@@ -134,7 +136,9 @@ std::optional<StandardTextKey> key_of(const char* value) {
 
 }  // namespace
 
-std::size_t standard_text_free(BlockView block) { return kStoreLimit - used_bytes(store_of(block)); }
+std::size_t standard_text_free(BlockView block) {
+  return kStoreLimit - used_bytes(store_of(block));
+}
 
 std::optional<std::size_t> find_standard_text(BlockView block, StandardTextKey key) {
   auto store = store_of(block);

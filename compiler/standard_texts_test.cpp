@@ -120,7 +120,7 @@ TEST_F(StandardTexts, FindMatchesByKey) {
     int position;  // -1: none
   };
   const Case cases[] = {
-      {{'0', '5'}, 1}, {{'0', 0}, 1}, {{'0', '4'}, -1}, {{'A', '7'}, 6},
+      {{'0', '5'}, 1}, {{'0', 0}, 1},  {{'0', '4'}, -1}, {{'A', '7'}, 6},
       {{'A', 0}, 6},   {{'B', 0}, 10}, {{'B', '2'}, 15}, {{'C', 0}, -1},
   };
   for (const Case& c : cases) {
@@ -165,7 +165,8 @@ TEST_F(StandardTexts, OddBytesStayInsideTheStore) {
   // CRs and high bytes inside texts, many lines of the longest line length.
   for (int i = 0; i < 40; ++i) {
     const char key = static_cast<char>('0' + i % 10);
-    st(std::string(1, key) + static_cast<char>('0' + i / 10) + " \r\xFF^x^" + std::string(130, '\x84'));
+    st(std::string(1, key) + static_cast<char>('0' + i / 10) + " \r\xFF^x^" +
+       std::string(130, '\x84'));
   }
   st("Q\r");
   EXPECT_EQ(bytes_at(0, off::STANDARD_TEXTS), before);

@@ -7,11 +7,11 @@ namespace zenk {
 
 namespace {
 
-constexpr std::uint8_t kNoLayer3 = 0xF0;         // protocol byte of a beacon frame
-constexpr std::size_t kLastTextByte = 75;        // of a text_lines slot
-constexpr std::size_t kWriteTextLength = 39;     // a WRITE slot keeps its NUL in byte 39
+constexpr std::uint8_t kNoLayer3 = 0xF0;      // protocol byte of a beacon frame
+constexpr std::size_t kLastTextByte = 75;     // of a text_lines slot
+constexpr std::size_t kWriteTextLength = 39;  // a WRITE slot keeps its NUL in byte 39
 constexpr std::size_t kWriteMinimum = 2;
-constexpr std::size_t kRcmdTextLength = 88;      // NUL at the latest just before MONITOR
+constexpr std::size_t kRcmdTextLength = 88;  // NUL at the latest just before MONITOR
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

@@ -34,8 +34,8 @@ TEST_F(TextLines, WriteStoresUpperCasedTextInItsSlot) {
     const char* text;
   };
   const Case cases[] = {
-      {"3 hello", 3, "HELLO"},         // at 198
-      {"12 ab", 1, "2 AB"},            // at 118: the second digit is text
+      {"3 hello", 3, "HELLO"},                 // at 198
+      {"12 ab", 1, "2 AB"},                    // at 118: the second digit is text
       {"0,,  \x84rger ok", 0, "\x84RGER OK"},  // only a to z change
       {"9xy", 9, "XY"},
   };
@@ -77,15 +77,20 @@ TEST_F(TextLines, BeaconNumberSelectsTheSlot) {
   line(kw::BTEXT, "Hello");
   EXPECT_EQ(slot(2), hello);
   line(kw::BTEXT, "4,Bye");
-  EXPECT_EQ(slot(6), padded("\xF0" "Bye\r", 80));  // at 1405
+  EXPECT_EQ(slot(6), padded("\xF0"
+                            "Bye\r",
+                            80));  // at 1405
   line(kw::BTEXT, "2 7 MHz");
-  EXPECT_EQ(slot(4), padded("\xF0" "7 MHz\r", 80));
+  EXPECT_EQ(slot(4), padded("\xF0"
+                            "7 MHz\r",
+                            80));
   EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(TextLines, BeaconNumberAboveFourIsIgnored) {
   const std::string before = bytes_at(0, kBlockSize);
-  for (const char* value : {"5 Hello", "73 de everybody", "4294967300 Hello", "99999999999999999999 x"}) {
+  for (const char* value :
+       {"5 Hello", "73 de everybody", "4294967300 Hello", "99999999999999999999 x"}) {
     line(kw::BTEXT, value);
   }
   line(kw::BTEXT, "");
@@ -103,8 +108,8 @@ TEST_F(TextLines, LongLinesAreCutToTheSlot) {
   EXPECT_EQ(slot(1), std::string(80, '\0'));
 
   line(kw::L2CTEXT, "short");  // a shorter text leaves the old bytes behind its NUL
-  EXPECT_EQ(slot(0), "short\r" + std::string(1, '\0') + std::string(69, 'q') + "\r" +
-                         std::string(3, '\0'));
+  EXPECT_EQ(slot(0),
+            "short\r" + std::string(1, '\0') + std::string(69, 'q') + "\r" + std::string(3, '\0'));
 }
 
 TEST_F(TextLines, L2cTextIsStoredAsWritten) {

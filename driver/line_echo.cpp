@@ -13,8 +13,7 @@ constexpr std::size_t kMaxLineChars = 80;
 // cannot be opened, cannot be read or is shorter than the block leaves the
 // block as it was, so a resident terminal never runs on a half-copied record.
 void load_parameter_file(const DataFiles& files, BlockView block, const std::string& par_name) {
-  std::unique_ptr<platform::File> file =
-      files.open_data_file(par_name, platform::OpenMode::Read);
+  std::unique_ptr<platform::File> file = files.open_data_file(par_name, platform::OpenMode::Read);
   if (!file) return;
   std::array<char, kBlockSize> record;
   std::size_t filled = 0;
@@ -60,8 +59,8 @@ int echo_ini_lines(const DataFiles& files, platform::Console& console, BlockView
     console.print("Parameterfile %s nicht gefunden\n", ini_name.c_str());
     return 1;
   }
-  console.print("Parameterfile %s wird zu Initialisierungsfile %s konvertiert.\n",
-                par_name.c_str(), ini_name.c_str());
+  console.print("Parameterfile %s wird zu Initialisierungsfile %s konvertiert.\n", par_name.c_str(),
+                ini_name.c_str());
 
   std::array<char, 4096> buffer;
   platform::DosTextReader reader(*ini, buffer);

@@ -33,7 +33,8 @@ TEST(LineEcho, CollectsUpToTheCommentAndEightyCharacters) {
     std::string ini;
     std::string out;
   } cases[] = {
-      {"four-line example", "PACLEN 128 ; max\r\n\r\n; only a comment\r\nLOG 1", "/PACLEN 128 //\n"},
+      {"four-line example", "PACLEN 128 ; max\r\n\r\n; only a comment\r\nLOG 1",
+       "/PACLEN 128 //\n"},
       {"hundred characters", hundred + "\r\n", "/" + hundred.substr(0, 80) + "//\n"},
       {"line of blanks", "     \r\n", "/     //\n"},
       {"tab kept, case kept", "\tmyCall x;y\n", "/\tmyCall x//\n"},
@@ -125,9 +126,9 @@ TEST(LineEcho, ResidentBlockUntouchedUnlessAWholeRecordLoads) {
     f.fs.add("/home/SCC.INI", "PACLEN 128\n");
     EXPECT_EQ(f.run(c.args), 0) << c.what;
     EXPECT_EQ(f.console.text(), kHead + "/PACLEN 128//\n") << c.what;  // the echo goes on
-    EXPECT_TRUE(std::all_of(f.memory.bytes.begin(), f.memory.bytes.end(),
-                            [](std::uint8_t b) { return b == 0xEE; }))
-        << c.what;
+    EXPECT_TRUE(std::all_of(f.memory.bytes.begin(), f.memory.bytes.end(), [](std::uint8_t b) {
+      return b == 0xEE;
+    })) << c.what;
   }
 }
 

@@ -38,13 +38,16 @@ bool map_resident_block(Services& services, std::uint64_t far_address, BlockView
       console.say("\aFatal: ZENK_MEMORY nicht gesetzt, Speicher des Terminals nicht erreichbar!\n");
       break;
     case platform::MapResult::CannotOpen:
-      console.print("\aFatal: Speicherabbild %s kann nicht ge\x94" "ffnet werden!\n",
-                    services.memory.image_name().c_str());
+      console.print(
+          "\aFatal: Speicherabbild %s kann nicht ge\x94"
+          "ffnet werden!\n",
+          services.memory.image_name().c_str());
       break;
     case platform::MapResult::Outside:
-      console.print("\aFatal: Adresse %llu liegt au\xE1" "erhalb des Speicherabbilds %s!\n",
-                    static_cast<unsigned long long>(far_address),
-                    services.memory.image_name().c_str());
+      console.print(
+          "\aFatal: Adresse %llu liegt au\xE1"
+          "erhalb des Speicherabbilds %s!\n",
+          static_cast<unsigned long long>(far_address), services.memory.image_name().c_str());
       break;
   }
   return false;
@@ -77,8 +80,8 @@ int compile(Services& services, DataFiles& files, const Options& options,
   if (resident) {
     std::memcpy(resident->data(), block.data(), kBlockSize);
   } else if (state.memory_mode == 0) {
-    written = write_parameter_file(files, services.console, block, options.par_name,
-                                   read.password_read);
+    written =
+        write_parameter_file(files, services.console, block, options.par_name, read.password_read);
   }
   services.files.remove(kVideoFile);
   return read.ini_found && written ? 0 : 1;
@@ -108,19 +111,13 @@ int run_program(std::vector<std::string> args, Services& services, const std::st
   }
 
   switch (options.job) {
-    case Job::Usage:
-      print_usage(services.console);
-      return 2;
-    case Job::ListKeywords:
-      list_keywords(services.console);
-      return 0;
-    case Job::IndexHelp:
-      return index_help_file(files, services.console);
+    case Job::Usage: print_usage(services.console); return 2;
+    case Job::ListKeywords: list_keywords(services.console); return 0;
+    case Job::IndexHelp: return index_help_file(files, services.console);
     case Job::EchoLines:
       return echo_ini_lines(files, services.console, resident.value_or(own_block()),
                             options.ini_name, options.par_name);
-    case Job::Compile:
-      break;
+    case Job::Compile: break;
   }
   return compile(services, files, options, resident);
 }

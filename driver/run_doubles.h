@@ -17,7 +17,9 @@ struct RunDoubles {
   platform::VectorMemory memory{0x20000, 0xEE};
   Services services{fs, console, ports, speaker, memory};
 
-  int run(std::vector<std::string> args) { return run_program(std::move(args), services, "/home/"); }
+  int run(std::vector<std::string> args) {
+    return run_program(std::move(args), services, "/home/");
+  }
 };
 
 }  // namespace zenk::testing

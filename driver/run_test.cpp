@@ -43,8 +43,9 @@ TEST(Run, UnwritableParameterFileIsFatal) {
   f.fs.add("/home/SCC.INI", "");
   f.fs.fail_writes(true);
   EXPECT_EQ(f.run({"-oout.par"}), 1);
-  EXPECT_NE(f.console.text().find("\aFatal: Parameterfile OUT.PAR kann nicht geschrieben werden!\n"),
-            std::string::npos);
+  EXPECT_NE(
+      f.console.text().find("\aFatal: Parameterfile OUT.PAR kann nicht geschrieben werden!\n"),
+      std::string::npos);
 }
 
 TEST(Run, UnreadableIniKeepsTheOldParameterFile) {
@@ -100,8 +101,8 @@ TEST(Run, MemoryModeChangesTheResidentBlockOnlyWhenTheCompileIsDone) {
   f.fs.add("/home/SCC.INI", ini);
   const std::vector<std::uint8_t> before = f.memory.bytes;
   const std::size_t at = 0x10010;
-  EXPECT_EQ(run_program({"-d", "-p" + std::to_string((0x1000u << 16) | 0x0010u)}, services, "/home/"),
-            0);
+  EXPECT_EQ(
+      run_program({"-d", "-p" + std::to_string((0x1000u << 16) | 0x0010u)}, services, "/home/"), 0);
   // Probe and serial port rules done, tune playing: nothing written yet.
   EXPECT_EQ(speaker.seen, before);
   // Afterwards exactly the block's bytes, and the same as the file holds.

@@ -41,7 +41,8 @@ TEST(SafeWrite, StopAtAnyWriteLeavesTheOldParameterFileOrTheNew) {
       if (how == Stop::Fail && par_failed) {
         EXPECT_EQ(status, 1);
         EXPECT_TRUE(par == std::string(5688, 'o'));
-        EXPECT_NE(f.console.text().find("\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n"),
+        EXPECT_NE(f.console.text().find(
+                      "\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n"),
                   std::string::npos);
       }
     }
@@ -68,13 +69,21 @@ TEST(SafeWrite, InputsAndOutputsThatOpenNothing) {
   } cases[] = {
       {{"-iA:X.INI"}, nullptr, nullptr, 1, "Parameterfile A:X.INI nicht gefunden\n", false},
       {{"-iA:X.INI", "-r"}, nullptr, nullptr, 1, "Parameterfile A:X.INI nicht gefunden\n", true},
-      {{"-oA:X.PAR"}, nullptr, nullptr, 1,
-       "\aFatal: Parameterfile A:X.PAR kann nicht geschrieben werden!\n", true},
+      {{"-oA:X.PAR"},
+       nullptr,
+       nullptr,
+       1,
+       "\aFatal: Parameterfile A:X.PAR kann nicht geschrieben werden!\n",
+       true},
       {{}, "/home/SCC.INI", nullptr, 1, "Parameterfile SCC.INI nicht gefunden\n", false},
       {{"-r"}, "/home/SCC.INI", nullptr, 1, "Parameterfile SCC.INI nicht gefunden\n", true},
       {{"-r"}, nullptr, "/home/SCC.INI", 1, "Parameterfile SCC.INI nicht gefunden\n", true},
-      {{}, nullptr, "/home/SCC.PAR", 1,
-       "\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n", true},
+      {{},
+       nullptr,
+       "/home/SCC.PAR",
+       1,
+       "\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

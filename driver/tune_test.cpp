@@ -13,8 +13,8 @@ namespace {
 using Note = platform::RecordingSpeaker::Note;
 
 const std::vector<Note> kExpectedTune{
-    {50, 587, 80},  {50, 784, 160},  {50, 784, 80}, {50, 987, 160},
-    {50, 987, 80},  {50, 1174, 240}, {50, 987, 160},
+    {50, 587, 80}, {50, 784, 160},  {50, 784, 80},  {50, 987, 160},
+    {50, 987, 80}, {50, 1174, 240}, {50, 987, 160},
 };
 
 TEST(Tune, SevenNotesEachAfterFiftyMillisecondsOfSilence) {
@@ -76,13 +76,16 @@ struct RunFixture {
   RunFixture() {
     fs.add("/home/SCC.INI", "PACLEN 128\n");
     speaker.listener = [this](const platform::RecordingSpeaker::Event& e) {
-      if (e.kind == platform::RecordingSpeaker::Kind::Tone && log.first("tone") == log.entries.size()) {
+      if (e.kind == platform::RecordingSpeaker::Kind::Tone &&
+          log.first("tone") == log.entries.size()) {
         par_existed_at_first_tone = fs.find("/home/SCC.PAR") != nullptr;
       }
       log.entries.push_back(e.kind == platform::RecordingSpeaker::Kind::Tone ? "tone" : "speaker");
     };
   }
-  int run(std::vector<std::string> args) { return run_program(std::move(args), services, "/home/"); }
+  int run(std::vector<std::string> args) {
+    return run_program(std::move(args), services, "/home/");
+  }
 };
 
 TEST(Tune, PlaysOnceAfterTheProbeAndBeforeTheFileIsWritten) {

@@ -58,7 +58,9 @@ void check_serial_triple(BlockView block) {
                  line = block.word(off::COMINT);
   if (kind == 0 && base == 0 && line == 0) return;
   if (base == 0 || line == 0) broken("serial base and interrupt not given together");
-  struct Standard { unsigned base, kind; };
+  struct Standard {
+    unsigned base, kind;
+  };
   constexpr std::array<Standard, 4> kStandard{{{0x3F8, 1}, {0x2F8, 2}, {0x3E8, 3}, {0x2E8, 4}}};
   for (const Standard& s : kStandard) {
     if (base == s.base) {

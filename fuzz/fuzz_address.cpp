@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::unique_ptr<std::uint8_t[]> record(new std::uint8_t[zenk::kAddressSize]);
   std::memset(record.get(), 0x5A, zenk::kAddressSize);
-  std::size_t used = zenk::parse_address(text.get(), zenk::Ax25Address(record.get(), zenk::kAddressSize));
+  std::size_t used =
+      zenk::parse_address(text.get(), zenk::Ax25Address(record.get(), zenk::kAddressSize));
   if (used > std::strlen(text.get())) broken("consumed more than the text");
   if (used == 0) {
     for (std::size_t i = 0; i < zenk::kAddressSize; ++i) {

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t head = first_topic_head(original);
   if (head != std::string_view::npos &&
-      (once.size() < original.size() || once.compare(head, std::string::npos, original, head) != 0)) {
+      (once.size() < original.size() ||
+       once.compare(head, std::string::npos, original, head) != 0)) {
     broken("bytes from the first topic's head line on changed");
   }
   if (index_once(once).file != once) broken("a second run wrote other bytes");

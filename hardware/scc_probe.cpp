@@ -105,8 +105,10 @@ ProbeError probe_cards(BlockView block, platform::Console& console, PortIo& port
   block.set_word(off::SCCPORTS, static_cast<std::uint16_t>(channels));
   if (is_odd(channels)) return ProbeError::OddCount;
   if (channels != 0) {
-    console.print("User-SCC-Karte mit %d Kan\x84" "len bei $%04X gefunden.\r",
-                  static_cast<int>(channels), base);
+    console.print(
+        "User-SCC-Karte mit %d Kan\x84"
+        "len bei $%04X gefunden.\r",
+        static_cast<int>(channels), base);
     block.set_word(off::SCC_CARD_TYPE, kUserCardType);
     return ProbeError::None;
   }
@@ -117,8 +119,10 @@ ProbeError probe_cards(BlockView block, platform::Console& console, PortIo& port
   block.set_word(off::SCCPORTS, static_cast<std::uint16_t>(channels));
   if (channels == 0) return ProbeError::NotFound;
   if (is_odd(channels)) return ProbeError::OddCount;
-  console.print("Digipeater-SCC-Karte mit %d Kan\x84" "len bei $%04X gefunden.\r",
-                static_cast<int>(channels), base);
+  console.print(
+      "Digipeater-SCC-Karte mit %d Kan\x84"
+      "len bei $%04X gefunden.\r",
+      static_cast<int>(channels), base);
   block.set_word(off::SCC_CARD_TYPE, kDigipeaterCardType);
   return error;
 }
@@ -130,7 +134,11 @@ void report_probe_error(BlockView block, platform::Console& console, ProbeError 
   block.set_word(off::SCCPORTS, 0);
   switch (error) {
     case ProbeError::OddCount:
-      console.say("Ungerade Anzahl von SCC-Kan\x84" "len. Bitte Karte \x81" "berpr\x81" "fen!\n");
+      console.say(
+          "Ungerade Anzahl von SCC-Kan\x84"
+          "len. Bitte Karte \x81"
+          "berpr\x81"
+          "fen!\n");
       break;
     case ProbeError::NotFound:
       console.say("SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n");
@@ -144,8 +152,7 @@ void report_probe_error(BlockView block, platform::Console& console, ProbeError 
     case ProbeError::WrongCard:
       console.print("Falsche Karte meldet sich an Adresse $%04X\n", base);
       break;
-    case ProbeError::None:
-      break;
+    case ProbeError::None: break;
   }
 }
 
@@ -171,8 +178,10 @@ void probe_scc_card(BlockView block, platform::Console& console, platform::PortI
       error = ProbeError::NotBy8;
     } else {
       if (!ports.reachable()) {
-        console.say("Hinweis: Die I/O-Ports sind hier nicht erreichbar, "
-                    "die SCC-Karte kann nicht gepr\x81" "ft werden.\n");
+        console.say(
+            "Hinweis: Die I/O-Ports sind hier nicht erreichbar, "
+            "die SCC-Karte kann nicht gepr\x81"
+            "ft werden.\n");
       }
       error = probe_cards(block, console, ports, base);
     }

@@ -14,10 +14,12 @@ namespace {
 
 using platform::trace_line;
 
-const std::string kNotFound =
-    "\aSCC-Init: SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n";
+const std::string kNotFound = "\aSCC-Init: SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n";
 const std::string kOddCount =
-    "\aSCC-Init: Ungerade Anzahl von SCC-Kan\x84" "len. Bitte Karte \x81" "berpr\x81" "fen!\n";
+    "\aSCC-Init: Ungerade Anzahl von SCC-Kan\x84"
+    "len. Bitte Karte \x81"
+    "berpr\x81"
+    "fen!\n";
 const std::string kCom1Warning = "Warnung:  Keine Schnittstelle definiert, COM1 aktiviert!\n";
 
 // A block after the serial-port rules, a simulated bus built from a device
@@ -66,12 +68,12 @@ struct Probe {
 struct Trace {
   std::vector<std::string> lines;
   void out(unsigned port, unsigned value) {
-    lines.push_back(trace_line(true, static_cast<std::uint16_t>(port),
-                               static_cast<std::uint8_t>(value)));
+    lines.push_back(
+        trace_line(true, static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value)));
   }
   void in(unsigned port, unsigned value) {
-    lines.push_back(trace_line(false, static_cast<std::uint16_t>(port),
-                               static_cast<std::uint8_t>(value)));
+    lines.push_back(
+        trace_line(false, static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value)));
   }
   void pattern(unsigned p, unsigned first, unsigned second, unsigned read) {
     out(p, first);
@@ -156,7 +158,9 @@ TEST(SccProbe, NoCardRunsTheWholeSequence) {
 TEST(SccProbe, UserCardWithTwoChannels) {
   Probe p(0x300, "user@0x300/2");
   p.run();
-  EXPECT_EQ(p.text(), "User-SCC-Karte mit 2 Kan\x84" "len bei $0300 gefunden.\r");
+  EXPECT_EQ(p.text(),
+            "User-SCC-Karte mit 2 Kan\x84"
+            "len bei $0300 gefunden.\r");
   EXPECT_EQ(p.channels(), 2);
   EXPECT_EQ(p.card_type(), 4);
 
@@ -179,7 +183,9 @@ TEST(SccProbe, UserCardWithTwoChannels) {
 TEST(SccProbe, UserCardWithFourChannels) {
   Probe p(0x3F0, "user@0x3F0/4");
   p.run();
-  EXPECT_EQ(p.text(), "User-SCC-Karte mit 4 Kan\x84" "len bei $03F0 gefunden.\r");
+  EXPECT_EQ(p.text(),
+            "User-SCC-Karte mit 4 Kan\x84"
+            "len bei $03F0 gefunden.\r");
   EXPECT_EQ(p.channels(), 4);
   EXPECT_EQ(p.card_type(), 4);
   EXPECT_TRUE(p.stays_on_card());
@@ -223,14 +229,18 @@ TEST(SccProbe, LatchAtEachOffsetIsAWrongCard) {
 TEST(SccProbe, PortReadingOnePatternOnlyIsNoLatch) {
   Probe p(0x300, "fixed@0x302=0xAA;user@0x300/2");
   p.run();
-  EXPECT_EQ(p.text(), "User-SCC-Karte mit 2 Kan\x84" "len bei $0300 gefunden.\r");
+  EXPECT_EQ(p.text(),
+            "User-SCC-Karte mit 2 Kan\x84"
+            "len bei $0300 gefunden.\r");
   EXPECT_EQ(p.channels(), 2);
 }
 
 TEST(SccProbe, DigipeaterCardWithFourChannels) {
   Probe p(0x300, "digi@0x300/4");
   p.run();
-  EXPECT_EQ(p.text(), "Digipeater-SCC-Karte mit 4 Kan\x84" "len bei $0300 gefunden.\r");
+  EXPECT_EQ(p.text(),
+            "Digipeater-SCC-Karte mit 4 Kan\x84"
+            "len bei $0300 gefunden.\r");
   EXPECT_EQ(p.channels(), 4);
   EXPECT_EQ(p.card_type(), 16);
 
@@ -257,7 +267,9 @@ TEST(SccProbe, DigipeaterCardWithFourChannels) {
 TEST(SccProbe, DigipeaterCardWithTwelveChannels) {
   Probe p(0x3E0, "digi@0x3E0/12");
   p.run();
-  EXPECT_EQ(p.text(), "Digipeater-SCC-Karte mit 12 Kan\x84" "len bei $03E0 gefunden.\r");
+  EXPECT_EQ(p.text(),
+            "Digipeater-SCC-Karte mit 12 Kan\x84"
+            "len bei $03E0 gefunden.\r");
   EXPECT_EQ(p.channels(), 12);
   EXPECT_TRUE(p.stays_on_card());
 }
@@ -266,7 +278,8 @@ TEST(SccProbe, DigipeaterCardOffA32Boundary) {
   Probe p(0x310, "digi@0x310/4");
   p.run();
   EXPECT_EQ(p.text(),
-            "Digipeater-SCC-Karte mit 4 Kan\x84" "len bei $0310 gefunden.\r"
+            "Digipeater-SCC-Karte mit 4 Kan\x84"
+            "len bei $0310 gefunden.\r"
             "\aSCC-Init: Adresse $0310 nicht durch 32 teilbar, bitte korrigieren!\n");
   EXPECT_EQ(p.channels(), 0);
   EXPECT_EQ(p.card_type(), 16);
@@ -319,7 +332,9 @@ TEST(SccProbe, Com1FallbackSoundsOneBell) {
   found.block.set_word(off::COMBASE, 0);
   found.block.set_word(off::COMINT, 0);
   found.run();
-  EXPECT_EQ(found.text(), "User-SCC-Karte mit 2 Kan\x84" "len bei $0300 gefunden.\r");
+  EXPECT_EQ(found.text(),
+            "User-SCC-Karte mit 2 Kan\x84"
+            "len bei $0300 gefunden.\r");
   EXPECT_EQ(found.block.word(off::RS232), 0);
   EXPECT_EQ(found.block.word(off::COMBASE), 0);
 }
@@ -329,7 +344,9 @@ TEST(SccProbe, UnreachablePortsExplainTheMissingCard) {
   p.run();
   EXPECT_EQ(p.text(),
             "Hinweis: Die I/O-Ports sind hier nicht erreichbar, die SCC-Karte kann nicht "
-            "gepr\x81" "ft werden.\n" + kNotFound);
+            "gepr\x81"
+            "ft werden.\n" +
+                kNotFound);
 
   // No word when the probe touches no port.
   for (std::uint16_t base : {0, 0x30C}) {

@@ -13,8 +13,8 @@ struct StandardPort {
 };
 
 // The four PC serial ports and the kind each base address stands for.
-constexpr std::array<StandardPort, 4> kStandardPorts{{
-    {0x2E8, 4}, {0x2F8, 2}, {0x3E8, 3}, {0x3F8, 1}}};
+constexpr std::array<StandardPort, 4> kStandardPorts{
+    {{0x2E8, 4}, {0x2F8, 2}, {0x3E8, 3}, {0x3F8, 1}}};
 
 constexpr std::uint16_t kCom1Base = 0x3F8;
 constexpr std::uint16_t kCom1Interrupt = 4;
@@ -42,7 +42,9 @@ void fill_in_standard_address(SerialSetting& s) {
 // A base address without an interrupt line, or the reverse, falls back to COM1.
 void enforce_base_with_interrupt(SerialSetting& s, platform::Console& console) {
   if ((s.base == 0) == (s.interrupt == 0)) return;
-  console.say("\aFatal:    COMBASE und COMINT m\x81" "ssen gemeinsam angegeben werden!\n");
+  console.say(
+      "\aFatal:    COMBASE und COMINT m\x81"
+      "ssen gemeinsam angegeben werden!\n");
   s = {1, kCom1Base, kCom1Interrupt};
 }
 

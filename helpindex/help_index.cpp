@@ -75,21 +75,25 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
                platform::Console& console) {
   std::uint64_t largest = std::max(scan.last_offset, area.page_offset);
   if (largest >= kFirstOffsetTooLarge) {
-    console.print("\aFatal: Helpfile zu gro\xE1" ", Offset %llu passt nicht in den Index!\n",
-                  static_cast<unsigned long long>(largest));
+    console.print(
+        "\aFatal: Helpfile zu gro\xE1"
+        ", Offset %llu passt nicht in den Index!\n",
+        static_cast<unsigned long long>(largest));
     return false;
   }
   // A Ctrl-Z ends the text; writing over it would bring the bytes behind it
   // into the help text, and the next run would read another file.
   if (scan.ctrl_z && area.length > *scan.ctrl_z) {
-    console.print("\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset %llu l\x84ge im Index, "
-                  "Helpfile nicht ge\x84ndert!\n",
-                  static_cast<unsigned long long>(*scan.ctrl_z));
+    console.print(
+        "\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset %llu l\x84ge im Index, "
+        "Helpfile nicht ge\x84ndert!\n",
+        static_cast<unsigned long long>(*scan.ctrl_z));
     return false;
   }
   if (topics > 0 && area.length > scan.first_head) {
-    console.print("\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %llu Bytes zu klein!\n",
-                  static_cast<unsigned long long>(area.length - scan.first_head));
+    console.print(
+        "\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %llu Bytes zu klein!\n",
+        static_cast<unsigned long long>(area.length - scan.first_head));
     return false;
   }
   return true;
@@ -126,7 +130,8 @@ class CheckAlongTheCopy {
   bool going() const { return !ended_ && !given_up_; }
 
   // The held messages take the form the console would give them.
-  static platform::Console& held_like(platform::StringConsole& held, const platform::Console& console) {
+  static platform::Console& held_like(platform::StringConsole& held,
+                                      const platform::Console& console) {
     held.set_utf8(console.utf8());
     held.set_terminal(console.terminal());
     return held;
@@ -143,7 +148,8 @@ bool copy_range(platform::File& from, std::uint64_t offset, std::uint64_t length
                 platform::File& to, std::span<char> buffer) {
   if (!from.seek(offset)) return false;
   while (length > 0) {
-    long n = from.read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size())));
+    long n = from.read(buffer.data(),
+                       static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size())));
     if (n <= 0) return false;
     if (!to.write(buffer.data(), static_cast<std::size_t>(n))) return false;
     length -= static_cast<std::uint64_t>(n);
@@ -164,7 +170,8 @@ bool write_new_file(platform::File& old_file, const IndexArea& area, EarlyTail& 
   static std::array<char, kHelpReadBuffer> buffer;
   if (!new_file.seek(0) || !platform::write_dos_text(new_file, area.text)) return false;
   if (std::optional<std::uint64_t> first_head = tail.first_head()) {
-    if (!tail.copied() || !copy_range(old_file, area.length, *first_head - area.length, new_file, buffer)) {
+    if (!tail.copied() ||
+        !copy_range(old_file, area.length, *first_head - area.length, new_file, buffer)) {
       return false;
     }
   } else if (!new_file.copy_rest_of(old_file, area.length, buffer)) {

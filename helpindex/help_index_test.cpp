@@ -97,11 +97,11 @@ std::string cell(const std::string& keyword) {
 
 // Monitor's text at offset 600, Beacon's at 900.
 std::string worked_example() {
-  std::string file = text_lines(19, std::string(29, 'x'));        // 589 bytes
-  file += head("Monitor");                                         // 600
-  file += text_lines(9, std::string(27, 'm'));                     // 870
+  std::string file = text_lines(19, std::string(29, 'x'));                    // 589 bytes
+  file += head("Monitor");                                                    // 600
+  file += text_lines(9, std::string(27, 'm'));                                // 870
   file += std::string(9, 'm') + " ^Beacon^ " + std::string(8, 'm') + "\r\n";  // 890
-  file += head("Beacon");                                          // 900
+  file += head("Beacon");                                                     // 900
   file += "See ^Monitor^.\r\nEnd\r\n";
   return file;
 }
@@ -135,7 +135,8 @@ TEST(HelpIndex, WorkedExampleGivesEveryByte) {
             "Index wird geschrieben...\n"
             "Verzeichnis wird sortiert...\n"
             "Stichwort 0\r"
-            "Querverweise werden auf Konsistenz gepr\x81" "ft...\n"
+            "Querverweise werden auf Konsistenz gepr\x81"
+            "ft...\n"
             "Indizierung des Helpfiles fertig.\n");
 
   // A second run over the indexed file writes the same bytes again.
@@ -186,8 +187,8 @@ TEST(HelpIndex, SameKeywordInTwoCases) {
 }
 
 TEST(HelpIndex, KeywordLength) {
-  std::string file = blank_lines(20) + head("ABCDEFGHIJKL") + text_lines(2) +
-                     head("Klmnopqrstu") + text_lines(2);
+  std::string file =
+      blank_lines(20) + head("ABCDEFGHIJKL") + text_lines(2) + head("Klmnopqrstu") + text_lines(2);
   HelpRun run = run_indexer(file);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(has(run.out, "Warnung: Stichwort 'ABCDEFGHIJKL' zu lang in Zeile 20\n"));
@@ -211,11 +212,14 @@ TEST(HelpIndex, PageAndLengthHints) {
       {text_lines(160), {}},
       {text_lines(161), {too_long + "182\n"}},
       // The 19th and last line opens a page of its own.
-      {text_lines(17) + "\r\n", {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
-      {text_lines(17) + "a\r\n", {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
+      {text_lines(17) + "\r\n",
+       {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
+      {text_lines(17) + "a\r\n",
+       {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
       {text_lines(17) + "ab\r\n", {ungunstig + "'Page' vor Zeile 39\n"}},
       // The length of a line ends at its first NUL.
-      {text_lines(17) + "a\0bc\r\n"s, {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
+      {text_lines(17) + "a\0bc\r\n"s,
+       {leer + "'Page' vor Zeile 39\n", ungunstig + "'Page' vor Zeile 39\n"}},
       // Two heads in a row.
       {"", {ungunstig + "'Page' vor Zeile 21\n"}},
       {text_lines(17), {}},
@@ -241,10 +245,9 @@ TEST(HelpIndex, PageAndLengthHints) {
 
 TEST(HelpIndex, LineWidth) {
   const std::string warning = "Warnung: Zeile zu lang im Text '";
-  std::string file = blank_lines(20) +
-                     head("W68") + std::string(68, 'a') + "\r\n" +
-                     head("W69") + std::string(69, 'a') + "\r\n" + std::string(75, 'b') + "\r\n" +
-                     head("W70") + std::string(30, 'a') + "^W68^" + std::string(35, 'a') + "\r\n" +
+  std::string file = blank_lines(20) + head("W68") + std::string(68, 'a') + "\r\n" + head("W69") +
+                     std::string(69, 'a') + "\r\n" + std::string(75, 'b') + "\r\n" + head("W70") +
+                     std::string(30, 'a') + "^W68^" + std::string(35, 'a') + "\r\n" +
                      // Wider than a piece: the first piece is too wide.
                      head("W100") + std::string(100, 'a') + "\r\n" +
                      // A line of three characters up to its NUL.
@@ -258,7 +261,8 @@ TEST(HelpIndex, LineWidth) {
 
 TEST(HelpIndex, KeywordsTheSortNeverReaches) {
   std::string file = blank_lines(20);
-  for (const char* k : {" Blank", "-Dash", "!Bang", "0", "0", "X", "Ok"}) file += head(k) + text_lines(2);
+  for (const char* k : {" Blank", "-Dash", "!Bang", "0", "0", "X", "Ok"})
+    file += head(k) + text_lines(2);
   HelpRun run = run_indexer(file);
   EXPECT_EQ(run.status, 0);
   std::string area = area_of(run.file);
@@ -280,7 +284,8 @@ TEST(HelpIndex, HeadEndsAtItsFirstNul) {
   HelpRun run = run_indexer(file);
   EXPECT_EQ(run.status, 0);
   const std::size_t first = 20 * 62 + 12, second = first + 12 + 23;
-  const std::string lines = "A " + std::to_string(first) + "\r\nLON " + std::to_string(second) + "\r\n";
+  const std::string lines =
+      "A " + std::to_string(first) + "\r\nLON " + std::to_string(second) + "\r\n";
   EXPECT_EQ(area_of(run.file).substr(0, lines.size()), lines);
   EXPECT_TRUE(has(run.out, "\r26 Zeilen und 2 Stichworte gefunden.\n"));
   EXPECT_FALSE(has(run.out, "zu lang"));
@@ -297,7 +302,8 @@ TEST(HelpIndex, IndexHeadsOpenNoTopic) {
   EXPECT_FALSE(has(area, "MYINDEX"));
   EXPECT_TRUE(has(run.out, "\n42 Zeilen und 2 Stichworte gefunden.\n"));
   EXPECT_TRUE(has(run.out, "Warnung: Zeile zu lang im Text 'Alpha' ab Zeile 32\n"));
-  EXPECT_TRUE(has(run.out, "Hinweis: Ung\x81nstige Seitenl\x84nge Seite im Text 'Alpha' vor Zeile 39\n"));
+  EXPECT_TRUE(
+      has(run.out, "Hinweis: Ung\x81nstige Seitenl\x84nge Seite im Text 'Alpha' vor Zeile 39\n"));
 }
 
 TEST(HelpIndex, RowsOfTheTopicPage) {
@@ -389,9 +395,10 @@ TEST(HelpIndex, RefusesWhenTheRoomIsTooSmall) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.file, file);
     char expected[96];
-    std::snprintf(expected, sizeof expected,
-                  "\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %zu Bytes zu klein!\n",
-                  81 - room);
+    std::snprintf(
+        expected, sizeof expected,
+        "\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %zu Bytes zu klein!\n",
+        81 - room);
     EXPECT_TRUE(has(run.out, expected)) << run.out;
     EXPECT_FALSE(has(run.out, "geschrieben"));
   }
@@ -425,8 +432,9 @@ TEST(HelpIndex, NeverWritesOverTheCtrlZThatEndsTheText) {
   HelpRun refused = run_indexer(early);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.file, early);
-  EXPECT_TRUE(has(refused.out, "\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset 7 l\x84ge im Index, "
-                               "Helpfile nicht ge\x84ndert!\n"))
+  EXPECT_TRUE(has(refused.out,
+                  "\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset 7 l\x84ge im Index, "
+                  "Helpfile nicht ge\x84ndert!\n"))
       << refused.out;
 
   std::string late = room_bytes(60) + hidden;
@@ -449,7 +457,9 @@ TEST(HelpIndex, CheckSaysWhatACheckOfTheNewFileSays) {
       blank_lines(10) + head("Help") + "^averyveryverylong\r\nref^ ^x\r^\r\n",
       blank_lines(10) + head("Help") + many_bad,  // more than the check holds back
   };
-  const std::string first_line = "Querverweise werden auf Konsistenz gepr\x81" "ft...\n";
+  const std::string first_line =
+      "Querverweise werden auf Konsistenz gepr\x81"
+      "ft...\n";
   for (const std::string& file : files) {
     HelpRun run = run_indexer(file);
     ASSERT_EQ(run.status, 0) << run.out;
@@ -498,12 +508,16 @@ TEST(HelpIndex, OffsetsNeedingEightDigitsAreRefused) {
   HelpRun refused = run_indexer(file);
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(refused.file == file);
-  EXPECT_TRUE(has(refused.out, "\aFatal: Helpfile zu gro\xE1" ", Offset 10000000 passt nicht in den Index!\n"));
+  EXPECT_TRUE(has(refused.out,
+                  "\aFatal: Helpfile zu gro\xE1"
+                  ", Offset 10000000 passt nicht in den Index!\n"));
 
   file.erase(0, 1);
   HelpRun indexed = run_indexer(file);
   EXPECT_EQ(indexed.status, 0);
-  EXPECT_EQ(indexed.file.substr(0, 14), "FAR 9999999\r\n" "I");
+  EXPECT_EQ(indexed.file.substr(0, 14),
+            "FAR 9999999\r\n"
+            "I");
 }
 
 TEST(HelpIndex, MissingFile) {
@@ -540,7 +554,8 @@ TEST(HelpIndex, StopAtAnyWriteLeavesTheOldFileOrTheNew) {
   const std::size_t operations = count_fs.write_operations();
   ASSERT_GE(operations, 4u);
 
-  for (auto how : {platform::VirtualFileSystem::Stop::Fail, platform::VirtualFileSystem::Stop::Kill}) {
+  for (auto how :
+       {platform::VirtualFileSystem::Stop::Fail, platform::VirtualFileSystem::Stop::Kill}) {
     for (std::size_t n = 1; n <= operations; ++n) {
       SCOPED_TRACE(n);
       platform::VirtualFileSystem fs;
@@ -555,7 +570,8 @@ TEST(HelpIndex, StopAtAnyWriteLeavesTheOldFileOrTheNew) {
       if (how == platform::VirtualFileSystem::Stop::Fail) {
         EXPECT_EQ(status, 1);
         EXPECT_EQ(after, before);
-        EXPECT_TRUE(has(console.text(), "\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"));
+        EXPECT_TRUE(
+            has(console.text(), "\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"));
       }
     }
   }

@@ -20,7 +20,9 @@ constexpr std::size_t kMaxHeadPiece = 14;
 // topic never reaches a page boundary.
 constexpr int kPageLineBeforeTopics = -2000;
 
-bool is_head(std::string_view piece) { return piece.size() >= 2 && piece[0] == '\\' && piece[1] == '\\'; }
+bool is_head(std::string_view piece) {
+  return piece.size() >= 2 && piece[0] == '\\' && piece[1] == '\\';
+}
 
 bool is_index_head(std::string_view piece) {
   return is_head(piece) && piece.substr(2).find("INDEX") != std::string_view::npos;
@@ -127,8 +129,8 @@ class HelpScan {
     if (width <= kMaxLineWidth || width_warned_) return;
     width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
     if (width > kMaxLineWidth) {
-      console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n",
-                     keyword(table_.count - 1), result_.lines);
+      console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n", keyword(table_.count - 1),
+                     result_.lines);
       width_warned_ = true;
     }
   }
@@ -152,7 +154,8 @@ HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& t
   char piece[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
     std::uint64_t start = reader.position();
-    if (std::optional<platform::DosTextReader::PlainPiece> plain = reader.plain_piece(kHelpPieceLength)) {
+    if (std::optional<platform::DosTextReader::PlainPiece> plain =
+            reader.plain_piece(kHelpPieceLength)) {
       scan.handle_plain_piece(plain->text, plain->line_end, start, reader.position());
       continue;
     }

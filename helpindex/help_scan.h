@@ -12,9 +12,9 @@
 namespace zenk {
 
 struct HelpScanResult {
-  std::int32_t lines = 0;         // pieces read
-  std::uint64_t first_head = 0;   // where the line of the first topic's head begins
-  std::uint64_t last_offset = 0;  // offset of the last topic recorded
+  std::int32_t lines = 0;               // pieces read
+  std::uint64_t first_head = 0;         // where the line of the first topic's head begins
+  std::uint64_t last_offset = 0;        // offset of the last topic recorded
   std::optional<std::uint64_t> ctrl_z;  // the Ctrl-Z that ended the text, if one did
   bool read_failed = false;             // the file could not be read to its end
 };
@@ -49,7 +49,6 @@ class FirstHeadListener {
 // Fills table from entry 0. Stops at the end of the text or when the table
 // is full (table.count reaches its capacity).
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
-                              platform::Console& console,
-                              FirstHeadListener* listener = nullptr);
+                              platform::Console& console, FirstHeadListener* listener = nullptr);
 
 }  // namespace zenk

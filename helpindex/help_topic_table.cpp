@@ -66,7 +66,8 @@ KeywordLookup::Key KeywordLookup::key_of_padded(const std::array<char, 16>& text
 
 std::size_t KeywordLookup::slot_of(const Key& key) {
   // Multiplying by odd constants spreads every byte into the top bits.
-  const std::uint64_t mixed = key.first * 0x9E3779B97F4A7C15u ^ (key.second + 1) * 0xC2B2AE3D27D4EB4Fu;
+  const std::uint64_t mixed =
+      key.first * 0x9E3779B97F4A7C15u ^ (key.second + 1) * 0xC2B2AE3D27D4EB4Fu;
   return static_cast<std::size_t>((mixed ^ (mixed >> 29)) >> (64 - 10));
 }
 
@@ -75,7 +76,8 @@ KeywordLookup::KeywordLookup(const HelpTopicTable& table) {
   slots_.fill(kEmpty);
   for (int i = 0; i < table.count; ++i) {
     const char* keyword = table.entries[i].keyword;
-    const Key key = key_of(std::string_view(keyword, ::strnlen(keyword, sizeof(HelpTopic::keyword))));
+    const Key key =
+        key_of(std::string_view(keyword, ::strnlen(keyword, sizeof(HelpTopic::keyword))));
     std::size_t slot = slot_of(key);
     while (!(slots_[slot] == kEmpty) && !(slots_[slot] == key)) slot = (slot + 1) % kSlots;
     slots_[slot] = key;

@@ -16,8 +16,24 @@ int folded_order(const FoldedKeyword& a, const FoldedKeyword& b) {
 }
 
 TEST(FoldedKeyword, OrdersLikeTheKeywordComparison) {
-  const char* fixed[] = {"", "0", "\xFF", ("\xFF" "A"), "Help", "HELP", "help_", "Helper", "A",
-                         "AB", "a", "_", "z", "\x80", "ELEVENCHARS", "ELEVENCHART", "12345678",
+  const char* fixed[] = {"",
+                         "0",
+                         "\xFF",
+                         ("\xFF"
+                          "A"),
+                         "Help",
+                         "HELP",
+                         "help_",
+                         "Helper",
+                         "A",
+                         "AB",
+                         "a",
+                         "_",
+                         "z",
+                         "\x80",
+                         "ELEVENCHARS",
+                         "ELEVENCHART",
+                         "12345678",
                          "123456789"};
   for (const char* a : fixed) {
     for (const char* b : fixed) {
@@ -55,7 +71,8 @@ TEST(KeywordLookup, FindsEveryKeywordOfAFullTableAndNothingElse) {
     for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
     EXPECT_TRUE(lookup.contains(upper)) << upper;
   }
-  for (const char* missing : {"Topic1", "Topic14x", "opic14", "\xFF\x85z", "\xFF\x94z", " ", "Topic0 "}) {
+  for (const char* missing :
+       {"Topic1", "Topic14x", "opic14", "\xFF\x85z", "\xFF\x94z", " ", "Topic0 "}) {
     EXPECT_FALSE(lookup.contains(missing)) << missing;
   }
   EXPECT_FALSE(KeywordLookup(HelpTopicTable{}).contains(""));

@@ -57,7 +57,9 @@ unsigned mask_of(__m128i bytes, char c) {
 
 ReferenceCheck::ReferenceCheck(const HelpTopicTable& table, platform::Console& console)
     : keywords_(table), console_(console) {
-  console_.print("Querverweise werden auf Konsistenz gepr\x81" "ft...\n");
+  console_.print(
+      "Querverweise werden auf Konsistenz gepr\x81"
+      "ft...\n");
 }
 
 // Takes a run of the file's bytes, CRs included. Outside a reference, and in
@@ -123,9 +125,9 @@ const char* ReferenceCheck::take_open(const char* p, const char* end) {
     const unsigned others = mask_of(bytes, '\n') | mask_of(bytes, '\r') | mask_of(bytes, '\0');
     const unsigned at = carets != 0 ? static_cast<unsigned>(__builtin_ctz(carets)) : 16;
     if (at <= HelpTopicTable::kKeywordLength && (others & ((1u << at) - 1)) == 0) {
-      const __m128i in_front = _mm_cmplt_epi8(
-          _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-          _mm_set1_epi8(static_cast<char>(at)));
+      const __m128i in_front =
+          _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                         _mm_set1_epi8(static_cast<char>(at)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(text_.data()), _mm_and_si128(bytes, in_front));
       length_ = kept_ = at;
       caret();
@@ -176,8 +178,7 @@ void ReferenceCheck::caret() {
 void ReferenceCheck::line_end() {
   pass_line_ends(1);
   if (state_ == State::Open) {
-    console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n",
-                   static_cast<int>(lines_));
+    console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n", static_cast<int>(lines_));
     state_ = State::Outside;
   }
   // A reference already reported as too long stays open: the next caret

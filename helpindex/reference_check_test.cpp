@@ -12,7 +12,9 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr char kHeader[] = "Querverweise werden auf Konsistenz gepr\x81" "ft...\n";
+constexpr char kHeader[] =
+    "Querverweise werden auf Konsistenz gepr\x81"
+    "ft...\n";
 
 HelpTopicTable table_of(std::initializer_list<const char*> keywords) {
   HelpTopicTable table;
@@ -68,7 +70,9 @@ TEST(ReferenceCheck, Cases) {
       // A reference still open at the end of the file is dropped; so is one
       // cut short by a Ctrl-Z.
       {"^help^ ^Beac", ""},
-      {"^Beac\x1A" "on^ ^x^\r\n", ""},
+      {"^Beac\x1A"
+       "on^ ^x^\r\n",
+       ""},
       // A reference is looked up by its text up to the first NUL; the bytes
       // behind it still count towards the length.
       {"^Help\0xyz^ ^Se\0cond^\r\n"s, "Warnung: 'Se' in Zeile 0 nicht im Index\n"},
@@ -85,11 +89,25 @@ TEST(ReferenceCheck, Cases) {
 // messages must not depend on how the file's bytes are handed in.
 TEST(ReferenceCheck, SameMessagesWhateverTheRuns) {
   HelpTopicTable table = table_of({"HELP", "ABCDEFGHIJ", "Beacon", "x"});
-  const std::string pieces[] = {
-      "see ^help^ and ^BEACON^\r\n", "^Unknown1^", "^ABCDEFGHIJKLMN^", "^XBCDEFGHIJ^",
-      "^^", "^x^^help^", "press ^Z to end\r\n", "^Help\0xyz^"s, "^Se\0c^"s, "\r\n", "\n",
-      "plain text of a line that runs past sixteen bytes ", "^Beac\ron^", "^Beacon\r\n",
-      "^QBCDEFGHIJKLMNOP", "^abcdefghij^", "^abcdefghijk^", "a^b", "\r\r\n"};
+  const std::string pieces[] = {"see ^help^ and ^BEACON^\r\n",
+                                "^Unknown1^",
+                                "^ABCDEFGHIJKLMN^",
+                                "^XBCDEFGHIJ^",
+                                "^^",
+                                "^x^^help^",
+                                "press ^Z to end\r\n",
+                                "^Help\0xyz^"s,
+                                "^Se\0c^"s,
+                                "\r\n",
+                                "\n",
+                                "plain text of a line that runs past sixteen bytes ",
+                                "^Beac\ron^",
+                                "^Beacon\r\n",
+                                "^QBCDEFGHIJKLMNOP",
+                                "^abcdefghij^",
+                                "^abcdefghijk^",
+                                "a^b",
+                                "\r\r\n"};
   std::string text;
   unsigned seed = 7;
   for (int i = 0; i < 3000; ++i) {

@@ -67,8 +67,7 @@ class TopicPage {
 
 }  // namespace
 
-void append_topic_page(const HelpTopicTable& table, std::string& text,
-                       platform::Console& console) {
+void append_topic_page(const HelpTopicTable& table, std::string& text, platform::Console& console) {
   // Each keyword upper-cased once, then the keywords in order, equal ones
   // in the order of the file.
   static std::array<FoldedKeyword, HelpTopicTable::kCapacity> folded;

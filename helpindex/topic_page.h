@@ -11,7 +11,6 @@ namespace zenk {
 
 // Appends the rows of the page to text, each row beginning with its "\n".
 // Duplicate keywords and the progress of the sort are reported on console.
-void append_topic_page(const HelpTopicTable& table, std::string& text,
-                       platform::Console& console);
+void append_topic_page(const HelpTopicTable& table, std::string& text, platform::Console& console);
 
 }  // namespace zenk

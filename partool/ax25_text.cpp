@@ -8,9 +8,9 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::uint8_t kPad = 0x40;           // a blank shifted left
-constexpr std::uint8_t kNoSuffix = 0x60;      // SSID byte of a callsign without suffix
-constexpr std::uint8_t kSsidTenBase = 0x74;   // SSID 10, written "-10"
+constexpr std::uint8_t kPad = 0x40;          // a blank shifted left
+constexpr std::uint8_t kNoSuffix = 0x60;     // SSID byte of a callsign without suffix
+constexpr std::uint8_t kSsidTenBase = 0x74;  // SSID 10, written "-10"
 constexpr std::size_t kCallLength = 6;
 
 // A callsign character that parse_address takes and leaves as it is.

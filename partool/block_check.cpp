@@ -98,7 +98,8 @@ class Checker {
       if (field.kind == WordKind::PerPort) continue;  // stored as read, without limits
       std::uint16_t v = block_.word(field.offset);
       if (field.kind == WordKind::CardKind) {
-        if (v != 0 && v != 4 && v != 16) add(name, std::to_string(v) + " is not a card kind (0, 4 or 16)");
+        if (v != 0 && v != 4 && v != 16)
+          add(name, std::to_string(v) + " is not a card kind (0, 4 or 16)");
       } else if (field.offset == off::RS232) {
         if (v > 5) add(name, std::to_string(v) + " is not a serial port kind (0 to 5)");
       } else if (field.offset == off::SCCPORTS) {
@@ -108,7 +109,8 @@ class Checker {
       } else if (!within_keyword_limits(field, v)) {
         add(name, std::to_string(v) + " is outside " + limits_text(field));
       } else if (field.offset == off::SAVEPORTS && v > block_.word(off::TPORTS)) {
-        add(name, std::to_string(v) + " is above TPORTS " + std::to_string(block_.word(off::TPORTS)));
+        add(name,
+            std::to_string(v) + " is above TPORTS " + std::to_string(block_.word(off::TPORTS)));
       }
     }
   }
@@ -117,8 +119,8 @@ class Checker {
     DecodedList decoded = decode_list(area(offset, size));
     if (decoded.terminated) return;
     if (may_be_blank && is_empty_list(decoded)) return;
-    add(name, "the list has no end mark within its " + std::to_string(size / kAddressSize) +
-                  " records");
+    add(name,
+        "the list has no end mark within its " + std::to_string(size / kAddressSize) + " records");
   }
 
   void lists() {
@@ -134,7 +136,9 @@ class Checker {
     for (std::size_t k = 0; k < kTextSlots; ++k) {
       auto slot = area(off::TEXT_LINES + off::TEXT_LINE_SIZE * k, off::TEXT_LINE_SIZE);
       if (slot[0] == 0) continue;
-      std::string name = k == 0 ? "L2CTEXT" : k == 1 ? "text_lines 1" : "BTEXT " + std::to_string(k - 2);
+      std::string name = k == 0   ? "L2CTEXT"
+                         : k == 1 ? "text_lines 1"
+                                  : "BTEXT " + std::to_string(k - 2);
       std::size_t start = 0;
       if (k >= 2) {
         if (slot[0] != kPid) add(name, "the text does not begin with the byte F0");
@@ -179,7 +183,8 @@ class Checker {
 
   void store() {
     StoreContents contents = read_store(area(off::STANDARD_TEXTS, off::STANDARD_TEXTS_SIZE));
-    for (const std::string& problem : contents.problems) add("standard_texts", "the store " + problem);
+    for (const std::string& problem : contents.problems)
+      add("standard_texts", "the store " + problem);
   }
 
   void stamp() {

@@ -40,7 +40,8 @@ TEST(BlockCheck, ReportsEachFaultOnALine) {
       {[](BlockView b) { b.set_byte(off::STANDARD_TEXTS, 'A'); },
        "standard_texts: the store does not begin with a CR"},
       {[](BlockView b) {
-         for (std::size_t i = 1; i < off::STANDARD_TEXTS_SIZE; ++i) b.set_byte(off::STANDARD_TEXTS + i, 'A');
+         for (std::size_t i = 1; i < off::STANDARD_TEXTS_SIZE; ++i)
+           b.set_byte(off::STANDARD_TEXTS + i, 'A');
        },
        "standard_texts: the store has no NUL within its 3000 bytes"},
       {[](BlockView b) {

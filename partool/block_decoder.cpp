@@ -107,8 +107,7 @@ class Describer {
 
   std::string word_field_text(const WordField& field) const {
     switch (field.kind) {
-      case WordKind::Switch:
-        return std::to_string(block_.byte(field.offset));
+      case WordKind::Switch: return std::to_string(block_.byte(field.offset));
       case WordKind::PerPort: {
         std::string out;
         for (std::size_t p = 0; p < kPortCount; ++p) {
@@ -119,12 +118,13 @@ class Describer {
       }
       case WordKind::CardKind: {
         std::uint16_t v = block_.word(field.offset);
-        const char* kind = v == 0 ? "none" : v == 4 ? "user card" : v == 16 ? "digipeater card"
-                                                                             : "unknown";
+        const char* kind = v == 0    ? "none"
+                           : v == 4  ? "user card"
+                           : v == 16 ? "digipeater card"
+                                     : "unknown";
         return std::to_string(v) + " (" + kind + ")";
       }
-      case WordKind::Number:
-        break;
+      case WordKind::Number: break;
     }
     std::uint16_t v = block_.word(field.offset);
     if (is_io_address(field.offset)) return hex_word(v);
@@ -165,8 +165,8 @@ class Describer {
 
   void badress_lists() {
     for (std::size_t n = 0; n < kBadressLists; ++n) {
-      add(numbered("BADRESS", n), list_display(decode_list(area(off::BADRESS + kListSize * n,
-                                                                kListSize))));
+      add(numbered("BADRESS", n),
+          list_display(decode_list(area(off::BADRESS + kListSize * n, kListSize))));
     }
   }
 

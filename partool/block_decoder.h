@@ -10,7 +10,7 @@
 namespace zenk::par {
 
 struct Field {
-  std::string name;    // unique within one block
+  std::string name;  // unique within one block
   std::string value;
   std::string region;  // the stretch of bytes it is read from (see block_regions)
 };

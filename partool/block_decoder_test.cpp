@@ -35,16 +35,30 @@ TEST(BlockDecoder, ShowsTheDefaultsByName) {
     const char* name;
     const char* value;
   };
-  for (const Expect& e : std::vector<Expect>{
-           {"SATTRIB 0", "07"},       {"SATTRIB 38", "04"},   {"WRITE 9", "(empty)"},
-           {"BLINK", "1"},            {"RS232", "1 (COM1)"},  {"COMBASE", "0x0000"},
-           {"scc_card_type", "0 (none)"}, {"MYCALL", "(none)"}, {"CONNECT", "(none)"},
-           {"BTEXT 4", "(empty)"},    {"BADRESS 0", "(none)"}, {"LINKS 7", "(free)"},
-           {"pwd_line1", "absent"},   {"RCMD", "\"*\""},      {"MONITOR", "0-15"},
-           {"CTEXT", "off"},          {"XMITOK", "1 1 1 7 1 1"}, {"TCHAN", "0 1 2 3 4 5"},
-           {"TINFO", "2"},            {"DISCTIME", "360"},
-           {"standard_texts", "0 entries, 2998 bytes free"},
-           {"ini_date", "none"},      {"ini_time", "none"},   {"signature", "0xAA55"}}) {
+  for (const Expect& e : std::vector<Expect>{{"SATTRIB 0", "07"},
+                                             {"SATTRIB 38", "04"},
+                                             {"WRITE 9", "(empty)"},
+                                             {"BLINK", "1"},
+                                             {"RS232", "1 (COM1)"},
+                                             {"COMBASE", "0x0000"},
+                                             {"scc_card_type", "0 (none)"},
+                                             {"MYCALL", "(none)"},
+                                             {"CONNECT", "(none)"},
+                                             {"BTEXT 4", "(empty)"},
+                                             {"BADRESS 0", "(none)"},
+                                             {"LINKS 7", "(free)"},
+                                             {"pwd_line1", "absent"},
+                                             {"RCMD", "\"*\""},
+                                             {"MONITOR", "0-15"},
+                                             {"CTEXT", "off"},
+                                             {"XMITOK", "1 1 1 7 1 1"},
+                                             {"TCHAN", "0 1 2 3 4 5"},
+                                             {"TINFO", "2"},
+                                             {"DISCTIME", "360"},
+                                             {"standard_texts", "0 entries, 2998 bytes free"},
+                                             {"ini_date", "none"},
+                                             {"ini_time", "none"},
+                                             {"signature", "0xAA55"}}) {
     EXPECT_EQ(value_of(fields, e.name), e.value) << e.name;
   }
   // In block order: the colours first, the signature last.

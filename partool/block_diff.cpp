@@ -93,9 +93,9 @@ std::vector<std::string> diff_blocks(BlockView a, BlockView b) {
     }
     std::size_t from = region.offset + first;
     std::size_t to = region.offset + last;
-    std::string where = to > from ? "bytes " + std::to_string(from) + " to " + std::to_string(to) +
-                                        " differ"
-                                  : "byte " + std::to_string(from) + " differs";
+    std::string where =
+        to > from ? "bytes " + std::to_string(from) + " to " + std::to_string(to) + " differ"
+                  : "byte " + std::to_string(from) + " differs";
     lines.push_back(region.name + ": " + where + " (not part of the shown value)");
   }
   return lines;

@@ -12,7 +12,6 @@ namespace zenk::par {
 
 namespace {
 
-
 std::size_t word_field_size(const WordField& field) {
   switch (field.kind) {
     case WordKind::Switch: return 1;
@@ -29,8 +28,8 @@ std::vector<Region> build_regions() {
     regions.push_back({numbered("SATTRIB", i), off::ATTRIBUTES + 2 * i, 2});
   }
   for (std::size_t i = 0; i < kWriteSlots; ++i) {
-    regions.push_back({numbered("WRITE", i), off::WRITE + off::WRITE_SLOT_SIZE * i,
-                       off::WRITE_SLOT_SIZE});
+    regions.push_back(
+        {numbered("WRITE", i), off::WRITE + off::WRITE_SLOT_SIZE * i, off::WRITE_SLOT_SIZE});
   }
   for (const ReservedRow& row : kReservedRows) {
     regions.push_back({numbered("reserved", row.offset), row.offset, row.size});

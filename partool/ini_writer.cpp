@@ -184,8 +184,7 @@ class IniWriter {
       if (p < kSettablePorts) {
         line(name + " " + std::to_string(p) + " " + std::to_string(v));
       } else {
-        note(name + " of port 5 holds " + std::to_string(v) +
-             ": a line sets ports 0 to 4 only");
+        note(name + " of port 5 holds " + std::to_string(v) + ": a line sets ports 0 to 4 only");
       }
     }
   }
@@ -220,8 +219,8 @@ class IniWriter {
   void list_lines(const std::string& keyword, std::size_t offset, std::size_t size) {
     auto plan = plan_list_layers(area(offset, size), base(offset, size));
     if (!plan) {
-      note(keyword + " holds " + list_display(decode_list(area(offset, size))) +
-           ": no run of " + keyword + " lines gives these bytes");
+      note(keyword + " holds " + list_display(decode_list(area(offset, size))) + ": no run of " +
+           keyword + " lines gives these bytes");
       return;
     }
     for (const std::vector<std::string>& texts : *plan) line(keyword + " " + join_list(texts));
@@ -352,7 +351,8 @@ class IniWriter {
     // lands in it again as the lowest free entry.
     if (used < kLinkEntries && !link_blank(used)) {
       bool blank_behind = true;
-      for (std::size_t e = used + 1; e < kLinkEntries; ++e) blank_behind = blank_behind && link_blank(e);
+      for (std::size_t e = used + 1; e < kLinkEntries; ++e)
+        blank_behind = blank_behind && link_blank(e);
       if (blank_behind) ++used;
     }
     std::vector<LinkLine> lines;

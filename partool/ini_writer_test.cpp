@@ -60,10 +60,10 @@ TEST(IniWriter, WritesEachKindOfValueAsItsLine) {
       "PACLEN 128\nITIME 150\nSCCBASE $310\nKNAX 1\nTAIL 2 7\nCSELECT 13\nSATTRIB 2 1E\n"
       "MONITOR 0 2 3\nCTEXT x\nQTEXT 7\nMYCALL NODE NODE-1\nDCALL AB\nBADRESS 3 NODE\n"
       "WRITE 3 hello\nBTEXT 4,Bye\nRCMD ab cd\nST a1 hallo\n");
-  for (const char* line : {"PACLEN 128", "ITIME 150", "SCCBASE $310", "KNAX 1", "TAIL 2 7",
-                           "SATTRIB 15 1E", "MONITOR 0 2 3", "CTEXT X", "QTEXT 7",
-                           "MYCALL NODE, NODE-1", "DCALL VIA AB", "BADRESS 3 NODE",
-                           "WRITE 3 HELLO", "BTEXT 4 Bye", "RCMD AB CD", "ST A1 hallo"}) {
+  for (const char* line :
+       {"PACLEN 128", "ITIME 150", "SCCBASE $310", "KNAX 1", "TAIL 2 7", "SATTRIB 15 1E",
+        "MONITOR 0 2 3", "CTEXT X", "QTEXT 7", "MYCALL NODE, NODE-1", "DCALL VIA AB",
+        "BADRESS 3 NODE", "WRITE 3 HELLO", "BTEXT 4 Bye", "RCMD AB CD", "ST A1 hallo"}) {
     EXPECT_TRUE(has_line(out, line)) << line << "\n" << out;
   }
 }
@@ -72,8 +72,8 @@ TEST(IniWriter, ShortenedTextsAndListsAreWrittenLongestFirst) {
   std::string out = decompile_round(
       "WRITE 3 HELLO WORLD\nWRITE 3 HI\nCNOT A B C D\nCNOT E\nL2CTEXT abcdef\nL2CTEXT x\n");
   std::vector<std::string> lines = setting_lines(out);
-  std::vector<std::string> expected = {"CNOT X, B, C, D", "CNOT E", "WRITE 3 XXXLO WORLD",
-                                       "WRITE 3 HI", "L2CTEXT XXXdef", "L2CTEXT x"};
+  std::vector<std::string> expected = {"CNOT X, B, C, D", "CNOT E",         "WRITE 3 XXXLO WORLD",
+                                       "WRITE 3 HI",      "L2CTEXT XXXdef", "L2CTEXT x"};
   EXPECT_EQ(lines, expected);
 }
 
@@ -86,8 +86,17 @@ TEST(IniWriter, StationsComeFirstWhenARouteNamesALaterEntry) {
   decompile_round("LINKS VIA 3\nLINKS V,VIA,Q\n");
   // A callsign beginning with 0x80 stores a 0 byte first: the entry looks
   // free, and is written all the same, also when a route names it.
-  out = decompile_round("LINKS N0NODE 1\nLINKS \x80" "B 9 S\nLINKS N0NODE \x80" "B\n");
-  expected = {"LINKS N0NODE 0", "LINKS \x80" "B 0", "LINKS N0NODE \x80" "B", "LINKS \x80" "B 9 S"};
+  out = decompile_round(
+      "LINKS N0NODE 1\nLINKS \x80"
+      "B 9 S\nLINKS N0NODE \x80"
+      "B\n");
+  expected = {"LINKS N0NODE 0",
+              "LINKS \x80"
+              "B 0",
+              "LINKS N0NODE \x80"
+              "B",
+              "LINKS \x80"
+              "B 9 S"};
   EXPECT_EQ(setting_lines(out), expected);
 }
 
@@ -147,8 +156,8 @@ TEST(IniWriter, NamesWhatNoLineCanSet) {
        {"; PACLEN holds 300, outside the 1 to 256 that its line takes",
         "; TXDELAY of port 5 holds 40: a line sets ports 0 to 4 only",
         "; SATTRIB 1 holds the word $1234: a line sets the high byte only",
-        "; MONITOR holds no port: a MONITOR line sets at least one",
-        "RS232 0", "; RS232 3 (COM3) follows from COMBASE and COMINT on every compile",
+        "; MONITOR holds no port: a MONITOR line sets at least one", "RS232 0",
+        "; RS232 3 (COM3) follows from COMBASE and COMINT on every compile",
         "; SCCPORTS 4 and scc_card_type 4 are found by the card probe of every compile",
         "; The password lines come from SCC.PWD, not from SCC.INI",
         "; The reserved bytes 478 to 846 are not zero: no INI line writes them",

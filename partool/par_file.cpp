@@ -57,11 +57,11 @@ LoadedBlock load_parameter_file(platform::FileSystem& fs, const std::string& pat
     return loaded;
   }
   if (file.bytes.size() != kBlockSize) {
-    loaded.error = platform::visible_controls(path) + " is not a parameter file: it is " +
-                   (file.bytes.size() > kBlockSize ? std::string("longer than")
-                                                   : std::to_string(file.bytes.size()) +
-                                                         " bytes long, not") +
-                   " 5688 bytes";
+    loaded.error =
+        platform::visible_controls(path) + " is not a parameter file: it is " +
+        (file.bytes.size() > kBlockSize ? std::string("longer than")
+                                        : std::to_string(file.bytes.size()) + " bytes long, not") +
+        " 5688 bytes";
     return loaded;
   }
   std::copy(file.bytes.begin(), file.bytes.end(), loaded.image.bytes.begin());

@@ -99,8 +99,8 @@ int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
   for (const Command& known : kCommands) {
     if (command != known.name) continue;
     if (args.size() - 1 != known.files) {
-      return usage_error(services, command + " takes " +
-                                       (known.files == 1 ? "one file" : "two files"));
+      return usage_error(services,
+                         command + " takes " + (known.files == 1 ? "one file" : "two files"));
     }
     if (command == "show") return show(services, args[1]);
     if (command == "ini") return ini(services, args[1]);

@@ -24,14 +24,15 @@ struct ToolRun {
 ToolRun run_par(const TempDir& dir, const std::string& args) {
   std::string err_file = dir / "stderr.txt";
   // Bounded, so that a run that would wait for ever fails instead.
-  RunResult r = zenk::testing::run_command("timeout 20 " + shell_quote(ZENK_PAR_BINARY) + " " + args +
-                                           " 2>" + shell_quote(err_file));
+  RunResult r = zenk::testing::run_command("timeout 20 " + shell_quote(ZENK_PAR_BINARY) + " " +
+                                           args + " 2>" + shell_quote(err_file));
   return {r.status, r.out, read_file(err_file)};
 }
 
 // Compiles an INI file with the built zenk in a folder of its own and
 // returns the path of the parameter file.
-std::string compile_with_zenk(const TempDir& dir, const std::string& folder, const std::string& ini) {
+std::string compile_with_zenk(const TempDir& dir, const std::string& folder,
+                              const std::string& ini) {
   std::string home = dir / folder;
   std::filesystem::create_directory(home);
   std::string program = zenk::testing::install_program(home);
@@ -94,9 +95,10 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
   const Case cases[] = {
       {"show " + missing, "zenk-par: cannot open " + missing + "\n"},
       {"ini " + dir / "short.par",
-       "zenk-par: " + dir / "short.par" + " is not a parameter file: it is 10 bytes long, not 5688 bytes\n"},
-      {"show " + dir / "long.par",
-       "zenk-par: " + dir / "long.par" + " is not a parameter file: it is longer than 5688 bytes\n"},
+       "zenk-par: " + dir / "short.par" +
+           " is not a parameter file: it is 10 bytes long, not 5688 bytes\n"},
+      {"show " + dir / "long.par", "zenk-par: " + dir / "long.par" +
+                                       " is not a parameter file: it is longer than 5688 bytes\n"},
       {"show " + dir / "unsigned.par",
        "zenk-par: " + dir / "unsigned.par" +
            " is damaged: its last two bytes are 00 00, not the signature 55 AA\n"},
@@ -122,8 +124,10 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
       {"show /dev/zero", "zenk-par: cannot open /dev/zero\n"},
       {"diff /dev/null /dev/null", "zenk-par: cannot open /dev/null\n"},
       {"ini " + shell_quote(odd),
-       "zenk-par: " + dir / "a^[[1mb.par" + " is not a parameter file: it is 5 bytes long, not 5688 bytes\n"},
-      {"check " + shell_quote(dir / "no\x07.par"), "zenk-par: cannot open " + dir / "no^G.par" + "\n"},
+       "zenk-par: " + dir / "a^[[1mb.par" +
+           " is not a parameter file: it is 5 bytes long, not 5688 bytes\n"},
+      {"check " + shell_quote(dir / "no\x07.par"),
+       "zenk-par: cannot open " + dir / "no^G.par" + "\n"},
   };
   for (const Case& c : refused) {
     ToolRun run = run_par(dir, c.args + " </dev/null");
@@ -134,7 +138,8 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
 
   ToolRun check = run_par(dir, "check " + dir / "short.par");
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out, dir / "short.par" + ": size: the file is 10 bytes long, a parameter file has 5688\n");
+  EXPECT_EQ(check.out,
+            dir / "short.par" + ": size: the file is 10 bytes long, a parameter file has 5688\n");
 }
 
 TEST(ParTool, AnswersHelpVersionAndWrongUse) {

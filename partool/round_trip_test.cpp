@@ -25,9 +25,11 @@ TEST(RoundTrip, GeneratedIniFilesCompileBackToTheSameBlock) {
     testing::Compiled second = compile_ini(decompiled);
     std::string diff = testing::ini_differences(first.bytes, second.bytes);
     ASSERT_TRUE(diff.empty()) << "file " << n << ":" << diff << "\n--- INI:\n"
-                              << ini << "--- decompiled:\n" << decompiled;
-    ASSERT_FALSE(testing::reports_a_line(second.console))
-        << "file " << n << ":\n" << second.console << "--- decompiled:\n" << decompiled;
+                              << ini << "--- decompiled:\n"
+                              << decompiled;
+    ASSERT_FALSE(testing::reports_a_line(second.console)) << "file " << n << ":\n"
+                                                          << second.console << "--- decompiled:\n"
+                                                          << decompiled;
   }
 }
 

@@ -12,13 +12,13 @@ namespace zenk::par {
 namespace {
 
 constexpr std::size_t kMaxEntry = kLongestStValue;
-constexpr std::size_t kMinEntry = 4;                // key, second character, text, CR
+constexpr std::size_t kMinEntry = 4;  // key, second character, text, CR
 constexpr std::string_view kKeyChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 bool writable(std::string_view entry) {
-  return entry.size() <= kMaxEntry &&
-         std::all_of(entry.begin(), entry.end(),
-                     [](char c) { return is_ini_char(static_cast<unsigned char>(c)); });
+  return entry.size() <= kMaxEntry && std::all_of(entry.begin(), entry.end(), [](char c) {
+           return is_ini_char(static_cast<unsigned char>(c));
+         });
 }
 
 std::size_t key_rank(unsigned char c) { return kKeyChars.find(static_cast<char>(c)); }
@@ -175,8 +175,9 @@ StorePlan plan_store(std::span<const std::uint8_t> store) {
   if (last == 0 || last - 1 <= *contents.nul) return plan;
   auto history = plan_history(store, *contents.nul, last - 1);
   if (!history) {
-    plan.notes.push_back("The bytes that deleted texts left behind the end of the store "
-                         "cannot be given back by ST lines");
+    plan.notes.push_back(
+        "The bytes that deleted texts left behind the end of the store "
+        "cannot be given back by ST lines");
     return plan;
   }
   plan.history_comment =

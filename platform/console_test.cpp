@@ -15,8 +15,14 @@ TEST(Console, OwnTextsBecomeUtf8OnlyInUtf8Mode) {
   // The format is the program's own text; the argument is the user's and
   // passes unchanged.
   console.print("Ger\x84usch %s\n", "\x84");
-  console.say("\x81" "berpr\x81" "fen \xE1\n");
-  EXPECT_EQ(console.text(), "Ger\xC3\xA4usch \x84\n\xC3\xBC" "berpr\xC3\xBC" "fen \xC3\x9F\n");
+  console.say(
+      "\x81"
+      "berpr\x81"
+      "fen \xE1\n");
+  EXPECT_EQ(console.text(),
+            "Ger\xC3\xA4usch \x84\n\xC3\xBC"
+            "berpr\xC3\xBC"
+            "fen \xC3\x9F\n");
 }
 
 TEST(Console, LongMessagesAreNotCut) {
@@ -33,7 +39,8 @@ TEST(Console, OnATerminalTheOperatorsTextShowsItsControlCharacters) {
   // %c newline stay, tabs and code page 437 letters stay.
   console.print("\aZeile %u %s: %s\r", 7u, "falsch", "A\x1B[2J\x07\tB\x7F\x84\x01\x1F");
   console.print("%-9.*s%c", 3, "ESC\x1B", '\n');
-  console.print("[%5s|%-4s|%.2s|%04X|%llu|%d|%%]\n", "\x1B", "a", "\x01\x02\x03", 0x2Au, 1234567890123ull, -5);
+  console.print("[%5s|%-4s|%.2s|%04X|%llu|%d|%%]\n", "\x1B", "a", "\x01\x02\x03", 0x2Au,
+                1234567890123ull, -5);
   EXPECT_EQ(console.text(),
             "\aZeile 7 falsch: A^[[2J^G\tB^?\x84^A^_\r"
             "ESC      \n"

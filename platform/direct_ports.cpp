@@ -61,8 +61,6 @@ std::unique_ptr<PortIo> open_direct_ports() { return nullptr; }
 
 #endif
 
-const char* direct_ports_requirement() {
-  return "nur x86 Linux, als root oder mit CAP_SYS_RAWIO";
-}
+const char* direct_ports_requirement() { return "nur x86 Linux, als root oder mit CAP_SYS_RAWIO"; }
 
 }  // namespace zenk::platform

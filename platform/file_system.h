@@ -74,8 +74,7 @@ class FileSystem {
                                                      RenameSync rename_sync) = 0;
   // The whole of data through begin_replace, the rename synced: either the
   // new bytes are in place or the old file is untouched.
-  bool replace_file(const std::string& path, std::span<const std::uint8_t> data,
-                    bool owner_only);
+  bool replace_file(const std::string& path, std::span<const std::uint8_t> data, bool owner_only);
   virtual std::optional<FileStamp> modified(const std::string& path) = 0;
   virtual bool remove(const std::string& path) = 0;
 };
@@ -130,7 +129,10 @@ class VirtualFileSystem final : public FileSystem {
   // as a kill would: the files are frozen as they stand before that
   // operation, and it and every later one fail and change nothing.
   enum class Stop { Fail, Kill };
-  void stop_at(std::size_t n, Stop how) { stop_at_ = n; stop_how_ = how; }
+  void stop_at(std::size_t n, Stop how) {
+    stop_at_ = n;
+    stop_how_ = how;
+  }
   std::size_t write_operations() const { return operations_; }
   bool killed() const { return killed_; }
 

@@ -49,8 +49,8 @@ std::unique_ptr<PortIo> open_port_trace(std::unique_ptr<PortIo> ports, const cha
                                         std::string& error) {
   std::FILE* file = std::fopen(trace_file, "ab");
   if (file == nullptr) {
-    error = "ZENK_PORT_TRACE: Datei \"" + std::string(trace_file) +
-            "\" kann nicht geoeffnet werden";
+    error =
+        "ZENK_PORT_TRACE: Datei \"" + std::string(trace_file) + "\" kann nicht geoeffnet werden";
     return nullptr;
   }
   return std::make_unique<TracedPorts>(std::move(ports), file);

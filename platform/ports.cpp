@@ -42,8 +42,8 @@ std::unique_ptr<PortIo> choose_ports(const char* setting, std::string& error,
 
 }  // namespace
 
-std::unique_ptr<PortIo> make_ports(const char* setting, const char* trace_file,
-                                   std::string& error, DirectPortOpener open_direct) {
+std::unique_ptr<PortIo> make_ports(const char* setting, const char* trace_file, std::string& error,
+                                   DirectPortOpener open_direct) {
   std::unique_ptr<PortIo> ports = choose_ports(setting, error, open_direct);
   if (!ports || is_unset(trace_file)) return ports;
   return open_port_trace(std::move(ports), trace_file, error);

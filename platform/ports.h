@@ -45,8 +45,7 @@ using DirectPortOpener = std::unique_ptr<PortIo> (*)();
 // "sim:DEV;DEV;..."; null or empty when unset) and a ZENK_PORT_TRACE file
 // (null or empty for none). On a malformed setting it returns null and fills
 // error with a message naming the bad part.
-std::unique_ptr<PortIo> make_ports(const char* setting, const char* trace_file,
-                                   std::string& error,
+std::unique_ptr<PortIo> make_ports(const char* setting, const char* trace_file, std::string& error,
                                    DirectPortOpener open_direct = open_direct_ports);
 
 // The port layer chosen by the environment.

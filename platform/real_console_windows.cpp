@@ -88,18 +88,13 @@ void RealConsole::flush() {
 // The words of the Linux program for the same faults.
 std::string RealConsole::failure() const {
   switch (error_) {
-    case 0:
-      return "";
+    case 0: return "";
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return "No space left on device";
+    case ERROR_HANDLE_DISK_FULL: return "No space left on device";
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-      return "Broken pipe";
-    case ERROR_INVALID_HANDLE:
-      return "Bad file descriptor";
-    default:
-      return "Input/output error";
+    case ERROR_NO_DATA: return "Broken pipe";
+    case ERROR_INVALID_HANDLE: return "Bad file descriptor";
+    default: return "Input/output error";
   }
 }
 

@@ -40,9 +40,9 @@ TEST(RealConsole, RedirectedOutputIsTheBytesWithCrLfLineEnds) {
     console.write(std::string(20000, 'x') + "\n");  // more than the buffer holds
     EXPECT_FALSE(console.failed());
   }
-  EXPECT_EQ(zenk::testing::read_file(dir / "out.txt"),
-            "Ger\x84usch\r\nZeile 26\rZeile 26 fertig.\r\n\a\r\r\n" + std::string(20000, 'x') +
-                "\r\n");
+  EXPECT_EQ(
+      zenk::testing::read_file(dir / "out.txt"),
+      "Ger\x84usch\r\nZeile 26\rZeile 26 fertig.\r\n\a\r\r\n" + std::string(20000, 'x') + "\r\n");
 }
 
 TEST(RealConsole, AFailedWriteIsKeptAndNamed) {

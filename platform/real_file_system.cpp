@@ -259,8 +259,7 @@ class FileReplacement final : public Replacement {
       }
       if (errno == EINTR) continue;
       // Not between these two files: the plain way, from where it stopped.
-      if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                    errno == EOPNOTSUPP)) {
+      if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
         return Replacement::copy_rest_of(source, offset, buffer);
       }
       return false;
@@ -366,8 +365,7 @@ std::optional<std::string> follow_trusted_links(std::string path) {
 
 }  // namespace
 
-std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path,
-                                                           bool owner_only,
+std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path, bool owner_only,
                                                            RenameSync rename_sync) {
   std::optional<std::string> target = follow_trusted_links(find_on_disk(path));
   if (!target) return nullptr;
@@ -379,8 +377,7 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
     if (!S_ISREG(st.st_mode)) {
       // A device or FIFO is written into, never replaced; a FIFO that
       // nobody reads refuses rather than waits.
-      int fd = ::open(target->c_str(),
-                      O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+      int fd = ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
       if (fd < 0) return nullptr;
       auto direct = std::make_unique<DirectReplacement>(fd);
       if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) return nullptr;

@@ -142,7 +142,8 @@ void take_access_list(const std::wstring& from, HANDLE to) {
   SECURITY_DESCRIPTOR_CONTROL control = 0;
   DWORD revision = 0;
   ::GetSecurityDescriptorControl(descriptor, &control, &revision);
-  SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION |
+  SECURITY_INFORMATION what =
+      DACL_SECURITY_INFORMATION |
       ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
                                      : UNPROTECTED_DACL_SECURITY_INFORMATION);
   ::SetSecurityInfo(to, SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
@@ -213,8 +214,8 @@ std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mod
 
 // The rename is always written through (MOVEFILE_WRITE_THROUGH): Windows
 // offers no cheaper way that keeps the old file or the new one whole.
-std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path,
-                                                           bool owner_only, RenameSync) {
+std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path, bool owner_only,
+                                                           RenameSync) {
   std::wstring target = widen(path);
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;

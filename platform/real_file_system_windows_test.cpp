@@ -34,7 +34,9 @@ TEST(RealFileSystem, FindsNamesWithoutRegardToCaseAndWithEitherSeparator) {
 
 TEST(RealFileSystem, NamesAreUnicode) {
   TempDir dir;
-  const std::string name = dir / "Stra\xC3\x9F" "e.INI";  // UTF-8 for "Straße"
+  const std::string name = dir /
+                           "Stra\xC3\x9F"
+                           "e.INI";  // UTF-8 for "Straße"
   RealFileSystem fs;
   const std::uint8_t data[] = {'o', 'k'};
   ASSERT_TRUE(fs.replace_file(name, data, false));

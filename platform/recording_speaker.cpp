@@ -17,9 +17,7 @@ std::vector<RecordingSpeaker::Note> RecordingSpeaker::notes() const {
         pause = 0;
         sounding = true;
         break;
-      case Kind::Off:
-        sounding = false;
-        break;
+      case Kind::Off: sounding = false; break;
       case Kind::Wait:
         if (sounding) result.back().duration_ms += e.value;
         else pause += e.value;

@@ -22,7 +22,8 @@ TEST(RecordingSpeaker, FoldsEventsIntoNotes) {
   s.off();
   s.wait_ms(5);
   s.tone(700);
-  EXPECT_EQ(s.notes(), (std::vector<RecordingSpeaker::Note>{{50, 500, 100}, {0, 600, 10}, {5, 700, 0}}));
+  EXPECT_EQ(s.notes(),
+            (std::vector<RecordingSpeaker::Note>{{50, 500, 100}, {0, 600, 10}, {5, 700, 0}}));
   EXPECT_FALSE(s.silent_at_end());
   s.tone(0);
   EXPECT_TRUE(s.silent_at_end());

@@ -31,7 +31,8 @@ MapResult MappedMemoryImage::map_block(std::uint64_t linear, std::uint8_t** bloc
   const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
   const std::uint64_t start = linear - linear % page;
   const std::size_t size = static_cast<std::size_t>(linear - start + kBlockSize);
-  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(start));
+  void* p =
+      ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(start));
   ::close(fd);
   if (p == MAP_FAILED) return MapResult::CannotOpen;
   if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);

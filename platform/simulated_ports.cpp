@@ -38,7 +38,7 @@ std::optional<unsigned> parse_c_number(std::string_view text) {
 
 // Splits "head<sep>tail" at the first sep; nullopt when sep is missing.
 std::optional<std::pair<std::string_view, std::string_view>> split_at(std::string_view text,
-                                                                     char sep) {
+                                                                      char sep) {
   std::size_t at = text.find(sep);
   if (at == std::string_view::npos) return std::nullopt;
   return std::make_pair(text.substr(0, at), text.substr(at + 1));
@@ -92,24 +92,17 @@ bool add_device(SimulatedBus& bus, std::string_view device) {
 std::uint8_t SimulatedPort::read() {
   switch (kind_) {
     case Kind::Latch:
-    case Kind::Fixed:
-      return value_;
-    case Kind::SccControl:
-      return read_scc_control();
+    case Kind::Fixed: return value_;
+    case Kind::SccControl: return read_scc_control();
   }
   return kFloating;
 }
 
 void SimulatedPort::write(std::uint8_t value) {
   switch (kind_) {
-    case Kind::Latch:
-      value_ = value;
-      break;
-    case Kind::Fixed:
-      break;
-    case Kind::SccControl:
-      write_scc_control(value);
-      break;
+    case Kind::Latch: value_ = value; break;
+    case Kind::Fixed: break;
+    case Kind::SccControl: write_scc_control(value); break;
   }
 }
 

@@ -11,21 +11,21 @@ TEST(SimulatedPorts, SccControlPortFollowsTheRegisterPointer) {
   c.write(13);                // selects register 13 ("point high" plus 5)
   EXPECT_EQ(c.read(), 0x00);
   c.write(13);
-  c.write(0xAA);              // into register 13, pointer back to 0
+  c.write(0xAA);  // into register 13, pointer back to 0
   EXPECT_EQ(c.read(), 0x44);
   c.write(13);
   EXPECT_EQ(c.read(), 0xAA);
   EXPECT_EQ(c.read(), 0x44);  // the read reset the pointer
 
-  c.write(0x2D);              // bits 5..3 are 101: register 5, not 13
+  c.write(0x2D);  // bits 5..3 are 101: register 5, not 13
   c.write(0x77);
   c.write(13);
   EXPECT_EQ(c.read(), 0xAA);  // register 13 unchanged
 
-  c.write(0x05);              // register 5 without "point high"
-  c.write(13);                // lands in register 5
+  c.write(0x05);  // register 5 without "point high"
+  c.write(13);    // lands in register 5
   EXPECT_EQ(c.read(), 0x44);
-  c.write(0x0B);              // "point high" plus 3: register 11
+  c.write(0x0B);  // "point high" plus 3: register 11
   c.write(0x55);
   c.write(13);
   EXPECT_EQ(c.read(), 0xAA);

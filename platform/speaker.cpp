@@ -104,7 +104,8 @@ bool write_event(int fd, unsigned short type, unsigned short code, int value) {
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Names of the entries of a folder that satisfy keep, folder prefixed.
@@ -144,9 +145,8 @@ std::unique_ptr<Speaker> open_input_speaker() {
     if (write_event(fd, EV_SND, SND_TONE, 0)) return std::make_unique<InputEventSpeaker>(fd);
     ::close(fd);
   }
-  for (const std::string& path : entries("/dev/input", [](const std::string& n) {
-         return n.rfind("event", 0) == 0;
-       })) {
+  for (const std::string& path :
+       entries("/dev/input", [](const std::string& n) { return n.rfind("event", 0) == 0; })) {
     int fd = open_for_writing(path);
     if (fd < 0) continue;
     if (is_pc_speaker(fd) && can_play_tones(fd) && write_event(fd, EV_SND, SND_TONE, 0)) {

@@ -67,14 +67,14 @@ std::size_t first_line_special(const char* from, std::size_t size) {
 #if defined(__SSE2__)
   auto specials = [](const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i found =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-                     _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                       _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
     return static_cast<unsigned>(_mm_movemask_epi8(found));
   };
   for (; i + 16 <= size; i += 16) {
-    if (const unsigned found = specials(from + i)) return i + static_cast<unsigned>(__builtin_ctz(found));
+    if (const unsigned found = specials(from + i))
+      return i + static_cast<unsigned>(__builtin_ctz(found));
   }
   if (i < size && size >= 16) {
     const unsigned found = specials(from + size - 16);

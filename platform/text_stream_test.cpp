@@ -28,11 +28,23 @@ TEST(DosTextReader, LineEndsCtrlZAndPieces) {
   using L = std::vector<std::string>;
   EXPECT_EQ(lines_of("A 1\r\nB 2\r\n", 140), (L{"A 1\n", "B 2\n"}));
   EXPECT_EQ(lines_of("A 1\nB 2", 140), (L{"A 1\n", "B 2"}));
-  EXPECT_EQ(lines_of("A\r1\r\n\x1A" "B 2\n", 140), (L{"A1\n"}));
+  EXPECT_EQ(lines_of("A\r1\r\n\x1A"
+                     "B 2\n",
+                     140),
+            (L{"A1\n"}));
   // A Ctrl-Z at the start of a later buffer, and one right after a CR.
-  EXPECT_EQ(lines_of("AB\x1A" "CD\n", 140, 2), (L{"AB"}));
-  EXPECT_EQ(lines_of("AB\r\x1A" "CD\n", 140, 3), (L{"AB"}));
-  EXPECT_EQ(lines_of("\x1A" "CD\n", 140, 1), L{});
+  EXPECT_EQ(lines_of("AB\x1A"
+                     "CD\n",
+                     140, 2),
+            (L{"AB"}));
+  EXPECT_EQ(lines_of("AB\r\x1A"
+                     "CD\n",
+                     140, 3),
+            (L{"AB"}));
+  EXPECT_EQ(lines_of("\x1A"
+                     "CD\n",
+                     140, 1),
+            L{});
   EXPECT_EQ(lines_of("ABCDE\n", 2), (L{"AB", "CD", "E\n"}));
   EXPECT_EQ(lines_of("", 140), L{});
   // A small buffer gives the same lines as a large one.
@@ -42,18 +54,28 @@ TEST(DosTextReader, LineEndsCtrlZAndPieces) {
 // Plain pieces are taken straight from the buffer; every piece, and where
 // it ends, must be what read_line gives, whatever the buffer holds.
 TEST(DosTextReader, PlainPiecesAreWhatReadLineGives) {
-  const std::string pieces[] = {"short\r\n", "\r\n", "\n", "bare line end\n",
-                                "cr\rinside\r\n", "nul\0inside\r\n", "cr at end\r",
-                                "cr cr\r\r\n", std::string(77, 'a') + "\r\n",
-                                std::string(78, 'b') + "\r\n", std::string(79, 'c') + "\r\n",
-                                std::string(80, 'd') + "\n", std::string(200, 'e') + "\r\n"};
+  const std::string pieces[] = {"short\r\n",
+                                "\r\n",
+                                "\n",
+                                "bare line end\n",
+                                "cr\rinside\r\n",
+                                "nul\0inside\r\n",
+                                "cr at end\r",
+                                "cr cr\r\r\n",
+                                std::string(77, 'a') + "\r\n",
+                                std::string(78, 'b') + "\r\n",
+                                std::string(79, 'c') + "\r\n",
+                                std::string(80, 'd') + "\n",
+                                std::string(200, 'e') + "\r\n"};
   std::string content;
   unsigned seed = 11;
   for (int i = 0; i < 400; ++i) {
     seed = seed * 1103515245u + 12345u;
     content += pieces[(seed >> 16) % std::size(pieces)];
   }
-  content += "\x1A" "after the end\r\n";
+  content +=
+      "\x1A"
+      "after the end\r\n";
   using Piece = std::pair<std::string, std::uint64_t>;  // text, position after it
   auto read = [&](std::size_t buffer_size, bool plain) {
     VirtualFileSystem fs;
@@ -65,7 +87,8 @@ TEST(DosTextReader, PlainPiecesAreWhatReadLineGives) {
     char line[80];
     for (;;) {
       if (auto piece = plain ? reader.plain_piece(79) : std::nullopt) {
-        out.emplace_back(std::string(piece->text) + (piece->line_end ? "\n" : ""), reader.position());
+        out.emplace_back(std::string(piece->text) + (piece->line_end ? "\n" : ""),
+                         reader.position());
         continue;
       }
       std::size_t n = reader.read_line(line, 79);

@@ -41,10 +41,11 @@ TEST(CompileEndToEnd, TheRoadOfOneLine) {
   write_file(home / "SCC.INI", ini_with_line_26("PACLEN 128"));
   Compiled good = compile_in(home);
   EXPECT_EQ(good.run.status, 0) << good.run.out;
-  EXPECT_EQ(good.run.out.rfind(
-                "Initialisierungsfile SCC.INI wird zu Parameterfile SCC.PAR konvertiert.\n"
-                "Zeile 26\rZeile 26 fertig.\n", 0),
-            0u)
+  EXPECT_EQ(
+      good.run.out.rfind("Initialisierungsfile SCC.INI wird zu Parameterfile SCC.PAR konvertiert.\n"
+                         "Zeile 26\rZeile 26 fertig.\n",
+                         0),
+      0u)
       << good.run.out;
   ASSERT_EQ(good.par.size(), 5688u);
   EXPECT_EQ(good.par.substr(2603, 2), std::string("\x80\x00", 2));
@@ -73,9 +74,7 @@ TEST(CompileEndToEnd, StampIsTheLastWriteTimeInTheLocalZone) {
   ASSERT_EQ(::utimes((home / "SCC.INI").c_str(), times), 0);
 
   const std::uint16_t date = (44 << 9) | (3 << 5) | 15;
-  auto stamp_of = [](const std::string& par) {
-    return std::string(par.substr(5682, 4));
-  };
+  auto stamp_of = [](const std::string& par) { return std::string(par.substr(5682, 4)); };
   auto expected = [&](int hour) {
     std::uint16_t time = static_cast<std::uint16_t>((hour << 11) | (45 << 5) | 15);
     return std::string{static_cast<char>(date & 0xFF), static_cast<char>(date >> 8),

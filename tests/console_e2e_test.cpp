@@ -110,7 +110,7 @@ TEST(ConsoleEndToEnd, AnEscapeSequenceInTheIniFileDoesNotReachTheTerminal) {
   ASSERT_TRUE(terminal.ready());
   for (const char* job : {"", "-r"}) {
     run_command("ZENK_PORTS=none LC_ALL=C " + shell_quote(program) + " " + job + " >" +
-                         shell_quote(terminal.name()) + " 2>&1");
+                shell_quote(terminal.name()) + " 2>&1");
     std::string shown = terminal.drain();
     EXPECT_EQ(shown.find('\x1B'), std::string::npos) << job;
     EXPECT_NE(shown.find("^[[2J^[]0:owned^G 1"), std::string::npos) << job << shown;

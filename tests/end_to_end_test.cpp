@@ -7,9 +7,9 @@
 namespace zenk {
 namespace {
 
-using zenk::testing::shell_quote;
 using zenk::testing::read_file;
 using zenk::testing::run_command;
+using zenk::testing::shell_quote;
 using zenk::testing::TempDir;
 using zenk::testing::write_file;
 
@@ -18,7 +18,8 @@ TEST(EndToEnd, NoArgumentsWritesTheDefaultBlockBesideTheProgram) {
   TempDir work;
   std::string program = zenk::testing::install_program(home.path());
   write_file(work / "SCC.VID", "v");
-  auto r = run_command("cd " + shell_quote(work.path()) + " && ZENK_PORTS=none " + shell_quote(program));
+  auto r =
+      run_command("cd " + shell_quote(work.path()) + " && ZENK_PORTS=none " + shell_quote(program));
   EXPECT_EQ(r.status, 1);  // no SCC.INI
   EXPECT_NE(r.out.find("Parameterfile SCC.INI nicht gefunden\n"), std::string::npos);
   std::string par = read_file(home / "SCC.PAR");
@@ -49,7 +50,8 @@ TEST(EndToEnd, UsageAndMissingFolder) {
   EXPECT_EQ(usage.out.rfind("ZENK.EXE  erzeugt", 0), 0u);
 
   write_file(home / "SCC.INI", "");
-  auto fatal = run_command("ZENK_PORTS=none " + shell_quote(program) + " " + shell_quote("-onowhere\\x.par"));
+  auto fatal = run_command("ZENK_PORTS=none " + shell_quote(program) + " " +
+                           shell_quote("-onowhere\\x.par"));
   EXPECT_EQ(fatal.status, 1);
   EXPECT_NE(fatal.out.find("\aFatal: Parameterfile NOWHERE\\X.PAR kann nicht geschrieben"),
             std::string::npos);

@@ -49,10 +49,11 @@ TEST(HardwareEndToEnd, ProbedCountLandsInTheParameterFile) {
   std::string program = zenk::testing::install_program(home.path());
   write_file(home / "SCC.INI", "SCCBASE $300\r\n");
   std::string trace = home / "ports.log";
-  auto r = run_command("ZENK_PORTS='sim:user@0x300/2' ZENK_PORT_TRACE=" + shell_quote(trace) +
-                       " " + shell_quote(program));
+  auto r = run_command("ZENK_PORTS='sim:user@0x300/2' ZENK_PORT_TRACE=" + shell_quote(trace) + " " +
+                       shell_quote(program));
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("User-SCC-Karte mit 2 Kan\x84" "len bei $0300 gefunden.\r"),
+  EXPECT_NE(r.out.find("User-SCC-Karte mit 2 Kan\x84"
+                       "len bei $0300 gefunden.\r"),
             std::string::npos)
       << r.out;
   std::string par = read_file(home / "SCC.PAR");

@@ -31,7 +31,8 @@ TEST(HelpIndexEndToEnd, BundledHelpFileIsIndexedInPlace) {
             "Index wird geschrieben...\n"
             "Verzeichnis wird sortiert...\n"
             "Stichwort 0\r"
-            "Querverweise werden auf Konsistenz gepr\x81" "ft...\n"
+            "Querverweise werden auf Konsistenz gepr\x81"
+            "ft...\n"
             "Zeile 57\r"
             "Indizierung des Helpfiles fertig.\n");
   // The shipped file is already indexed: the run writes the same bytes.

@@ -84,8 +84,9 @@ TEST_F(ManualPage, NamesEveryKeyword) {
 
 TEST_F(ManualPage, SwitchEntriesGiveTheDefault) {
   for (std::uint16_t type = kw::FIRST_SWITCH; type < kw::FIRST_PER_PORT; ++type) {
-    std::string expected =
-        "switch, default " + std::to_string(block_.byte(kSwitchOffsets[type - kw::FIRST_SWITCH])) + ".";
+    std::string expected = "switch, default " +
+                           std::to_string(block_.byte(kSwitchOffsets[type - kw::FIRST_SWITCH])) +
+                           ".";
     EXPECT_EQ(entry_line(section_, keyword_name(type)), expected) << keyword_name(type);
   }
 }

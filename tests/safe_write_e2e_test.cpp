@@ -87,8 +87,8 @@ struct JobFolder {
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
   std::map<std::string, std::string> old_files;
-  std::string target;      // the file the job writes
-  std::string new_bytes;   // what it holds after an undisturbed run
+  std::string target;     // the file the job writes
+  std::string new_bytes;  // what it holds after an undisturbed run
   std::string arguments;
 
   // Puts the target back; the inputs are written once, so that the INI
@@ -110,8 +110,8 @@ struct JobFolder {
   void expect_old_or_new(const std::string& trace, int& leftovers) {
     SCOPED_TRACE(trace);
     std::string now = read_file(home / target);
-    EXPECT_TRUE(now == old_files[target] || now == new_bytes) << "mixed file, " << now.size()
-                                                               << " bytes";
+    EXPECT_TRUE(now == old_files[target] || now == new_bytes)
+        << "mixed file, " << now.size() << " bytes";
     for (const auto& name : names_in(home.path())) {
       if (name == "zenk" || old_files.count(name)) continue;
       EXPECT_EQ(name.rfind("." + target + ".", 0), 0u) << "unexpected file " << name;
@@ -150,9 +150,9 @@ void prepare_help(JobFolder& s, std::size_t text_bytes) {
 // and for the parameter file its folder as well.
 void kill_at_every_call(JobFolder& s, int syncs) {
   std::map<std::string, int> kills;
-  for (std::string call : {"write", "pwrite64", "copy_file_range", "fsync", "fdatasync",
-                           "fchmod", "fchown", "linkat", "rename", "renameat", "renameat2",
-                           "unlink", "unlinkat"}) {
+  for (std::string call :
+       {"write", "pwrite64", "copy_file_range", "fsync", "fdatasync", "fchmod", "fchown", "linkat",
+        "rename", "renameat", "renameat2", "unlink", "unlinkat"}) {
     for (int n = 1;; ++n) {
       s.reset();
       auto r = run_bounded("cd / && ZENK_PORTS=none strace -o /dev/null -f -e trace=" + call +
@@ -180,12 +180,12 @@ void kill_at_every_call(JobFolder& s, int syncs) {
 // which runs these tests again with ZENK_REQUIRE_STRACE set.
 bool have_strace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
-#define REQUIRE_STRACE()                                                  \
-  do {                                                                    \
-    if (!have_strace()) {                                                 \
+#define REQUIRE_STRACE()                                                   \
+  do {                                                                     \
+    if (!have_strace()) {                                                  \
       if (std::getenv("ZENK_REQUIRE_STRACE")) GTEST_FAIL() << "no strace"; \
-      GTEST_SKIP() << "strace is not installed";                          \
-    }                                                                     \
+      GTEST_SKIP() << "strace is not installed";                           \
+    }                                                                      \
   } while (false)
 
 TEST(SafeWriteEndToEnd, KillAtEveryWriteLikeCallOfACompile) {
@@ -293,9 +293,9 @@ TEST(SafeWriteEndToEnd, LinkPlantedByAnotherUserIsNotWrittenThrough) {
   std::string program = zenk::testing::install_program(shared);
   write_file(shared + "/SCC.INI", read_file(kExampleIni));
   for (const char* name : {"SCC.PAR", "TERMHELP.SCC"}) {
-    auto plant = run_bounded("setpriv --reuid=65534 --regid=65534 --clear-groups ln -s " +
-                             shell_quote(root / "precious") + " " +
-                             shell_quote(shared + "/" + name));
+    auto plant =
+        run_bounded("setpriv --reuid=65534 --regid=65534 --clear-groups ln -s " +
+                    shell_quote(root / "precious") + " " + shell_quote(shared + "/" + name));
     ASSERT_EQ(plant.status, 0) << plant.out;
   }
 
@@ -310,7 +310,8 @@ TEST(SafeWriteEndToEnd, LinkPlantedByAnotherUserIsNotWrittenThrough) {
             std::string::npos)
       << help.out;
   EXPECT_EQ(read_file(root / "precious"), "root's own file");
-  EXPECT_EQ(names_in(shared), (std::set<std::string>{"SCC.INI", "SCC.PAR", "TERMHELP.SCC", "zenk"}));
+  EXPECT_EQ(names_in(shared),
+            (std::set<std::string>{"SCC.INI", "SCC.PAR", "TERMHELP.SCC", "zenk"}));
 
   // The operator's own link is written through, to the file it names.
   std::filesystem::remove(shared + "/SCC.PAR");
@@ -343,10 +344,10 @@ TEST(SafeWriteEndToEnd, DevicesAndFifosAsOutputAreWrittenInto) {
   auto unread = run(home / "fifo");  // nobody reads: refused at once
   EXPECT_EQ(unread.status, 1);
   EXPECT_NE(unread.out.find("kann nicht geschrieben werden!"), std::string::npos);
-  auto read = run_bounded("cat " + shell_quote(home / "fifo") + " > " +
-                          shell_quote(home / "from-fifo") + " & sleep 0.2; cd / && " +
-                          "ZENK_PORTS=none " + shell_quote(program) + " -o" + home / "fifo" +
-                          "; status=$?; wait; exit $status");
+  auto read =
+      run_bounded("cat " + shell_quote(home / "fifo") + " > " + shell_quote(home / "from-fifo") +
+                  " & sleep 0.2; cd / && " + "ZENK_PORTS=none " + shell_quote(program) + " -o" +
+                  home / "fifo" + "; status=$?; wait; exit $status");
   EXPECT_EQ(read.status, 0) << read.out;
   EXPECT_EQ(read_file(home / "from-fifo").size(), 5688u);
   EXPECT_TRUE(S_ISFIFO(mode_of(home / "fifo")));

@@ -33,8 +33,8 @@ TEST(SideJobsEndToEnd, KeywordListIsFourteenLinesAndWritesNothing) {
 TEST(SideJobsEndToEnd, LineEchoOfCrLfFile) {
   TempDir home;
   std::string program = zenk::testing::install_program(home.path());
-  const std::string ini = "PACLEN 128 ; max\r\n\r\n; comment\r\n" + std::string(100, 'Z') +
-                          "\r\n   \r\nLOG 1";
+  const std::string ini =
+      "PACLEN 128 ; max\r\n\r\n; comment\r\n" + std::string(100, 'Z') + "\r\n   \r\nLOG 1";
   write_file(home / "SCC.INI", ini);
   auto r = run_command(run_in(program, "-r"));
   EXPECT_EQ(r.status, 0);

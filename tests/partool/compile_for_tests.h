@@ -54,8 +54,8 @@ inline bool outside_ini(std::size_t offset) {
   auto in = [offset](std::size_t start, std::size_t size) {
     return offset >= start && offset < start + size;
   };
-  return in(off::PWD_LINE1, off::PWD_LINE1_SIZE + off::PWD_LINE2_SIZE) ||
-         in(off::INI_DATE, 4) || in(off::SCCPORTS, 2) || in(off::SCC_CARD_TYPE, 2);
+  return in(off::PWD_LINE1, off::PWD_LINE1_SIZE + off::PWD_LINE2_SIZE) || in(off::INI_DATE, 4) ||
+         in(off::SCCPORTS, 2) || in(off::SCC_CARD_TYPE, 2);
 }
 
 // The first offsets, outside those bytes, where two blocks differ.

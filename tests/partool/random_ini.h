@@ -33,7 +33,9 @@ class RandomIni {
   unsigned below(unsigned n) { return n == 0 ? 0 : next() % n; }
   bool chance(unsigned percent) { return below(100) < percent; }
   template <typename T>
-  const T& pick(const std::vector<T>& items) { return items[below(static_cast<unsigned>(items.size()))]; }
+  const T& pick(const std::vector<T>& items) {
+    return items[below(static_cast<unsigned>(items.size()))];
+  }
 
   std::string number_text() {
     switch (below(8)) {
@@ -53,8 +55,7 @@ class RandomIni {
   }
 
   char text_char(bool allow_lower) {
-    static const std::string plain =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789      .,:!?-+*/=#()<>'\"";
+    static const std::string plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789      .,:!?-+*/=#()<>'\"";
     static const std::string lower = "abcdefghijklmnopqrstuvwxyz";
     unsigned r = below(100);
     if (r < 4) return static_cast<char>(0x80 + below(128));
@@ -88,9 +89,8 @@ class RandomIni {
   }
 
   std::string callsign() {
-    static const std::vector<std::string> pool = {"N0CALL", "N0NODE", "RELAY", "VIA",   "V",
-                                                  "DB0ABC", "X",      "AB",    "n1xyz", "NODE7",
-                                                  "VA"};
+    static const std::vector<std::string> pool = {
+        "N0CALL", "N0NODE", "RELAY", "VIA", "V", "DB0ABC", "X", "AB", "n1xyz", "NODE7", "VA"};
     std::string call;
     if (chance(60)) {
       call = pick(pool);
@@ -102,7 +102,7 @@ class RandomIni {
         call.push_back(c);
       }
     }
-    static const std::vector<std::string> suffixes = {"",   "",   "",    "-0",  "-1", "-7",
+    static const std::vector<std::string> suffixes = {"",   "",    "",    "-0",  "-1", "-7",
                                                       "-9", "-10", "-15", "-16", "-A", "-"};
     call += pick(suffixes);
     if (chance(5)) call = pick(std::vector<std::string>{"via ", "VA ", "v "}) + call;
@@ -141,25 +141,24 @@ class RandomIni {
 
   std::string line() {
     static const std::vector<std::string> numbers = {
-        "MAXPOLLS", "MAXMULTI", "MAXTXD",  "XCHANNEL", "DISCTIME", "MSELECT",  "PARSAVE",
-        "TINFO",    "LINKTIME", "RESPTIME", "FRACK",   "IPOLL",    "DAMA",     "TQUIT",
-        "VADAPTER", "BUFFER",   "MBUFFER", "RBUFFER",  "TBUFFER",  "NBUFFER",  "RS232",
-        "D1LINES",  "D2LINES",  "TPORTS",  "NPORTS",   "SCCPORTS", "SAVEPORTS", "PACLEN",
-        "ITIME",    "RETRY",    "CSELECT", "DPORTS",   "VLINES",   "VCOLUMNS", "WWRAP",
-        "CRTSAVE",  "CWID",     "SCCBASE", "SCCINT",   "SCCBASE2", "SCCINT2",  "COMBASE",
+        "MAXPOLLS", "MAXMULTI", "MAXTXD",   "XCHANNEL", "DISCTIME", "MSELECT",   "PARSAVE",
+        "TINFO",    "LINKTIME", "RESPTIME", "FRACK",    "IPOLL",    "DAMA",      "TQUIT",
+        "VADAPTER", "BUFFER",   "MBUFFER",  "RBUFFER",  "TBUFFER",  "NBUFFER",   "RS232",
+        "D1LINES",  "D2LINES",  "TPORTS",   "NPORTS",   "SCCPORTS", "SAVEPORTS", "PACLEN",
+        "ITIME",    "RETRY",    "CSELECT",  "DPORTS",   "VLINES",   "VCOLUMNS",  "WWRAP",
+        "CRTSAVE",  "CWID",     "SCCBASE",  "SCCINT",   "SCCBASE2", "SCCINT2",   "COMBASE",
         "COMINT"};
     static const std::vector<std::string> switches = {
-        "LOG",  "REMOTE", "GERMAN", "MHEADER", "COMMAND", "MINFOCUT", "ENGLISH", "INSMODE",
-        "DOSCLEAR", "ECHO", "EXITLOG", "KNAX", "CBELL", "ANSWER", "BLINK", "HDSENSE",
-        "NTFILE", "SYSLOG", "ROUTER", "MOUSE", "CMDPROMPT", "FULLSTAT"};
-    static const std::vector<std::string> switch_values = {"0",  "1",   "ON", "OFF", "ja",
+        "LOG",      "REMOTE", "GERMAN",  "MHEADER", "COMMAND",   "MINFOCUT", "ENGLISH", "INSMODE",
+        "DOSCLEAR", "ECHO",   "EXITLOG", "KNAX",    "CBELL",     "ANSWER",   "BLINK",   "HDSENSE",
+        "NTFILE",   "SYSLOG", "ROUTER",  "MOUSE",   "CMDPROMPT", "FULLSTAT"};
+    static const std::vector<std::string> switch_values = {"0",    "1", "ON", "OFF", "ja",
                                                            "nein", "5", "23", "",    "x"};
-    static const std::vector<std::string> per_port = {"TXDELAY", "TAIL",     "DWAIT",
-                                                      "BEACON",  "HBAUD",    "CARRIER",
-                                                      "TCHAN",   "MAXFRAME", "EXCLUSIV",
-                                                      "XMITOK",  "QUARZIN"};
-    static const std::vector<std::string> others = {"XMEMORY 5", "NCALL X", "FOO 1", "",
-                                                    "; a comment", "   ,,", "PACLEN,128"};
+    static const std::vector<std::string> per_port = {"TXDELAY",  "TAIL",    "DWAIT",  "BEACON",
+                                                      "HBAUD",    "CARRIER", "TCHAN",  "MAXFRAME",
+                                                      "EXCLUSIV", "XMITOK",  "QUARZIN"};
+    static const std::vector<std::string> others = {"XMEMORY 5",   "NCALL X", "FOO 1",     "",
+                                                    "; a comment", "   ,,",   "PACLEN,128"};
     switch (below(22)) {
       case 0:
       case 1:
@@ -172,7 +171,8 @@ class RandomIni {
         return pick(per_port) + " " + value + number_text();
       }
       case 7: {
-        static const std::vector<std::string> values = {"x", "Q", "off", "AUS", "xy", "", "\xE1", "7"};
+        static const std::vector<std::string> values = {"x",  "Q", "off",  "AUS",
+                                                        "xy", "",  "\xE1", "7"};
         return std::string(chance(50) ? "CTEXT " : "QTEXT ") + pick(values);
       }
       case 8: {
@@ -191,17 +191,21 @@ class RandomIni {
       case 10: return "MYCALL " + address_list(6);
       case 11: return pick(std::vector<std::string>{"CONNECT ", "DCALL "}) + callsign();
       case 12: return pick(std::vector<std::string>{"CNOT ", "MCALLS "}) + address_list(12);
-      case 13: return "BADRESS " + (chance(80) ? std::to_string(below(7)) + " " : "") + address_list(11);
+      case 13:
+        return "BADRESS " + (chance(80) ? std::to_string(below(7)) + " " : "") + address_list(11);
       case 14: {
-        static const std::vector<std::string> routes = {"0", "3", "9", "N0NODE", "RELAY", "V", "X", "NODE7"};
+        static const std::vector<std::string> routes = {"0",     "3", "9", "N0NODE",
+                                                        "RELAY", "V", "X", "NODE7"};
         static const std::vector<std::string> modes = {"", " S", " d", " 1", ",Q"};
         return "LINKS " + callsign() + " " + pick(routes) + pick(modes);
       }
       case 15:
-        return text_line(keyword("WRITE", "W") + std::to_string(below(11)) + " ", chance(20) ? 50 : 12);
+        return text_line(keyword("WRITE", "W") + std::to_string(below(11)) + " ",
+                         chance(20) ? 50 : 12);
       case 16: return text_line(keyword("L2CTEXT", "L2"), chance(20) ? 100 : 30);
       case 17: {
-        std::string number = chance(80) ? std::to_string(below(6)) + std::string(1 + below(3), ' ') : "";
+        std::string number =
+            chance(80) ? std::to_string(below(6)) + std::string(1 + below(3), ' ') : "";
         return text_line(keyword("BTEXT", "B") + number, chance(20) ? 90 : 25);
       }
       case 18: return text_line(keyword("RCMD", "R"), chance(20) ? 100 : 20);
