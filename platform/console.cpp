@@ -115,14 +115,14 @@ std::string format_for_terminal(const char* format, va_list args) {
     }
     // One conversion: %, flags, width, precision, length, letter. A '*'
     // becomes the number it takes, so the piece needs one argument at most.
-    std::string spec = "%";
+    std::string conversion = "%";
     ++p;
-    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) spec.push_back(*p++);
+    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) conversion.push_back(*p++);
     if (*p == '*') {
-      spec += std::to_string(va_arg(args, int));
+      conversion += std::to_string(va_arg(args, int));
       ++p;
     }
-    while (*p >= '0' && *p <= '9') spec.push_back(*p++);
+    while (*p >= '0' && *p <= '9') conversion.push_back(*p++);
     int precision = -1;
     std::string precision_text;
     if (*p == '.') {
@@ -149,12 +149,12 @@ std::string format_for_terminal(const char* format, va_list args) {
       std::size_t size =
           precision >= 0 ? ::strnlen(text, static_cast<std::size_t>(precision)) : std::strlen(text);
       std::string escaped = visible_controls(std::string_view(text, size));
-      spec += "s";
-      append_printf(out, spec.c_str(), escaped.c_str());
+      conversion += "s";
+      append_printf(out, conversion.c_str(), escaped.c_str());
       continue;
     }
-    spec += precision_text + length + letter;
-    const char* s = spec.c_str();
+    conversion += precision_text + length + letter;
+    const char* s = conversion.c_str();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
