@@ -99,6 +99,14 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
   return true;
 }
 
+// Messages held back to be shown later take the form the console would
+// give them now.
+platform::Console& held_like(platform::StringConsole& held, const platform::Console& console) {
+  held.set_utf8(console.utf8());
+  held.set_terminal(console.terminal());
+  return held;
+}
+
 // The cross-reference check reads the copied bytes once more from the old
 // file, as the copy itself stays inside the system; its messages wait until
 // the file is in place, as they follow the index's. A file whose check says
@@ -128,14 +136,6 @@ class CheckAlongTheCopy {
 
  private:
   bool going() const { return !ended_ && !given_up_; }
-
-  // The held messages take the form the console would give them.
-  static platform::Console& held_like(platform::StringConsole& held,
-                                      const platform::Console& console) {
-    held.set_utf8(console.utf8());
-    held.set_terminal(console.terminal());
-    return held;
-  }
 
   platform::StringConsole held_;
   ReferenceCheck check_;
@@ -216,9 +216,7 @@ int index_help_file(DataFiles& files, platform::Console& console) {
   // index leaves the file as it was; the file itself is only ever replaced
   // as a whole.
   platform::StringConsole sort_messages;
-  sort_messages.set_utf8(console.utf8());
-  sort_messages.set_terminal(console.terminal());
-  IndexArea area = build_index_area(table, sort_messages);
+  IndexArea area = build_index_area(table, held_like(sort_messages, console));
   if (!area_fits(scan, table.count, area, console)) return 1;
 
   console.say("Index wird geschrieben...\n");
