@@ -1,47 +1,54 @@
-# The two halves of the platform layer. platform/NAME_windows.cpp is the
-# Windows half of platform/NAME.cpp: a Windows build takes the first, every
-# other build the second. The tests of a half go with it: NAME_test.cpp
-# tests the POSIX half, NAME_windows_test.cpp (where there is one) the
-# Windows half.
-file(GLOB zenk_windows_halves CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*_windows.cpp)
-file(GLOB zenk_windows_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*_windows_test.cpp)
-set(ZENK_LEFT_OUT)
+# The platform layer's halves, each listed by name. A half is named after the
+# platform it serves: NAME_linux.cpp (Linux-only calls), NAME_posix.cpp (any
+# POSIX system), NAME_windows.cpp; the code both share has no suffix and is
+# collected with the rest of platform/. The tests of a half carry its suffix.
+# CMakeLists.txt includes this file before it builds zenk_core.
+set(zenk_halves_linux
+  platform/direct_ports_linux.cpp
+  platform/process_linux.cpp
+  platform/real_console_posix.cpp
+  platform/real_file_system_linux.cpp
+  platform/resident_memory_posix.cpp
+  platform/shell_posix.cpp
+  platform/speaker_linux.cpp)
+set(zenk_half_tests_linux
+  platform/process_linux_test.cpp
+  platform/real_file_system_linux_test.cpp
+  platform/speaker_linux_test.cpp)
+
+set(zenk_halves_windows
+  platform/direct_ports_windows.cpp
+  platform/process_windows.cpp
+  platform/real_console_windows.cpp
+  platform/real_file_system_windows.cpp
+  platform/resident_memory_windows.cpp
+  platform/shell_windows.cpp
+  platform/speaker_windows.cpp)
+set(zenk_half_tests_windows
+  platform/process_windows_test.cpp
+  platform/real_console_windows_test.cpp
+  platform/real_file_system_windows_test.cpp)
+
 if(WIN32)
-  foreach(windows_half IN LISTS zenk_windows_halves)
-    string(REGEX REPLACE "_windows\\.cpp$" "" name ${windows_half})
-    list(APPEND ZENK_LEFT_OUT ${name}.cpp ${name}_test.cpp)
-  endforeach()
-  target_link_libraries(zenk_core PUBLIC advapi32)
+  set(ZENK_PLATFORM windows)
 else()
-  list(APPEND ZENK_LEFT_OUT ${zenk_windows_halves} ${zenk_windows_tests})
+  set(ZENK_PLATFORM linux)
 endif()
+list(TRANSFORM zenk_halves_${ZENK_PLATFORM} PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/
+     OUTPUT_VARIABLE ZENK_PLATFORM_SOURCES)
+list(TRANSFORM zenk_half_tests_${ZENK_PLATFORM} PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/
+     OUTPUT_VARIABLE ZENK_PLATFORM_TESTS)
+
+# What zenk_collect_sources leaves to the lists above.
+set(ZENK_HALF_PATTERN "_(linux|posix|windows|web)(_test)?\\.cpp$")
 
 # The end-to-end tests in tests/ and partool/par_tool_test.cpp start the
 # built programs through a POSIX shell and look at what POSIX systems alone
 # have (terminals, signals, file modes, links, FIFOs); a Windows build leaves
 # them out, and tests/windows_compare.sh holds the Windows programs against
 # the Linux ones instead.
-set(ZENK_POSIX_ONLY_TESTS "/tests/(.*_e2e_test|end_to_end_test)\\.cpp$|/partool/par_tool_test\\.cpp$")
-
-# Applied to every target once the whole top-level folder has been read, so
-# that it holds whatever collects the sources.
-function(zenk_leave_out_other_platform)
-  get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    get_target_property(sources ${target} SOURCES)
-    if(NOT sources)
-      continue()
-    endif()
-    set(kept ${sources})
-    if(ZENK_LEFT_OUT)
-      list(REMOVE_ITEM kept ${ZENK_LEFT_OUT})
-    endif()
-    if(WIN32)
-      list(FILTER kept EXCLUDE REGEX "${ZENK_POSIX_ONLY_TESTS}")
-    endif()
-    if(NOT kept STREQUAL sources)
-      set_property(TARGET ${target} PROPERTY SOURCES ${kept})
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL zenk_leave_out_other_platform)
+if(WIN32)
+  set(ZENK_POSIX_ONLY_TESTS "/tests/(.*_e2e_test|end_to_end_test)\\.cpp$|/partool/par_tool_test\\.cpp$")
+else()
+  set(ZENK_POSIX_ONLY_TESTS "^$")
+endif()

@@ -1,4 +1,4 @@
-// Both halves of the resident memory (resident_memory.cpp and
+// Both halves of the resident memory (resident_memory_posix.cpp and
 // resident_memory_windows.cpp) against a real image file.
 
 #include "platform/resident_memory.h"
