@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<zenk::platform::Speaker> speaker = zenk::platform::make_speaker();
-  zenk::platform::MappedMemoryImage memory(std::getenv("ZENK_MEMORY"));
+  zenk::platform::MemoryImageFile memory(std::getenv("ZENK_MEMORY"));
 
   zenk::Services services{files, console, *ports, *speaker, memory};
   int status = zenk::run_program(zenk::platform::program_arguments(argc, argv), services,

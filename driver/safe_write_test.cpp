@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/run_doubles.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk {
 namespace {

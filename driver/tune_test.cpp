@@ -6,6 +6,7 @@
 
 #include "driver/run.h"
 #include "driver/side_jobs.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk {
 namespace {

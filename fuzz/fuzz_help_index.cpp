@@ -15,6 +15,7 @@
 #include "helpindex/help_index.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/data_files.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk::par::testing {
 
