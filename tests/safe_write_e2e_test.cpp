@@ -662,3 +662,35 @@ TEST(SafeWriteEndToEnd, ReadOnlyFilesAreNeverOpenedForUpdate) {
 
 }  // namespace
 }  // namespace zenk
+
+namespace zenk {
+namespace {
+
+// Without /proc, and for a user who may not link a descriptor by itself,
+// the unnamed new file cannot be given a name: the bytes go into a named
+// temporary file instead, and the compile still succeeds.
+TEST(SafeWriteEndToEnd, NamedTemporaryFileWhenTheUnnamedOneCannotBeLinked) {
+  if (!is_root()) GTEST_SKIP() << "hiding /proc needs root";
+  TempDir root;
+  ::chmod(root.path().c_str(), 0755);
+  std::string home = root / "home";
+  std::filesystem::create_directory(home);
+  std::string program = zenk::testing::install_program(home);
+  write_file(home + "/SCC.INI", read_file(kExampleIni));
+  write_file(home + "/SCC.PAR", std::string(5688, 'o'));
+  ASSERT_EQ(std::system(("chown -R 65534:65534 " + shell_quote(home)).c_str()), 0);
+  auto r = run_bounded("unshare -m sh -c 'mount -t tmpfs none /proc' 2>/dev/null");
+  if (r.status != 0) GTEST_SKIP() << "no mount namespace here";
+  r = run_bounded(
+      "unshare -m sh -c " +
+      shell_quote("mount -t tmpfs none /proc && cd / && ZENK_PORTS=none setpriv --reuid=65534 "
+                  "--regid=65534 --clear-groups " +
+                  shell_quote(program)));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(read_file(home + "/SCC.PAR").size(), 5688u);
+  EXPECT_NE(read_file(home + "/SCC.PAR"), std::string(5688, 'o'));
+  EXPECT_EQ(names_in(home), (std::set<std::string>{"SCC.INI", "SCC.PAR", "zenk"}));
+}
+
+}  // namespace
+}  // namespace zenk
