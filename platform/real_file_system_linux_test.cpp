@@ -193,6 +193,50 @@ TEST(RealFileSystem, DevicesAndFifosAreWrittenIntoNeverReplaced) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "DIR"));
 }
 
+// A device or FIFO without a write bit is read-only like a file, for root
+// too: refused before it is opened, so a FIFO's reader sees no writer.
+TEST(RealFileSystem, DevicesAndFifosWithoutWriteBitAreRefused) {
+  TempDir dir;
+  RealFileSystem fs;
+  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0444), 0);
+  ::chmod((dir / "FIFO").c_str(), 0444);
+  std::string got = "unread";
+  std::thread reader([&] { got = read_file(dir / "FIFO"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(fs.replace_file(dir / "FIFO", kNew, {}), FileError::ReadOnly);
+  ::chmod((dir / "FIFO").c_str(), 0644);
+  int fd = ::open((dir / "FIFO").c_str(), O_WRONLY);  // lets the reader end
+  ::close(fd);
+  reader.join();
+  EXPECT_EQ(got, "");
+  if (::mknod((dir / "NULL").c_str(), S_IFCHR | 0444, ::makedev(1, 3)) == 0) {
+    ::chmod((dir / "NULL").c_str(), 0444);
+    EXPECT_EQ(fs.replace_file(dir / "NULL", kNew, {}), FileError::ReadOnly);
+  } else if (::geteuid() == 0) {
+    ADD_FAILURE() << "mknod failed as root";
+  }
+}
+
+// Every link on the path is judged, a folder's as much as the file's, and
+// the cause of a refusal reaches the caller.
+TEST(RealFileSystem, FolderLinksOnThePathAreJudged) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  TempDir dir;
+  std::filesystem::create_directory(dir / "v");
+  write_file(dir / "v/F", "old");
+  ASSERT_EQ(::symlink("v", (dir / "sub").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.path().c_str(), (dir / "up").c_str()), 0);
+  ASSERT_EQ(::lchown((dir / "sub").c_str(), 65534, 65534), 0);
+  RealFileSystem fs;
+  for (const char* path : {"sub/F", "up/sub/F", "up/v/../sub/F"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(fs.replace_file(dir / path, kNew, {}), FileError::UntrustedLink);
+  }
+  EXPECT_EQ(read_file(dir / "v/F"), "old");
+  EXPECT_EQ(fs.replace_file(dir / "up/v/F", kNew, {}), FileError::None);
+  EXPECT_EQ(read_file(dir / "v/F"), "new");
+}
+
 TEST(RealFileSystem, LinksAreFollowedOnlyWhenTheyBelongToThisUserOrRoot) {
   TempDir dir;
   write_file(dir / "TARGET", "old");
