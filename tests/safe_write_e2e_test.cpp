@@ -265,11 +265,22 @@ void kill_at_random_moments(JobFolder& s, int kills) {
                         leftovers);
     if (signal == SIGKILL) {
       sigkill_leftovers += leftovers;
+      // A kill can leave a temporary file only in the instant between
+      // naming the finished new file and the rename: it then holds all of
+      // the new bytes, and the old file is still in place. How often a
+      // random kill meets that instant depends on the machine's load, so
+      // this, not a count, is what tells the instant from a longer one.
+      for (const auto& name : names_in(s.home.path())) {
+        if (name == "zenk" || s.old_files.count(name)) continue;
+        EXPECT_TRUE(read_file(s.home / name) == s.new_bytes) << "incomplete leftover " << name;
+        EXPECT_TRUE(read_file(s.home / s.target) == s.old_files[s.target]);
+      }
     } else {
       EXPECT_EQ(leftovers, 0) << "signal " << signal;
     }
   }
-  EXPECT_LE(sigkill_leftovers * 200, kills);
+  // A name that lived longer than that instant would be met far more often.
+  EXPECT_LE(sigkill_leftovers * 20, kills);
 }
 
 TEST(SafeWriteEndToEnd, KillsAtRandomMoments) {
