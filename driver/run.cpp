@@ -1,7 +1,6 @@
 #include "driver/run.h"
 
 #include <array>
-#include <cstring>
 #include <optional>
 
 #include "block/keyword_table.h"
@@ -72,9 +71,10 @@ bool write_resident_block(Services& services, BlockView block) {
 }
 
 // Compiles into the program's own block. With -p the finished block is then
-// copied into the resident terminal's block in one step, after the serial
-// port rules and the probe: a read error, a refusal or a kill before that
-// leaves the terminal's memory as it was.
+// written into the resident terminal's memory in one checked write, after
+// the serial port rules and the probe: a read error, a refusal, a kill
+// before that or a write that cannot be done whole leaves the terminal's
+// memory as it was.
 int compile(Services& services, DataFiles& files, const Options& options,
             std::optional<BlockView> resident) {
   RunState state;
