@@ -85,6 +85,19 @@ TEST(SafeWrite, RefusedReplacesLeaveTheOldFile) {
     EXPECT_EQ(f.run({}), 1);
     EXPECT_NE(f.console.text().find(fatal), std::string::npos) << f.console.text();
     EXPECT_EQ(f.fs.find("/home/SCC.PAR")->data, std::string(5688, 'o'));
+
+    // The help file the same way.
+    std::string help = std::string(400, ' ') + "\r\n\\\\Topic\r\ntext\r\n";
+    f.fs.add("/home/TERMHELP.SCC", help);
+    f.fs.find("/home/TERMHELP.SCC")->refuse = c.refuse;
+    f.fs.find("/home/TERMHELP.SCC")->metadata_unkeepable = c.metadata_unkeepable;
+    f.console.clear();
+    EXPECT_EQ(f.run({"-h"}), 1);
+    EXPECT_NE(
+        f.console.text().find("\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"),
+        std::string::npos)
+        << f.console.text();
+    EXPECT_EQ(f.fs.find("/home/TERMHELP.SCC")->data, help);
   }
 
   for (const char* job : {"", "-r"}) {

@@ -141,7 +141,6 @@ VirtualFileSystem::Entry* VirtualFileSystem::find(const std::string& path) {
 Opened<File> VirtualFileSystem::open(const std::string& path, OpenMode mode) {
   Entry* e = find(path);
   if (e == nullptr) return FileError::NotFound;
-  if (e->refuse) return *e->refuse;
   if (e->special) return FileError::NotRegular;
   if (mode == OpenMode::Update && e->read_only) return FileError::ReadOnly;
   return std::unique_ptr<File>(std::make_unique<MemoryFile>(

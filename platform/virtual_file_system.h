@@ -24,8 +24,9 @@ class VirtualFileSystem final : public FileSystem {
     // Replacing the file fails its commit, as when its attributes cannot be
     // carried over to the new one.
     bool metadata_unkeepable = false;
-    // Opening or replacing the file fails for this cause (a link of another
-    // user on the way, a denied access).
+    // Replacing the file fails for this cause (a link of another user on
+    // the way, a denied access); reading it still works, as links are
+    // followed for reading.
     std::optional<FileError> refuse;
   };
 
