@@ -677,30 +677,29 @@ TEST(SafeWriteEndToEnd, ReadOnlyFilesAreNeverOpenedForUpdate) {
 namespace zenk {
 namespace {
 
-// Without /proc, and for a user who may not link a descriptor by itself,
-// the unnamed new file cannot be given a name: the bytes go into a named
-// temporary file instead, and the compile still succeeds.
+// When the unnamed new file cannot be given a name (no /proc, and linking
+// the descriptor refused, as older kernels refuse it to all but root), the
+// bytes go into a named temporary file instead and the compile succeeds.
+// strace makes every link fail.
 TEST(SafeWriteEndToEnd, NamedTemporaryFileWhenTheUnnamedOneCannotBeLinked) {
-  if (!is_root()) GTEST_SKIP() << "hiding /proc needs root";
-  TempDir root;
-  ::chmod(root.path().c_str(), 0755);
-  std::string home = root / "home";
-  std::filesystem::create_directory(home);
-  std::string program = zenk::testing::install_program(home);
-  write_file(home + "/SCC.INI", read_file(kExampleIni));
-  write_file(home + "/SCC.PAR", std::string(5688, 'o'));
-  ASSERT_EQ(std::system(("chown -R 65534:65534 " + shell_quote(home)).c_str()), 0);
-  auto r = run_bounded("unshare -m sh -c 'mount -t tmpfs none /proc' 2>/dev/null");
-  if (r.status != 0) GTEST_SKIP() << "no mount namespace here";
-  r = run_bounded(
-      "unshare -m sh -c " +
-      shell_quote("mount -t tmpfs none /proc && cd / && ZENK_PORTS=none setpriv --reuid=65534 "
-                  "--regid=65534 --clear-groups " +
-                  shell_quote(program)));
+  REQUIRE_STRACE();
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  write_file(home / "SCC.PAR", std::string(5688, 'o'));
+  // A sanitizer build's leak check does not work under strace.
+  auto r =
+      run_bounded("cd / && ZENK_PORTS=none ASAN_OPTIONS=detect_leaks=0 strace -f -o " +
+                  shell_quote(home / "trace") +
+                  " -e trace=linkat,openat -e inject=linkat:error=EPERM " + shell_quote(program));
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(read_file(home + "/SCC.PAR").size(), 5688u);
-  EXPECT_NE(read_file(home + "/SCC.PAR"), std::string(5688, 'o'));
-  EXPECT_EQ(names_in(home), (std::set<std::string>{"SCC.INI", "SCC.PAR", "zenk"}));
+  std::string trace = read_file(home / "trace");
+  std::filesystem::remove(home / "trace");
+  EXPECT_NE(trace.find("O_TMPFILE"), std::string::npos);
+  EXPECT_NE(trace.find("O_CREAT|O_EXCL"), std::string::npos) << trace;
+  EXPECT_EQ(read_file(home / "SCC.PAR").size(), 5688u);
+  EXPECT_NE(read_file(home / "SCC.PAR"), std::string(5688, 'o'));
+  EXPECT_EQ(names_in(home.path()), (std::set<std::string>{"SCC.INI", "SCC.PAR", "zenk"}));
 }
 
 }  // namespace
