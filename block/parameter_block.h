@@ -119,7 +119,11 @@ inline constexpr std::size_t INI_TIME = 5684;
 inline constexpr std::size_t SIGNATURE = 5686;
 }  // namespace off
 
+// An address record: six callsign bytes, then the SSID byte whose bit 0
+// marks the last record of a list.
 inline constexpr std::size_t kAddressSize = 7;
+inline constexpr std::size_t kSsidByte = 6;
+inline constexpr std::uint8_t kEndMark = 0x01;
 inline constexpr std::size_t kListSize = 70;  // ten addresses
 inline constexpr std::size_t kMycallRecords = off::MYCALL_SIZE / kAddressSize;
 inline constexpr std::size_t kPortCount = 6;

@@ -51,7 +51,7 @@ void check_standard_texts(BlockView block) {
 // A list ends in a record whose SSID byte carries the end mark.
 bool list_ends(BlockView block, std::size_t list, std::size_t records) {
   for (std::size_t k = 0; k < records; ++k) {
-    if ((block.byte(list + kAddressSize * k + 6) & 1) != 0) return true;
+    if ((block.byte(list + kAddressSize * k + kSsidByte) & kEndMark) != 0) return true;
   }
   return false;
 }
@@ -95,14 +95,17 @@ void check_compiled_block(std::string_view bytes) {
   if (scc_ports == 0 && block.word(off::RS232) == 0) broken("no interface defined");
   check_serial_triple(block);
 
-  if (!list_ends(block, off::MYCALL, 4)) broken("MYCALL list does not end within its four records");
-  if (!list_ends(block, off::CNOT, 10)) broken("CNOT list without end mark");
-  if (!list_ends(block, off::MCALLS, 10)) broken("MCALLS list without end mark");
-  for (std::size_t n = 0; n < 5; ++n) {
+  constexpr std::size_t kListRecords = kListSize / kAddressSize;
+  if (!list_ends(block, off::MYCALL, kMycallRecords)) {
+    broken("MYCALL list does not end within its four records");
+  }
+  if (!list_ends(block, off::CNOT, kListRecords)) broken("CNOT list without end mark");
+  if (!list_ends(block, off::MCALLS, kListRecords)) broken("MCALLS list without end mark");
+  for (std::size_t n = 0; n < kBadressLists; ++n) {
     std::size_t list = off::BADRESS + kListSize * n;
     bool empty = true;
     for (std::size_t i = 0; i < kListSize; ++i) empty = empty && block.byte(list + i) == 0;
-    if (!empty && !list_ends(block, list, 10)) broken("BADRESS list without end mark");
+    if (!empty && !list_ends(block, list, kListRecords)) broken("BADRESS list without end mark");
   }
   if (block.byte(off::RCMD) != ' ') broken("RCMD lost its leading blank");
 }

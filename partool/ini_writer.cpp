@@ -21,7 +21,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::size_t kSettablePorts = 5;  // a line sets elements 0 to 4
 constexpr std::uint8_t kLinkSsidMask = 0x7E;
 
 std::string hex_value(std::uint16_t v) {
