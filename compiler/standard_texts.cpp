@@ -137,6 +137,7 @@ std::size_t remove_entries(std::span<std::uint8_t> store, std::size_t& used, Sta
 // right behind its key character.
 std::optional<StandardTextKey> key_of(const char* value) {
   const auto first = static_cast<unsigned char>(upcase_char(value[0]));
+  if (first == '\0') return std::nullopt;  // an empty value: nothing behind it to read
   const auto second = static_cast<unsigned char>(value[1]);
   return store::key_of_entry(first, second == '\0' ? store::kNoDigit : second);
 }
