@@ -6,6 +6,7 @@
 
 #include "driver/run.h"
 #include "driver/side_jobs.h"
+#include "platform/string_console.h"
 
 namespace zenk {
 namespace {
