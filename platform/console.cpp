@@ -280,6 +280,7 @@ std::string Console::shown_text(std::string_view cp437_text) const {
 // format when the program was compiled; an argument missing here (which that
 // check rules out) ends the message.
 void Console::print_arguments(const char* format, const ConsoleArg* args, std::size_t count) {
+  if (failed()) return;  // everything written now would be dropped
   std::string out;
   std::size_t next = 0;
   const char* p = format;
