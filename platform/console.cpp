@@ -310,7 +310,7 @@ void Console::print_arguments(const char* format, const ConsoleArg* args, std::s
     std::string negative_width;  // a '*' width below zero means '-' and its size
     if (*p == '*') {
       if (next >= count) break;
-      long long width = args[next++].as_signed();
+      long long width = args[next++].as_whole();
       if (width < 0) {
         negative_width = std::string(c.flags) + "-";
         c.flags = negative_width;
@@ -326,7 +326,7 @@ void Console::print_arguments(const char* format, const ConsoleArg* args, std::s
       ++p;
       if (*p == '*') {
         if (next >= count) break;
-        long long precision = args[next++].as_signed();
+        long long precision = args[next++].as_whole();
         c.precision = precision < 0 ? -1 : static_cast<int>(precision);
         ++p;
       } else {

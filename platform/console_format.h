@@ -51,6 +51,10 @@ class ConsoleArg {
   // The size of a whole number's type, in bytes.
   std::size_t bytes() const { return bytes_; }
   long long as_signed() const { return signed_; }
+  // A whole number of either kind as a star's width or precision.
+  long long as_whole() const {
+    return kind_ == Kind::Signed ? signed_ : static_cast<long long>(unsigned_);
+  }
   unsigned long long as_unsigned() const { return unsigned_; }
   double as_double() const { return floating_; }
   const void* as_pointer() const { return pointer_; }
