@@ -11,7 +11,8 @@ bool write_parameter_file(const DataFiles& files, platform::Console& console, Bl
   if (files.replace_data_file(par_name, block.bytes(), private_to) == platform::FileError::None) {
     return true;
   }
-  console.print("\aFatal: Parameterfile %s kann nicht geschrieben werden!\n", par_name.c_str());
+  console.print("\aFatal: Parameterfile %s kann nicht geschrieben werden!\n",
+                platform::FileName{par_name});
   return false;
 }
 

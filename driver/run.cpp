@@ -47,13 +47,14 @@ bool read_resident_block(Services& services, std::uint64_t far_address, BlockVie
       console.print(
           "\aFatal: Speicherabbild %s kann nicht ge\x94"
           "ffnet werden!\n",
-          services.memory.image_name().c_str());
+          platform::FileName{services.memory.image_name()});
       break;
     case platform::MapResult::Outside:
       console.print(
           "\aFatal: Adresse %llu liegt au\xE1"
           "erhalb des Speicherabbilds %s!\n",
-          static_cast<unsigned long long>(far_address), services.memory.image_name().c_str());
+          static_cast<unsigned long long>(far_address),
+          platform::FileName{services.memory.image_name()});
       break;
   }
   return false;
