@@ -475,7 +475,8 @@ TEST(HelpIndex, CheckSaysWhatACheckOfTheNewFileSays) {
     }
     auto opened = fs.open("/new", platform::OpenMode::Read);
     platform::StringConsole alone;
-    check_help_references(*opened, table, alone);
+    std::array<char, kHelpReadBuffer> buffer;
+    check_help_references(*opened, table, alone, buffer);
     const std::size_t from = run.out.find(first_line);
     ASSERT_NE(from, std::string::npos);
     EXPECT_EQ(run.out.substr(from), alone.text() + "Indizierung des Helpfiles fertig.\n");

@@ -30,8 +30,7 @@ bool is_index_head(std::string_view piece) {
 
 class HelpScan {
  public:
-  HelpScan(HelpTopicTable& table, platform::Console& console, FirstHeadListener* listener)
-      : table_(table), console_(console), listener_(listener) {
+  HelpScan(HelpTopicTable& table, platform::Console& console) : table_(table), console_(console) {
     table_.count = 0;
   }
 
@@ -103,10 +102,7 @@ class HelpScan {
     topic.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
     // A head can be a later piece of a long line; the index must not reach
     // into that line, or the next run would cut it into other pieces.
-    if (table_.count == 0) {
-      result_.first_head = line_start_;
-      if (listener_ != nullptr) listener_->first_head_found(line_start_);
-    }
+    if (table_.count == 0) result_.first_head = line_start_;
     ++table_.count;
     width_warned_ = false;
   }
@@ -137,7 +133,6 @@ class HelpScan {
 
   HelpTopicTable& table_;
   platform::Console& console_;
-  FirstHeadListener* listener_;
   HelpScanResult result_;
   std::uint64_t line_start_ = 0;  // where the line of the current piece begins
   bool starts_line_ = true;       // the next piece begins a line
@@ -149,8 +144,8 @@ class HelpScan {
 }  // namespace
 
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
-                              platform::Console& console, FirstHeadListener* listener) {
-  HelpScan scan(table, console, listener);
+                              platform::Console& console) {
+  HelpScan scan(table, console);
   char piece[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
     std::uint64_t start = reader.position();

@@ -201,9 +201,8 @@ void ReferenceCheck::pass_line_ends(std::size_t count) {
 }
 
 void check_help_references(platform::File& file, const HelpTopicTable& table,
-                           platform::Console& console) {
+                           platform::Console& console, std::span<char> buffer) {
   ReferenceCheck check(table, console);
-  static std::array<char, kHelpReadBuffer> buffer;
   platform::DosTextReader reader(file, buffer);
   if (!reader.seek(0)) return;
   for (std::string_view run = reader.next_raw_run(); !run.empty(); run = reader.next_raw_run()) {

@@ -3,6 +3,7 @@
 // regard to ASCII case, component by component, an exact match first.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,17 @@
 #include <string>
 
 namespace zenk::platform {
+
+// One state of a file on the disk: which file it is, its size and the
+// times of its last write and last change, as exactly as the system keeps
+// them. A file written in between shows another version, unless every
+// write fell within one tick of the system's clock and kept the size.
+struct FileVersion {
+  std::uint64_t volume = 0, file = 0;  // which file, whatever its name
+  std::uint64_t size = 0;
+  std::int64_t written = 0, changed = 0;  // times, in the system's own units
+  friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
 
 // An open file. Positions are real byte offsets.
 class File {
@@ -20,6 +32,8 @@ class File {
   // True when every byte was written.
   virtual bool write(const char* data, std::size_t size) = 0;
   virtual bool seek(std::uint64_t offset) = 0;
+  // The file's state now; nullopt where it cannot be told.
+  virtual std::optional<FileVersion> version() { return std::nullopt; }
 };
 
 // Only regular files open; a device, FIFO, socket or folder is taken for a
@@ -115,6 +129,8 @@ class VirtualFileSystem final : public FileSystem {
     std::optional<FileStamp> stamp;
     bool special = false;  // a device or FIFO: opens for no reading, written
                            // into rather than replaced
+    std::int64_t changes = 0;  // the version's times: a test that edits the
+                               // data itself may count the edit or not
   };
 
   void add(const std::string& path, std::string data, std::optional<FileStamp> stamp = {});
@@ -123,6 +139,9 @@ class VirtualFileSystem final : public FileSystem {
   // Reads of every file opened from now on fail once this many bytes of
   // it have been read.
   void fail_reads_after(std::size_t bytes) { fail_reads_after_ = bytes; }
+  // Called before every read of a file opened from here, with its path:
+  // a test plays a second program that writes the file meanwhile.
+  std::function<void(const std::string& path)> before_read;
 
   // Write-like operations (a write, a commit, a remove) are counted from 1.
   // At the n-th one, Fail makes that operation fail; Kill stops the program
