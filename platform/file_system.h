@@ -127,8 +127,8 @@ class VirtualFileSystem final : public FileSystem {
     bool read_only = false;
     bool owner_only = false;
     std::optional<FileStamp> stamp;
-    bool special = false;  // a device or FIFO: opens for no reading, written
-                           // into rather than replaced
+    bool special = false;      // a device or FIFO: opens for no reading, written
+                               // into rather than replaced
     std::int64_t changes = 0;  // the version's times: a test that edits the
                                // data itself may count the edit or not
   };
