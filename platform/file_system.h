@@ -127,10 +127,11 @@ class VirtualFileSystem final : public FileSystem {
     bool read_only = false;
     bool owner_only = false;
     std::optional<FileStamp> stamp;
-    bool special = false;      // a device or FIFO: opens for no reading, written
-                               // into rather than replaced
-    std::int64_t changes = 0;  // the version's times: a test that edits the
-                               // data itself may count the edit or not
+    bool special = false;  // a device or FIFO: opens for no reading, written
+                           // into rather than replaced
+    // The times of the file's version, counted up by every write. A test
+    // that edits data itself counts the edit or not.
+    std::int64_t changes = 0;
   };
 
   void add(const std::string& path, std::string data, std::optional<FileStamp> stamp = {});
