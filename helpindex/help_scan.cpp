@@ -34,30 +34,18 @@ class HelpScan {
     table_.count = 0;
   }
 
-  // Every byte of the piece counts for the offsets and for where lines
-  // begin; what the piece says (head or not, keyword, length) is read from
-  // its text up to the first NUL, as the terminal reads the line.
-  void handle_piece(std::string_view piece, std::uint64_t start, std::uint64_t end) {
-    if (starts_line_) line_start_ = start;
-    starts_line_ = piece.ends_with('\n');
-    std::string_view text = piece.substr(0, piece.find('\0'));
-    if (is_head(text) && !is_index_head(text)) record_topic(text, end);
-    count_line(text, text.size());
-  }
-
-  // A piece without NUL or CR; its line end, if it has one, is not in
-  // text. Heads take the general way.
-  void handle_plain_piece(std::string_view text, bool line_end, std::uint64_t start,
-                          std::uint64_t end) {
-    if (text.starts_with("\\\\")) {
-      char piece[kHelpPieceLength + 1];
-      std::memcpy(piece, text.data(), text.size());
-      if (line_end) piece[text.size()] = '\n';
-      handle_piece(std::string_view(piece, text.size() + (line_end ? 1 : 0)), start, end);
-      return;
-    }
+  // A piece as the reader gives it: text without its line end. Every byte
+  // counts for the offsets and for where lines begin; what the piece says
+  // (head or not, keyword, length) is read from its text up to the first
+  // NUL, as the terminal reads the line.
+  void handle_piece(std::string_view text, bool line_end, std::uint64_t start, std::uint64_t end) {
     if (starts_line_) line_start_ = start;
     starts_line_ = line_end;
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+      text = text.substr(0, nul);
+      line_end = false;
+    }
+    if (is_head(text) && !is_index_head(text)) record_topic(text, line_end, end);
     count_line(text, text.size() + (line_end ? 1 : 0));
   }
 
@@ -78,21 +66,22 @@ class HelpScan {
     }
   }
 
-  void record_topic(std::string_view piece, std::uint64_t end) {
+  // The piece of a head line: its text, and whether its line end follows.
+  void record_topic(std::string_view piece, bool line_end, std::uint64_t end) {
     give_page_hints();
     page_line_ = 0;
 
     std::string_view text = piece.substr(2);
-    if (piece.size() > kMaxHeadPiece) {
+    const std::size_t with_line_end = text.size() + (line_end ? 1 : 0);
+    if (2 + with_line_end > kMaxHeadPiece) {
       char shown[kHelpPieceLength + 1];
-      std::size_t length = text.size() - (text.ends_with('\n') ? 1 : 0);
-      std::memcpy(shown, text.data(), length);
-      shown[length] = '\0';
+      std::memcpy(shown, text.data(), text.size());
+      shown[text.size()] = '\0';
       console_.print("Warnung: Stichwort '%s' zu lang in Zeile %d\n", shown, result_.lines);
     }
 
     // The first eleven characters, the line end among them, less the last.
-    std::size_t kept = std::min(text.size(), HelpTopicTable::kKeywordLength + 1);
+    std::size_t kept = std::min(with_line_end, HelpTopicTable::kKeywordLength + 1);
     if (kept > 0) --kept;
     HelpTopic& topic = table_.entries[table_.count];
     std::memcpy(topic.keyword, text.data(), kept);
@@ -146,17 +135,12 @@ class HelpScan {
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
                               platform::Console& console) {
   HelpScan scan(table, console);
-  char piece[kHelpPieceLength + 1];
+  char scratch[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
-    std::uint64_t start = reader.position();
-    if (std::optional<platform::DosTextReader::PlainPiece> plain =
-            reader.plain_piece(kHelpPieceLength)) {
-      scan.handle_plain_piece(plain->text, plain->line_end, start, reader.position());
-      continue;
-    }
-    std::size_t length = reader.read_line(piece, kHelpPieceLength);
-    if (length == 0) break;
-    scan.handle_piece(std::string_view(piece, length), start, reader.position());
+    const std::uint64_t start = reader.position();
+    const platform::DosTextReader::PlainPiece piece = reader.next_piece(kHelpPieceLength, scratch);
+    if (piece.text.empty() && !piece.line_end) break;
+    scan.handle_piece(piece.text, piece.line_end, start, reader.position());
   }
   HelpScanResult result = scan.result();
   if (reader.ended_at_ctrl_z()) result.ctrl_z = reader.position();
