@@ -38,10 +38,14 @@ class HelpScan {
   // counts for the offsets and for where lines begin; what the piece says
   // (head or not, keyword, length) is read from its text up to the first
   // NUL, as the terminal reads the line.
-  void handle_piece(std::string_view text, bool line_end, std::uint64_t start, std::uint64_t end) {
+  void handle_piece(const platform::DosTextReader::Piece& piece, std::uint64_t start,
+                    std::uint64_t end) {
+    std::string_view text = piece.text;
+    bool line_end = piece.line_end;
     if (starts_line_) line_start_ = start;
     starts_line_ = line_end;
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    if (const std::size_t nul = piece.plain ? std::string_view::npos : text.find('\0');
+        nul != std::string_view::npos) {
       text = text.substr(0, nul);
       line_end = false;
     }
@@ -138,9 +142,9 @@ HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& t
   char scratch[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
     const std::uint64_t start = reader.position();
-    const platform::DosTextReader::PlainPiece piece = reader.next_piece(kHelpPieceLength, scratch);
+    const platform::DosTextReader::Piece piece = reader.next_piece(kHelpPieceLength, scratch);
     if (piece.text.empty() && !piece.line_end) break;
-    scan.handle_piece(piece.text, piece.line_end, start, reader.position());
+    scan.handle_piece(piece, start, reader.position());
   }
   HelpScanResult result = scan.result();
   if (reader.ended_at_ctrl_z()) result.ctrl_z = reader.position();

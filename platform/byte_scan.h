@@ -25,8 +25,14 @@ inline constexpr std::size_t kBlock = 16;
 
 // The first set bit of a mask that is not 0, the first byte lowest.
 inline unsigned first_of(unsigned mask) { return static_cast<unsigned>(std::countr_zero(mask)); }
-// How many bits of a mask are set.
-inline unsigned count_of(unsigned mask) { return static_cast<unsigned>(std::popcount(mask)); }
+// How many bits of a mask are set. Masks here have few bits set, and the
+// machine's own count is not in the base x86-64 set (the compiler would call
+// a library function), so the bits are cleared one by one.
+inline unsigned count_of(unsigned mask) {
+  unsigned n = 0;
+  for (; mask != 0; mask &= mask - 1) ++n;
+  return n;
+}
 
 namespace plain {
 

@@ -87,7 +87,8 @@ TEST(DosTextReader, PiecesAreWhatReadLineGives) {
     char line[80];
     for (;;) {
       if (plain) {
-        DosTextReader::PlainPiece piece = reader.next_piece(79, line);
+        DosTextReader::Piece piece = reader.next_piece(79, line);
+        if (piece.plain) EXPECT_EQ(piece.text.find('\0'), std::string_view::npos);
         if (piece.text.empty() && !piece.line_end) break;
         out.emplace_back(std::string(piece.text) + (piece.line_end ? "\n" : ""), reader.position());
         continue;
