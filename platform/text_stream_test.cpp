@@ -88,7 +88,9 @@ TEST(DosTextReader, PiecesAreWhatReadLineGives) {
     for (;;) {
       if (plain) {
         DosTextReader::Piece piece = reader.next_piece(79, line);
-        if (piece.plain) EXPECT_EQ(piece.text.find('\0'), std::string_view::npos);
+        if (piece.plain) {
+          EXPECT_EQ(piece.text.find('\0'), std::string_view::npos);
+        }
         if (piece.text.empty() && !piece.line_end) break;
         out.emplace_back(std::string(piece.text) + (piece.line_end ? "\n" : ""), reader.position());
         continue;
