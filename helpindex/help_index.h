@@ -15,7 +15,7 @@ namespace zenk {
 
 // One run of the indexer and everything it needs: the topic table, the read
 // buffer, the sort's room and the new file. Nothing of it is allocated: the
-// object is large (some 140 KB) and lives on the stack or in static storage.
+// object is large (some 80 KB) and lives on the stack or in static storage.
 // Objects are independent of each other; one may run any number of times.
 class HelpIndexer {
  public:
