@@ -88,7 +88,9 @@ TEST(HelpIndexEndToEnd, AWriterMeanwhileKeepsItsWrite) {
         "cd " + shell_quote(home.path()) +
         " && { until grep -q TERMHELP.SCC trace 2>/dev/null; do sleep 0.02; done; sleep 0.4; " +
         writer + "; } & cd " + shell_quote(home.path()) +
-        " && ZENK_PORTS=none strace -o trace -e trace=openat,read"
+        // The sanitizers' leak check cannot run under a tracer.
+        " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+        " ZENK_PORTS=none strace -o trace -e trace=openat,read"
         " -e inject=read:delay_enter=150000:when=2+ ./zenk -h; status=$?; wait; exit $status");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("\aFatal: Helpfile TERMHELP.SCC wurde w\x84hrend der Indizierung "
