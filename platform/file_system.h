@@ -55,6 +55,17 @@ class Opened {
   FileError error_ = FileError::None;
 };
 
+// One state of a file on the disk: which file it is, its size and the
+// times of its last write and last change, as exactly as the system keeps
+// them. A file written in between shows another version, unless every
+// write fell within one tick of the system's clock and kept the size.
+struct FileVersion {
+  std::uint64_t volume = 0, file = 0;  // which file, whatever its name
+  std::uint64_t size = 0;
+  std::int64_t written = 0, changed = 0;  // times, in the system's own units
+  friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+
 // An open file. Positions are real byte offsets.
 class File {
  public:
@@ -64,6 +75,8 @@ class File {
   // True when every byte was written.
   virtual bool write(const char* data, std::size_t size) = 0;
   virtual bool seek(std::uint64_t offset) = 0;
+  // The file's state now; nullopt where it cannot be told.
+  virtual std::optional<FileVersion> version() { return std::nullopt; }
 };
 
 // Only regular files open; a device, FIFO, socket or folder is taken for a

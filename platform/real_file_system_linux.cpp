@@ -52,6 +52,17 @@ class PosixFile final : public File {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
   }
 
+  std::optional<FileVersion> version() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    auto nanoseconds = [](const timespec& t) {
+      return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    return FileVersion{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                       static_cast<std::uint64_t>(st.st_size), nanoseconds(st.st_mtim),
+                       nanoseconds(st.st_ctim)};
+  }
+
   int fd() const { return fd_; }
   // Takes fd in place of the descriptor held so far, which is closed.
   void reset(int fd) {

@@ -41,6 +41,20 @@ class WindowsFile final : public File {
     return ::SetFilePointerEx(h_.get(), to, nullptr, FILE_BEGIN) != 0;
   }
 
+  std::optional<FileVersion> version() override {
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO times;
+    if (!::GetFileInformationByHandle(h_.get(), &info) ||
+        !::GetFileInformationByHandleEx(h_.get(), FileBasicInfo, &times, sizeof times)) {
+      return std::nullopt;
+    }
+    auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    return FileVersion{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+                       join(info.nFileSizeHigh, info.nFileSizeLow),
+                       static_cast<std::int64_t>(times.LastWriteTime.QuadPart),
+                       static_cast<std::int64_t>(times.ChangeTime.QuadPart)};
+  }
+
   HANDLE handle() const { return h_.get(); }
   void close() { h_.reset(); }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/virtual_file_system.h"
@@ -35,17 +36,24 @@ class StringCursor {
 
 class MemoryFile final : public File {
  public:
-  MemoryFile(VirtualFileSystem& fs, std::string& data, bool writable,
-             std::optional<std::size_t> fail_after)
-      : fs_(fs), data_(data), writable_(writable), fail_after_(fail_after) {}
+  MemoryFile(VirtualFileSystem& fs, std::string path, VirtualFileSystem::Entry& entry,
+             bool writable, std::optional<std::size_t> fail_after)
+      : fs_(fs),
+        path_(std::move(path)),
+        entry_(entry),
+        data_(entry.data),
+        writable_(writable),
+        fail_after_(fail_after) {}
 
   long read(char* buffer, std::size_t size) override {
+    if (fs_.before_read) fs_.before_read(path_);
     return cursor_.read(data_, buffer, size, fail_after_);
   }
 
   bool write(const char* data, std::size_t size) override {
     if (!writable_ || !fs_.allow_write_operation()) return false;
     cursor_.write(data_, data, size);
+    ++entry_.changes;
     return true;
   }
 
@@ -54,8 +62,15 @@ class MemoryFile final : public File {
     return true;
   }
 
+  std::optional<FileVersion> version() override {
+    return FileVersion{0, reinterpret_cast<std::uintptr_t>(&entry_), data_.size(), entry_.changes,
+                       entry_.changes};
+  }
+
  private:
   VirtualFileSystem& fs_;
+  std::string path_;
+  VirtualFileSystem::Entry& entry_;
   std::string& data_;
   bool writable_;
   std::optional<std::size_t> fail_after_;
@@ -95,6 +110,7 @@ class MemoryReplacement final : public Replacement {
     }
     if (e == nullptr) e = &fs_.files[path_];
     e->data = data_;
+    ++e->changes;
     if (owner_only_ && !e->special) e->owner_only = true;
     if (owner_ && !e->special) e->owner = *owner_;
     return true;
@@ -144,7 +160,7 @@ Opened<File> VirtualFileSystem::open(const std::string& path, OpenMode mode) {
   if (e->special) return FileError::NotRegular;
   if (mode == OpenMode::Update && e->read_only) return FileError::ReadOnly;
   return std::unique_ptr<File>(std::make_unique<MemoryFile>(
-      *this, e->data, mode == OpenMode::Update && !fail_writes_, fail_reads_after_));
+      *this, path, *e, mode == OpenMode::Update && !fail_writes_, fail_reads_after_));
 }
 
 Opened<Replacement> VirtualFileSystem::begin_replace(const std::string& path,

@@ -1,6 +1,7 @@
 #pragma once
 // Files held in memory, for tests, with the faults a disk can show.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class VirtualFileSystem final : public FileSystem {
     // the way, a denied access); reading it still works, as links are
     // followed for reading.
     std::optional<FileError> refuse;
+    // The times of the file's version, counted up by every write. A test
+    // that edits data itself counts the edit or not.
+    std::int64_t changes = 0;
   };
 
   void add(const std::string& path, std::string data, std::optional<FileStamp> stamp = {});
@@ -36,6 +40,9 @@ class VirtualFileSystem final : public FileSystem {
   // Reads of every file opened from now on fail once this many bytes of
   // it have been read.
   void fail_reads_after(std::size_t bytes) { fail_reads_after_ = bytes; }
+  // Called before every read of a file opened from here, with its path:
+  // a test plays a second program that writes the file meanwhile.
+  std::function<void(const std::string& path)> before_read;
 
   // Write-like operations (a write, a commit, a remove) are counted from 1.
   // At the n-th one, Fail makes that operation fail; Kill stops the program
