@@ -155,6 +155,7 @@ void remove_standard_texts(BlockView block, StandardTextKey key) {
 }
 
 void add_standard_text(const CompileLine& line, char* value) {
+  report_semicolon_cut(line);
   std::optional<StandardTextKey> key = key_of(value);
   if (!key) return;
   auto store = store_of(line.ctx.block);
@@ -165,6 +166,15 @@ void add_standard_text(const CompileLine& line, char* value) {
   if (length <= 2) return;  // a key alone only deletes
   if (kStoreLimit - used <= length) {
     line.ctx.console.say("\aStandardtextspeicher voll!\n");
+    if (collecting(line)) {
+      Finding finding;
+      finding.kind = FindingKind::StoreFull;
+      finding.severity = Severity::Warning;
+      finding.low = static_cast<std::int64_t>(kStoreLimit - used);
+      finding.high = static_cast<std::int64_t>(kStoreLimit);
+      finding.offset = off::STANDARD_TEXTS;
+      report_finding(line, std::move(finding));
+    }
     return;
   }
   const auto first = store.begin() + static_cast<std::ptrdiff_t>(at);

@@ -30,6 +30,19 @@ std::size_t length_up_to(const char* text, std::size_t limit) {
   return n;
 }
 
+// A text longer than its room: the field keeps the front.
+void check_cut(const CompileLine& line, const char* text, std::size_t room) {
+  if (!collecting(line)) return;
+  const std::size_t length = length_up_to(text, 512);
+  if (length <= room) return;
+  Finding finding;
+  finding.kind = FindingKind::ValueCut;
+  finding.severity = Severity::Warning;
+  finding.high = static_cast<std::int64_t>(room);
+  finding.after.assign(text, room);
+  report_finding(line, std::move(finding), text);
+}
+
 // Slot digit, then a text of at least two characters.
 void set_write_slot(const CompileLine& line, const char* value) {
   if (!is_digit(*value)) {
@@ -44,6 +57,8 @@ void set_write_slot(const CompileLine& line, const char* value) {
     return;
   }
   put_upcased(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, text, kWriteTextLength);
+  check_cut(line, text, kWriteTextLength);
+  report_stored(line, static_cast<int>(slot));
 }
 
 // A beacon number 0 to 4 in front, or beacon 0; any other number drops the
@@ -52,13 +67,28 @@ void set_beacon(const CompileLine& line, const char* value) {
   std::int32_t number = 0;
   const char* text = value;
   if (is_digit(*value)) number = read_number(text);
-  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconCount)) return;
+  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconCount)) {
+    if (collecting(line)) {
+      Finding finding;
+      finding.kind = FindingKind::ListEntryDropped;
+      finding.severity = Severity::Warning;
+      finding.port = number;
+      finding.high = static_cast<std::int64_t>(kBeaconCount) - 1;
+      report_finding(line, std::move(finding), value, text);
+    }
+    return;
+  }
   put_text_line(kFirstBeaconSlot + static_cast<std::size_t>(number), text, line.ctx.block);
+  if (*text == '\0') return;
+  check_cut(line, text, kLastTextByte);
+  report_stored(line, number);
 }
 
 void set_rcmd(const CompileLine& line, const char* value) {
   line.ctx.block.set_byte(off::RCMD, ' ');
   put_upcased(line.ctx.block, off::RCMD + 1, value, kRcmdTextLength);
+  check_cut(line, value, kRcmdTextLength);
+  report_stored(line);
 }
 
 }  // namespace
@@ -75,12 +105,28 @@ void put_text_line(std::size_t slot, const char* text, BlockView block) {
   block.set_byte(base + i + 1, 0);
 }
 
+void report_semicolon_cut(const CompileLine& line) {
+  if (!collecting(line) || !line.ctx.place.cut_at_semicolon) return;
+  Finding finding;
+  finding.kind = FindingKind::SemicolonInText;
+  finding.severity = Severity::Warning;
+  const char* end = line.text;
+  while (*end != '\0') ++end;
+  report_finding(line, std::move(finding), end, end + 1);
+}
+
 void compile_text_line(const CompileLine& line, char* value) {
+  report_semicolon_cut(line);
   switch (line.type) {
     case kw::WRITE: set_write_slot(line, value); break;
     case kw::RCMD: set_rcmd(line, value); break;
     case kw::BTEXT: set_beacon(line, value); break;
-    case kw::L2CTEXT: put_text_line(kL2cTextSlot, value, line.ctx.block); break;
+    case kw::L2CTEXT:
+      put_text_line(kL2cTextSlot, value, line.ctx.block);
+      if (*value == '\0') break;
+      check_cut(line, value, kLastTextByte + 1);
+      report_stored(line);
+      break;
     default: break;
   }
 }
