@@ -113,6 +113,11 @@ void check_abbreviation(const CompileLine& line, const char* word) {
 
 }  // namespace
 
+bool is_ignored_keyword(std::uint16_t type) {
+  return type != 0 && type < kOwnHandlerTypes && kOwnHandlers[type] == nullptr &&
+         type < kw::FIRST_SWITCH;
+}
+
 std::uint16_t find_keyword(const char*& cursor) {
   std::size_t length = word_length(cursor);
   if (length == 0) return 0;

@@ -71,6 +71,11 @@ std::string visible_controls(std::string_view text);
 int finish_output(int status, Console& out, Console& err, std::string_view program,
                   std::string_view what);
 
+// True where a console takes code page 437 text and shows it itself (the
+// Windows console); elsewhere a program's text in other letters goes out as
+// UTF-8.
+bool console_shows_cp437(const Console& console);
+
 enum class ConsoleStream { Output, Error };
 
 // Standard output (or standard error). On a terminal every message appears
