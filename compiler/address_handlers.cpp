@@ -38,7 +38,10 @@ std::string address_text(ConstAx25Address record) {
     if (c != ' ') text += c;
   }
   const int ssid = (record[kSsidByte] >> 1) & 0x0F;
-  if (ssid != 0) text += "-" + std::to_string(ssid);
+  if (ssid != 0) {
+    text += '-';
+    text += std::to_string(ssid);
+  }
   return text;
 }
 
@@ -68,7 +71,8 @@ void check_addresses(const CompileLine& line, const char* value, std::size_t roo
     std::string written(value + word, value + end);
     for (char& c : written) c = upcase_char(c);
     const std::string stored = address_text(record);
-    if (written != stored && written != stored + "-0") {
+    if (written != stored && !(written.ends_with("-0") && written.size() == stored.size() + 2 &&
+                               written.starts_with(stored))) {
       finding.kind = FindingKind::ValueCut;
       finding.after = stored;
       report_finding(line, std::move(finding), value + word, value + end);

@@ -35,6 +35,7 @@ enum class FindingKind : std::uint8_t {
   Adjusted,          // the serial rules, the probe or the finishing step changed a field
   PasswordCut,       // a line of SCC.PWD longer than its field
   ListEntryDropped,  // a list or slot number that does not exist: the line changes nothing
+  ParameterCheck,    // a fault of a parameter file (zenk-par check)
 };
 
 struct Finding {

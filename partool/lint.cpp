@@ -251,6 +251,7 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
              std::to_string(f.high) + "; " + std::to_string(f.port) +
              std::string(w.pick(" does not exist, so the line changes nothing",
                                 " gibt es nicht, die Zeile \x84ndert nichts"));
+    case FindingKind::ParameterCheck: return f.before;
     case FindingKind::PasswordCut:
       return std::string(w.pick("password line ", "Passwortzeile ")) + std::to_string(f.line) +
              std::string(w.pick(" has ", " hat ")) + std::to_string(f.low) +
@@ -385,7 +386,9 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
     for (const std::string& text : check_parameter_bytes(data)) {
-      LintFinding found{shown, Finding{}, std::string(kParCheckCode), text};
+      LintFinding found{shown, Finding{}, std::string(code_of(FindingKind::ParameterCheck).code),
+                        text};
+      found.finding.kind = FindingKind::ParameterCheck;
       found.finding.severity = Severity::Error;
       result.push_back(std::move(found));
     }

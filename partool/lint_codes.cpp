@@ -79,6 +79,12 @@ constexpr std::array kCodes{
     LintCode{"ZK119", FindingKind::PasswordCut, "password-cut",
              "A line of SCC.PWD is longer than its field; the field keeps the front.",
              "(a first line of more than 89 characters)", "Shorten the line."},
+    LintCode{"ZK301", FindingKind::ParameterCheck, "par-check",
+             "A parameter file holds what zenk never writes: a wrong size or signature, bytes in "
+             "reserved areas, a damaged standard-text store, an unended address list, a number "
+             "outside its keyword's limits.",
+             "SCC.PAR: PACLEN: 300 is above the limit 256",
+             "Compile the file again from its SCC.INI with zenk."},
     LintCode{"ZK110", FindingKind::SetEarlier, "set-again", "", "", ""},
 };
 

@@ -19,9 +19,6 @@ struct LintCode {
   std::string_view fix;
 };
 
-// Codes for what only lint sees (the raw bytes of the file, SCC.PAR checks).
-inline constexpr std::string_view kParCheckCode = "ZK301";
-
 std::span<const LintCode> lint_codes();
 const LintCode& code_of(FindingKind kind);
 std::optional<LintCode> find_code(std::string_view code);

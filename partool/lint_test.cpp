@@ -13,6 +13,7 @@
 #include "partool/lint_codes.h"
 #include "tests/partool/compile_for_tests.h"
 #include "tests/partool/random_ini.h"
+#include "tests/test_support.h"
 
 namespace zenk::par {
 namespace {
@@ -110,8 +111,11 @@ TEST(Lint, NearestKeywordByEditDistance) {
   EXPECT_EQ(nearest_keyword("QQQQQQQQ"), "");
 }
 
-TEST(Lint, EveryCodeHasItsExplanation) {
+TEST(Lint, EveryCodeHasItsExplanationAndItsEntryInTheManual) {
+  const std::string page =
+      zenk::testing::read_file(std::string(ZENK_SOURCE_DIR) + "/man/zenk-par.1");
   for (const LintCode& code : lint_codes()) {
+    EXPECT_NE(page.find(".BR " + std::string(code.code) + " "), std::string::npos) << code.code;
     EXPECT_FALSE(code.explanation.empty()) << code.code;
     EXPECT_FALSE(code.example.empty()) << code.code;
     EXPECT_TRUE(find_code(code.code)) << code.code;
