@@ -374,6 +374,7 @@ LintFileKind lint_file_kind(const std::string& name, const std::string& bytes) {
   if (base.ends_with(".PAR")) return LintFileKind::Parameters;
   if (base.ends_with(".PWD")) return LintFileKind::Password;
   if (base.ends_with(".INI")) return LintFileKind::Ini;
+  if (base.ends_with(".SCC")) return LintFileKind::HelpFile;
   return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
 }
 
@@ -382,6 +383,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
                                     const std::string& ports_setting) {
   const Words words{german};
   std::vector<LintFinding> result;
+  if (kind == LintFileKind::HelpFile) return result;
   if (kind == LintFileKind::Parameters) {
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
@@ -633,9 +635,15 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
     }
     const std::string bytes(file.bytes.begin(), file.bytes.end());
     const std::string shown = services.out.shown(path);
+    const LintFileKind kind = lint_file_kind(path, bytes);
+    if (kind == LintFileKind::HelpFile) {
+      // The help indexer does not report to a findings sink yet.
+      services.err.write("zenk-par: " + shown + ": help files are not checked yet; use zenk -h\n");
+      continue;
+    }
     const std::vector<std::string> lines = split_lines(bytes);
-    for (const LintFinding& found : lint_bytes(shown, bytes, lint_file_kind(path, bytes),
-                                               options.german, services.ports_setting)) {
+    for (const LintFinding& found :
+         lint_bytes(shown, bytes, kind, options.german, services.ports_setting)) {
       if (options.ignored.count(found.code)) continue;
       const unsigned line = found.finding.line;
       if (line != 0 && line <= lines.size() && ignored_on_line(lines[line - 1]).count(found.code)) {

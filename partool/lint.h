@@ -18,7 +18,7 @@ struct LintFinding {
   std::string message;  // code page 437
 };
 
-enum class LintFileKind { Ini, Password, Parameters };
+enum class LintFileKind { Ini, Password, Parameters, HelpFile };
 
 // Which kind of file a name and its bytes are.
 LintFileKind lint_file_kind(const std::string& name, const std::string& bytes);
