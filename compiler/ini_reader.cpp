@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "block/ini_rules.h"
 #include "compiler/compile_line.h"
 #include "platform/text_stream.h"
 
@@ -15,10 +16,8 @@ namespace zenk {
 namespace {
 
 constexpr const char* kPasswordFile = "SCC.PWD";
-constexpr std::size_t kLineChars = 140;
 constexpr std::size_t kIniBufferSize = 16384;
 constexpr std::size_t kPasswordBufferSize = 512;
-constexpr char kComment = ';';
 
 // Reads one line of at most max_chars characters (newline included) and
 // copies it with its NUL into the block field. A read at the end of the file
@@ -33,7 +32,8 @@ std::size_t read_password_line(platform::DosTextReader& reader, BlockView block,
 
 // Steps over the rest of a line that did not fit its field.
 void skip_rest_of_line(platform::DosTextReader& reader) {
-  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != '\n'; c = reader.get()) {
+  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != ini::kLineEnd;
+       c = reader.get()) {
   }
 }
 
@@ -61,7 +61,8 @@ void report_password_cut(CompileContext& ctx, unsigned line, std::size_t length,
 // The length of the rest of a line (newline left out), read to its end.
 std::size_t rest_of_line_length(platform::DosTextReader& reader) {
   std::size_t n = 0;
-  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != '\n'; c = reader.get()) {
+  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != ini::kLineEnd;
+       c = reader.get()) {
     ++n;
   }
   return n;
@@ -75,7 +76,7 @@ bool read_password_file(const DataFiles& files, CompileContext& ctx) {
   std::array<char, kPasswordBufferSize> buffer;
   platform::DosTextReader reader(*file, buffer);
   std::size_t n = read_password_line(reader, ctx.block, off::PWD_LINE1, off::PWD_LINE1_SIZE);
-  if (n > 0 && ctx.block.byte(off::PWD_LINE1 + n - 1) != '\n') {
+  if (n > 0 && ctx.block.byte(off::PWD_LINE1 + n - 1) != ini::kLineEnd) {
     if (ctx.findings == nullptr) {
       skip_rest_of_line(reader);
     } else {
@@ -83,7 +84,7 @@ bool read_password_file(const DataFiles& files, CompileContext& ctx) {
     }
   }
   n = read_password_line(reader, ctx.block, off::PWD_LINE2, off::PWD_LINE2_SIZE);
-  if (ctx.findings != nullptr && n > 0 && ctx.block.byte(off::PWD_LINE2 + n - 1) != '\n') {
+  if (ctx.findings != nullptr && n > 0 && ctx.block.byte(off::PWD_LINE2 + n - 1) != ini::kLineEnd) {
     const std::size_t rest = rest_of_line_length(reader);
     if (rest > 0) report_password_cut(ctx, 2, n + rest, n);
   }
@@ -94,8 +95,8 @@ bool read_password_file(const DataFiles& files, CompileContext& ctx) {
 // newline, the first ";" or the end of the text.
 std::size_t prepare_line(char* line) {
   std::size_t i = 0;
-  for (; line[i] != '\0' && line[i] != '\n' && line[i] != kComment; ++i) {
-    if (line[i] == '\t') line[i] = ' ';
+  for (; line[i] != '\0' && line[i] != ini::kLineEnd && line[i] != ini::kComment; ++i) {
+    if (line[i] == ini::kTab) line[i] = ini::kBlank;
   }
   return i;
 }
@@ -103,7 +104,7 @@ std::size_t prepare_line(char* line) {
 // A piece of a line over 140 characters: it compiles as a line of its own.
 void report_long_line(CompileContext& ctx, const char* piece) {
   std::size_t length = 0;
-  while (piece[length] != '\0' && piece[length] != '\n') ++length;
+  while (piece[length] != '\0' && piece[length] != ini::kLineEnd) ++length;
   if (length == 0) return;
   Finding finding;
   finding.kind = FindingKind::LongLine;
@@ -111,29 +112,29 @@ void report_long_line(CompileContext& ctx, const char* piece) {
   finding.line = ctx.place.line;
   finding.first_column = ctx.place.column;
   finding.last_column = ctx.place.column + static_cast<unsigned>(length) - 1;
-  finding.high = static_cast<std::int64_t>(kLineChars);
+  finding.high = static_cast<std::int64_t>(ini::kLineChars);
   emit(ctx, std::move(finding));
 }
 
 void compile_lines(platform::DosTextReader& reader, CompileContext& ctx) {
-  std::array<char, kLineChars + 1> line;
+  std::array<char, ini::kLineChars + 1> line;
   bool continues = false;  // the last piece ended without its newline
   std::size_t n;
-  while ((n = reader.read_line(line.data(), kLineChars)) > 0) {
+  while ((n = reader.read_line(line.data(), ini::kLineChars)) > 0) {
     if (ctx.findings != nullptr) {
       if (continues) {
-        ctx.place.column += static_cast<unsigned>(kLineChars);
+        ctx.place.column += static_cast<unsigned>(ini::kLineChars);
         report_long_line(ctx, line.data());
       } else {
         ++ctx.place.line;
         ctx.place.column = 1;
       }
-      continues = line[n - 1] != '\n';
+      continues = line[n - 1] != ini::kLineEnd;
     }
     std::size_t cut = prepare_line(line.data());
     ++ctx.state.line_number;
     if (cut == 0) continue;
-    ctx.place.cut_at_semicolon = line[cut] == kComment;
+    ctx.place.cut_at_semicolon = line[cut] == ini::kComment;
     line[cut] = '\0';
     compile_line(ctx, line.data());
   }

@@ -7,21 +7,17 @@ namespace zenk {
 
 namespace {
 
-constexpr std::uint8_t kNoLayer3 = 0xF0;      // protocol byte of a beacon frame
-constexpr std::size_t kLastTextByte = 75;     // of a text_lines slot
-constexpr std::size_t kWriteTextLength = 39;  // a WRITE slot keeps its NUL in byte 39
-constexpr std::size_t kWriteMinimum = 2;
-constexpr std::size_t kRcmdTextLength = 88;  // NUL at the latest just before MONITOR
-
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Copies at most `room` characters upper-cased, then a NUL.
-void put_upcased(BlockView block, std::size_t offset, const char* text, std::size_t room) {
-  std::size_t i = 0;
-  for (; i < room && text[i] != '\0'; ++i) {
-    block.set_byte(offset + i, static_cast<std::uint8_t>(upcase_char(text[i])));
+// Writes the rule's bytes in front, at most its number of characters of the
+// text (upper-cased where the rule says so), then its bytes behind.
+void put_text(BlockView block, std::size_t offset, const TextSlotRule& rule, const char* text) {
+  for (char c : rule.prefix) block.set_byte(offset++, static_cast<std::uint8_t>(c));
+  for (std::size_t i = 0; i < rule.max_text && text[i] != '\0'; ++i) {
+    const char c = rule.upper_case ? upcase_char(text[i]) : text[i];
+    block.set_byte(offset++, static_cast<std::uint8_t>(c));
   }
-  block.set_byte(offset + i, 0);
+  for (char c : rule.terminator) block.set_byte(offset++, static_cast<std::uint8_t>(c));
 }
 
 std::size_t length_up_to(const char* text, std::size_t limit) {
@@ -52,12 +48,12 @@ void set_write_slot(const CompileLine& line, const char* value) {
   const std::size_t slot = static_cast<std::size_t>(*value - '0');
   const char* text = value + 1;
   text += skip_separators(text);
-  if (length_up_to(text, kWriteMinimum) < kWriteMinimum) {
+  if (length_up_to(text, kWriteText.min_text) < kWriteText.min_text) {
     report_bad_line(line, Reason::Falsch);
     return;
   }
-  put_upcased(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, text, kWriteTextLength);
-  check_cut(line, text, kWriteTextLength);
+  put_text(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, kWriteText, text);
+  check_cut(line, text, kWriteText.max_text);
   report_stored(line, static_cast<int>(slot));
 }
 
@@ -67,27 +63,26 @@ void set_beacon(const CompileLine& line, const char* value) {
   std::int32_t number = 0;
   const char* text = value;
   if (is_digit(*value)) number = read_number(text);
-  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconCount)) {
+  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconSlots)) {
     if (collecting(line)) {
       Finding finding;
       finding.kind = FindingKind::ListEntryDropped;
       finding.severity = Severity::Warning;
       finding.port = number;
-      finding.high = static_cast<std::int64_t>(kBeaconCount) - 1;
+      finding.high = static_cast<std::int64_t>(kBeaconSlots) - 1;
       report_finding(line, std::move(finding), value, text);
     }
     return;
   }
   put_text_line(kFirstBeaconSlot + static_cast<std::size_t>(number), text, line.ctx.block);
   if (*text == '\0') return;
-  check_cut(line, text, kLastTextByte);
+  check_cut(line, text, kBeaconText.max_text);
   report_stored(line, number);
 }
 
 void set_rcmd(const CompileLine& line, const char* value) {
-  line.ctx.block.set_byte(off::RCMD, ' ');
-  put_upcased(line.ctx.block, off::RCMD + 1, value, kRcmdTextLength);
-  check_cut(line, value, kRcmdTextLength);
+  put_text(line.ctx.block, off::RCMD, kRcmdText, value);
+  check_cut(line, value, kRcmdText.max_text);
   report_stored(line);
 }
 
@@ -95,14 +90,8 @@ void set_rcmd(const CompileLine& line, const char* value) {
 
 void put_text_line(std::size_t slot, const char* text, BlockView block) {
   if (*text == '\0') return;
-  const std::size_t base = off::TEXT_LINES + off::TEXT_LINE_SIZE * slot;
-  std::size_t i = 0;
-  if (slot >= kFirstBeaconSlot) block.set_byte(base + i++, kNoLayer3);
-  for (; i <= kLastTextByte && *text != '\0'; ++i, ++text) {
-    block.set_byte(base + i, static_cast<std::uint8_t>(*text));
-  }
-  block.set_byte(base + i, '\r');
-  block.set_byte(base + i + 1, 0);
+  put_text(block, off::TEXT_LINES + off::TEXT_LINE_SIZE * slot,
+           slot >= kFirstBeaconSlot ? kBeaconText : kL2cText, text);
 }
 
 void report_semicolon_cut(const CompileLine& line) {
@@ -124,7 +113,7 @@ void compile_text_line(const CompileLine& line, char* value) {
     case kw::L2CTEXT:
       put_text_line(kL2cTextSlot, value, line.ctx.block);
       if (*value == '\0') break;
-      check_cut(line, value, kLastTextByte + 1);
+      check_cut(line, value, kL2cText.max_text);
       report_stored(line);
       break;
     default: break;
