@@ -642,11 +642,17 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       continue;
     }
     const std::vector<std::string> lines = split_lines(bytes);
-    for (const LintFinding& found :
-         lint_bytes(shown, bytes, kind, options.german, services.ports_setting)) {
+    const std::vector<LintFinding> findings =
+        lint_bytes(shown, bytes, kind, options.german, services.ports_setting);
+    const auto silenced_on_line = [&](const std::string& code, unsigned line) {
+      return line != 0 && line <= lines.size() && ignored_on_line(lines[line - 1]).count(code);
+    };
+    for (const LintFinding& found : findings) {
       if (options.ignored.count(found.code)) continue;
-      const unsigned line = found.finding.line;
-      if (line != 0 && line <= lines.size() && ignored_on_line(lines[line - 1]).count(found.code)) {
+      if (silenced_on_line(found.code, found.finding.line)) continue;
+      // The note of a pair goes with the line that overrides it.
+      if (found.finding.kind == FindingKind::SetEarlier &&
+          silenced_on_line(found.code, found.finding.other_line)) {
         continue;
       }
       errors |= found.finding.severity == Severity::Error;
