@@ -11,6 +11,8 @@
 #include "driver/run.h"
 #include "fuzz/block_invariants.h"
 #include "partool/lint.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ std::size_t printed_diagnostics(const std::string& console) {
 }
 
 }  // namespace
+
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -21,6 +21,8 @@
 #include "partool/lint_codes.h"
 #include "partool/par_file.h"
 #include "platform/console.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 #include "platform/data_files.h"
 #include "platform/ports.h"
 
