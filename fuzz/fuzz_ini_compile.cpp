@@ -39,7 +39,6 @@ std::size_t printed_diagnostics(const std::string& console) {
 
 }  // namespace
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   zenk::platform::VirtualFileSystem fs;
