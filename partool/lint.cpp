@@ -533,6 +533,23 @@ std::string json_of(const LintFinding& found) {
   return out + "}";
 }
 
+// A line of the file (code page 437) with its control characters made
+// visible, ^[ for ESC and ^? for DEL, a tab kept, so that no byte of it can
+// drive the terminal.
+std::string shown_line(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7F) {
+      out += '^';
+      out += static_cast<char>(u == 0x7F ? '?' : u + 0x40);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // The finding in gcc's form; on a terminal with the line and a caret below.
 std::string gcc_of(const LintFinding& found, const std::vector<std::string>& lines, bool terminal,
                    bool colour) {
@@ -546,13 +563,13 @@ std::string gcc_of(const LintFinding& found, const std::vector<std::string>& lin
   if (colour) out += severity_colour(f.severity);
   out += severity_word(f.severity);
   if (colour) out += "\x1b[0m";
-  out += ": " + found.message;
+  out += ": " + (terminal ? shown_line(found.message) : found.message);
   if (f.line == 0 && f.offset) out += " (offset " + std::to_string(*f.offset) + ")";
   out += " [" + found.code + "]\n";
   const bool secret = f.kind == FindingKind::PasswordCut;
   if (terminal && !secret && f.line != 0 && f.line <= lines.size() && f.first_column != 0) {
     const std::string& line = lines[f.line - 1];
-    out += " " + platform::visible_controls(line) + "\n ";
+    out += " " + shown_line(line) + "\n ";
     std::string marker;
     for (unsigned c = 1; c <= f.last_column && c <= line.size() + 1; ++c) {
       if (c < f.first_column) {
