@@ -11,4 +11,6 @@ if(ZENK_FUZZ)
   endforeach()
   # The zenk-par target runs check, show, diff and ini from the tool's library.
   target_link_libraries(fuzz_par_tool PRIVATE zenk_par_core)
+  # The compile target also runs lint over the same input.
+  target_link_libraries(fuzz_ini_compile PRIVATE zenk_par_core)
 endif()

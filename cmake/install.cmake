@@ -19,6 +19,9 @@ set(ZENK_MANUAL_DIR ${PROJECT_SOURCE_DIR}/man)
 
 install(TARGETS zenk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZENK_MANUAL_DIR}/zenk.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The file formats: every section-5 page in man/.
+file(GLOB ZENK_FORMAT_PAGES CONFIGURE_DEPENDS ${ZENK_MANUAL_DIR}/*.5)
+install(FILES ${ZENK_FORMAT_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
 # Whatever the examples folder holds goes in, read when the install runs.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/

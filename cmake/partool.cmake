@@ -1,5 +1,5 @@
 # zenk-par: shows, decompiles, compares and checks parameter files.
-zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/main\\.cpp$"
+zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/(ini_manual_)?main\\.cpp$"
                      partool)
 
 add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
@@ -8,6 +8,10 @@ target_link_libraries(zenk_par_core PUBLIC zenk_core)
 add_executable(zenk-par ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp)
 target_link_libraries(zenk-par PRIVATE zenk_par_core)
 install(TARGETS zenk-par RUNTIME DESTINATION bin)
+
+# Writes man/scc.ini.5 from the keyword table; not installed.
+add_executable(zenk-manual EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/partool/ini_manual_main.cpp)
+target_link_libraries(zenk-manual PRIVATE zenk_par_core)
 
 # Its tests go into the one test program.
 if(TARGET zenk_tests AND GTest_FOUND)

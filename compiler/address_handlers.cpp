@@ -1,6 +1,9 @@
+#include <string>
+
 #include "compiler/ax25_address.h"
 #include "compiler/handlers.h"
 #include "compiler/link_table.h"
+#include "compiler/text_ops.h"
 
 namespace zenk {
 
@@ -26,10 +29,72 @@ void set_badress(const CompileLine& line, const char* value) {
   parse_address_list(value, list_at(line.ctx.block, off::BADRESS + kListSize * list));
 }
 
+// The address as the record holds it: callsign, then "-SSID" when not 0.
+std::string address_text(ConstAx25Address record) {
+  std::string text;
+  for (std::size_t i = 0; i < kSsidByte; ++i) {
+    const char c = static_cast<char>(record[i] >> 1);
+    if (c != ' ') text += c;
+  }
+  const int ssid = (record[kSsidByte] >> 1) & 0x0F;
+  if (ssid != 0) {
+    text += '-';
+    text += std::to_string(ssid);
+  }
+  return text;
+}
+
+// Reads the value again into scratch records, the way the handler did, and
+// reports every address the record holds otherwise than it was written, and
+// the addresses a full list has no room for.
+void check_addresses(const CompileLine& line, const char* value, std::size_t room) {
+  std::size_t pos = 0;
+  for (std::size_t count = 0;; ++count) {
+    Ax25Record record{};
+    const std::size_t start = pos + skip_separators(value + pos);
+    const std::size_t used = parse_address(value + pos, record);
+    if (used == 0) return;
+    std::size_t end = pos + used;
+    while (end > start && (value[end - 1] == ' ' || value[end - 1] == ',')) --end;
+    std::size_t word = end;
+    while (word > start && value[word - 1] != ' ' && value[word - 1] != ',') --word;
+    Finding finding;
+    finding.severity = Severity::Warning;
+    if (count >= room) {
+      finding.kind = FindingKind::ValueCut;
+      finding.high = static_cast<std::int64_t>(room);
+      finding.port = static_cast<int>(room);
+      report_finding(line, std::move(finding), value + word);
+      return;
+    }
+    std::string written(value + word, value + end);
+    for (char& c : written) c = upcase_char(c);
+    const std::string stored = address_text(record);
+    if (written != stored && !(written.ends_with("-0") && written.size() == stored.size() + 2 &&
+                               written.starts_with(stored))) {
+      finding.kind = FindingKind::ValueCut;
+      finding.after = stored;
+      report_finding(line, std::move(finding), value + word, value + end);
+    }
+    pos += used;
+  }
+}
+
 }  // namespace
 
 void compile_address_line(const CompileLine& line, char* value) {
   BlockView block = line.ctx.block;
+  if (collecting(line)) {
+    switch (line.type) {
+      case kw::CONNECT:
+      case kw::DCALL: check_addresses(line, value, 1); break;
+      case kw::MYCALL: check_addresses(line, value, off::MYCALL_SIZE / kAddressSize); break;
+      case kw::MCALLS:
+      case kw::CNOT: check_addresses(line, value, kListSize / kAddressSize); break;
+      default: break;
+    }
+    if (line.type != kw::LINKS && line.type != kw::BADRESS) report_stored(line);
+  }
   switch (line.type) {
     case kw::CONNECT: parse_address(value, address_at(block, off::CONNECT)); break;
     // Room for four addresses only: CONNECT follows at once.

@@ -43,6 +43,7 @@ void set_colour(const CompileLine& line, char* value) {
   }
   line.ctx.block.set_word(off::ATTRIBUTES + 2 * static_cast<std::size_t>(word),
                           static_cast<std::uint16_t>(colour << 8));
+  report_stored(line, static_cast<int>(word));
 }
 
 }  // namespace zenk

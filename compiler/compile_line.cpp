@@ -48,7 +48,13 @@ void compile_general(const CompileLine& line, char* value) {
     case KeywordKind::PerPort: set_per_port(line, value); break;
     case KeywordKind::Switch: set_switch(line, value); break;
     case KeywordKind::None:
-    case KeywordKind::Own: break;
+    case KeywordKind::Own: {
+      Finding finding;
+      finding.kind = FindingKind::IgnoredKeyword;
+      finding.severity = Severity::Warning;
+      report_finding(line, std::move(finding), line.text + skip_separators(line.text), value);
+      break;
+    }
   }
 }
 
@@ -83,7 +89,34 @@ constexpr std::array<LetterTypes, 26> kTypesByLetter = [] {
   return table;
 }();
 
+// A word shorter than the name it selects: when a shorter full name also
+// begins with it, the operator most likely meant that one.
+void check_abbreviation(const CompileLine& line, const char* word) {
+  const std::size_t length = word_length(word);
+  const std::string_view selected = keyword_name(line.type);
+  if (length >= selected.size()) return;
+  std::uint16_t nearest = line.type;
+  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
+    const std::string_view name = keyword_name(type);
+    if (name.size() < keyword_name(nearest).size() && abbreviates(word, length, name)) {
+      nearest = type;
+    }
+  }
+  if (nearest == line.type) return;
+  Finding finding;
+  finding.kind = FindingKind::Abbreviation;
+  finding.severity = Severity::Warning;
+  finding.word.assign(word, length);
+  finding.other_type = nearest;
+  report_finding(line, std::move(finding), word, word + length);
+}
+
 }  // namespace
+
+bool is_ignored_keyword(std::uint16_t type) {
+  return type != 0 && type < kOwnHandlerTypes && kOwnHandlers[type] == nullptr &&
+         type < kw::FIRST_SWITCH;
+}
 
 std::uint16_t find_keyword(const char*& cursor) {
   std::size_t length = word_length(cursor);
@@ -105,11 +138,13 @@ std::uint16_t find_keyword(const char*& cursor) {
 void compile_line(CompileContext& ctx, char* line) {
   char* cursor = line + skip_separators(line);
   if (*cursor == '\0') return;
+  const char* word = cursor;
   std::uint16_t type = find_keyword(cursor);
   if (ctx.state.line_number % kProgressEvery == 0) {
     print_progress_line(ctx.console, ctx.state.line_number);
   }
-  CompileLine compiled{ctx, line, type};
+  CompileLine compiled{ctx, line, type, cursor};
+  if (ctx.findings != nullptr && type != 0) check_abbreviation(compiled, word);
   Handler handler = type < kOwnHandlerTypes ? kOwnHandlers[type] : nullptr;
   if (handler != nullptr) {
     handler(compiled, cursor);

@@ -21,6 +21,9 @@ inline std::uint16_t find_keyword(char*& cursor) {
   return type;
 }
 
+// True for a keyword that is read and dropped: no handler stores it.
+bool is_ignored_keyword(std::uint16_t type);
+
 // Compiles one line: comments already cut off, tabs already blanks,
 // NUL-terminated. The handlers may change the line in place.
 void compile_line(CompileContext& ctx, char* line);

@@ -23,6 +23,9 @@ void compile_address_line(const CompileLine& line, char* value);
 // Text slots: WRITE, RCMD, BTEXT, L2CTEXT.
 void compile_text_line(const CompileLine& line, char* value);
 
+// Reports a text value that a ";" cut short (to a collecting compile only).
+void report_semicolon_cut(const CompileLine& line);
+
 // The standard-text store: ST.
 void add_standard_text(const CompileLine& line, char* value);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "block/ini_rules.h"
 #include "compiler/compile_line.h"
@@ -37,6 +38,35 @@ void skip_rest_of_line(platform::DosTextReader& reader) {
 
 // SCC.PWD: the first line into pwd_line1, the start of the second into
 // pwd_line2. A missing file is silent.
+void emit(CompileContext& ctx, Finding finding) {
+  if (ctx.findings != nullptr) ctx.findings->report(std::move(finding));
+}
+
+// A password line that did not fit its field: described by its place and
+// length only, never by its content.
+void report_password_cut(CompileContext& ctx, unsigned line, std::size_t length, std::size_t room) {
+  Finding finding;
+  finding.kind = FindingKind::PasswordCut;
+  finding.severity = Severity::Warning;
+  finding.line = line;
+  finding.first_column = static_cast<unsigned>(room) + 1;
+  finding.last_column = static_cast<unsigned>(length);
+  finding.low = static_cast<std::int64_t>(length);
+  finding.high = static_cast<std::int64_t>(room);
+  finding.offset = line == 1 ? off::PWD_LINE1 : off::PWD_LINE2;
+  emit(ctx, std::move(finding));
+}
+
+// The length of the rest of a line (newline left out), read to its end.
+std::size_t rest_of_line_length(platform::DosTextReader& reader) {
+  std::size_t n = 0;
+  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != ini::kLineEnd;
+       c = reader.get()) {
+    ++n;
+  }
+  return n;
+}
+
 bool read_password_file(const DataFiles& files, CompileContext& ctx) {
   std::unique_ptr<platform::File> file =
       files.open_data_file(kPasswordFile, platform::OpenMode::Read);
@@ -45,8 +75,18 @@ bool read_password_file(const DataFiles& files, CompileContext& ctx) {
   std::array<char, kPasswordBufferSize> buffer;
   platform::DosTextReader reader(*file, buffer);
   std::size_t n = read_password_line(reader, ctx.block, off::PWD_LINE1, off::PWD_LINE1_SIZE);
-  if (n > 0 && ctx.block.byte(off::PWD_LINE1 + n - 1) != ini::kLineEnd) skip_rest_of_line(reader);
-  read_password_line(reader, ctx.block, off::PWD_LINE2, off::PWD_LINE2_SIZE);
+  if (n > 0 && ctx.block.byte(off::PWD_LINE1 + n - 1) != ini::kLineEnd) {
+    if (ctx.findings == nullptr) {
+      skip_rest_of_line(reader);
+    } else {
+      report_password_cut(ctx, 1, n + rest_of_line_length(reader), n);
+    }
+  }
+  n = read_password_line(reader, ctx.block, off::PWD_LINE2, off::PWD_LINE2_SIZE);
+  if (ctx.findings != nullptr && n > 0 && ctx.block.byte(off::PWD_LINE2 + n - 1) != ini::kLineEnd) {
+    const std::size_t rest = rest_of_line_length(reader);
+    if (rest > 0) report_password_cut(ctx, 2, n + rest, n);
+  }
   return true;
 }
 
@@ -60,12 +100,40 @@ std::size_t prepare_line(char* line) {
   return i;
 }
 
+// A piece of a line over 140 characters: it compiles as a line of its own.
+void report_long_line(CompileContext& ctx, const char* piece) {
+  std::size_t length = 0;
+  while (piece[length] != '\0' && piece[length] != ini::kLineEnd) ++length;
+  if (length == 0) return;
+  Finding finding;
+  finding.kind = FindingKind::LongLine;
+  finding.severity = Severity::Warning;
+  finding.line = ctx.place.line;
+  finding.first_column = ctx.place.column;
+  finding.last_column = ctx.place.column + static_cast<unsigned>(length) - 1;
+  finding.high = static_cast<std::int64_t>(ini::kLineChars);
+  emit(ctx, std::move(finding));
+}
+
 void compile_lines(platform::DosTextReader& reader, CompileContext& ctx) {
   std::array<char, ini::kLineChars + 1> line;
-  while (reader.read_line(line.data(), ini::kLineChars) > 0) {
+  bool continues = false;  // the last piece ended without its newline
+  std::size_t n;
+  while ((n = reader.read_line(line.data(), ini::kLineChars)) > 0) {
+    if (ctx.findings != nullptr) {
+      if (continues) {
+        ctx.place.column += static_cast<unsigned>(ini::kLineChars);
+        report_long_line(ctx, line.data());
+      } else {
+        ++ctx.place.line;
+        ctx.place.column = 1;
+      }
+      continues = line[n - 1] != ini::kLineEnd;
+    }
     std::size_t cut = prepare_line(line.data());
     ++ctx.state.line_number;
     if (cut == 0) continue;
+    ctx.place.cut_at_semicolon = line[cut] == ini::kComment;
     line[cut] = '\0';
     compile_line(ctx, line.data());
   }
@@ -100,11 +168,29 @@ void stamp_block(const DataFiles& files, const std::string& ini_path, BlockView 
 // runs the router.
 constexpr std::uint16_t kSccCardBase = 0x300;
 
-void apply_finishing_adjustments(BlockView block) {
+void report_adjusted(CompileContext& ctx, const char* field, std::size_t offset, unsigned before,
+                     unsigned after) {
+  if (ctx.findings == nullptr || before == after) return;
+  Finding finding;
+  finding.kind = FindingKind::Adjusted;
+  finding.severity = Severity::Warning;
+  finding.field = field;
+  finding.before = std::to_string(before);
+  finding.after = std::to_string(after);
+  finding.offset = offset;
+  emit(ctx, std::move(finding));
+}
+
+void apply_finishing_adjustments(CompileContext& ctx) {
+  BlockView block = ctx.block;
   if (block.word(off::SAVEPORTS) > block.word(off::TPORTS)) {
+    report_adjusted(ctx, "SAVEPORTS", off::SAVEPORTS, block.word(off::SAVEPORTS),
+                    block.word(off::TPORTS));
     block.set_word(off::SAVEPORTS, block.word(off::TPORTS));
   }
   if (block.word(off::SCCPORTS) != 0) {
+    report_adjusted(ctx, "SCCBASE", off::SCCBASE, block.word(off::SCCBASE), kSccCardBase);
+    report_adjusted(ctx, "ROUTER", off::ROUTER, block.byte(off::ROUTER), 1);
     block.set_word(off::SCCBASE, kSccCardBase);
     block.set_byte(off::ROUTER, 1);
   }
@@ -144,7 +230,7 @@ IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
   ctx.console.print("Zeile %u fertig.\n", static_cast<unsigned>(ctx.state.line_number));
   file.reset();
   stamp_block(inputs.files, inputs.files.resolve_data_path(inputs.ini_name), ctx.block);
-  apply_finishing_adjustments(ctx.block);
+  apply_finishing_adjustments(ctx);
   return result;
 }
 

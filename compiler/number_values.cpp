@@ -1,7 +1,9 @@
 // Number keywords (one word with limits) and per-port keywords (one element
 // of a six-word array, stored as read).
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 #include "block/keyword_table.h"
 #include "compiler/handlers.h"
@@ -31,7 +33,7 @@ std::optional<std::uint16_t> fit_word(const CompileLine& line, std::int64_t valu
 }
 
 // "$" and hexadecimal digits, or a signed decimal number.
-std::optional<std::int64_t> scan_number_value(const char* value) {
+std::optional<std::int64_t> scan_number_value(const char*& value) {
   if (*value == kHexMark) {
     ++value;
     return scan_hex(value);
@@ -39,10 +41,23 @@ std::optional<std::int64_t> scan_number_value(const char* value) {
   return scan_decimal(value);
 }
 
+// The value was taken up to `end`; anything but blanks behind it is never read.
+void check_rest(const CompileLine& line, const char* end) {
+  if (!collecting(line)) return;
+  const char* rest = skip_blanks(end);
+  if (*rest == '\0') return;
+  Finding finding;
+  finding.kind = FindingKind::ReadInPart;
+  finding.severity = Severity::Warning;
+  finding.after.assign(line.value, end);
+  report_finding(line, std::move(finding), rest);
+}
+
 }  // namespace
 
 void set_number(const CompileLine& line, char* value) {
-  std::optional<std::int64_t> number = scan_number_value(value);
+  const char* cursor = value;
+  std::optional<std::int64_t> number = scan_number_value(cursor);
   if (!number) {
     report_bad_line(line, Reason::Falsch);
     return;
@@ -59,6 +74,8 @@ void set_number(const CompileLine& line, char* value) {
     return;
   }
   line.ctx.targets.of(line.type).set(*word);
+  check_rest(line, cursor);
+  report_stored(line);
 }
 
 void set_per_port(const CompileLine& line, char* value) {
@@ -74,11 +91,35 @@ void set_per_port(const CompileLine& line, char* value) {
   if (second) {
     port = *first;
     number = *second;
-    if (port < 0 || port >= kPortLimit) return;
+    if (port < 0 || port >= kPortLimit) {
+      if (collecting(line)) {
+        Finding finding;
+        finding.kind = FindingKind::NoSuchPort;
+        finding.severity = Severity::Warning;
+        finding.port = static_cast<int>(std::clamp<std::int64_t>(port, -1, 99999));
+        finding.high = kPortLimit - 1;
+        report_finding(line, std::move(finding));
+      }
+      return;
+    }
   }
   std::optional<std::uint16_t> word = fit_word(line, number);
   if (!word) return;
   line.ctx.targets.of(line.type).element(static_cast<std::size_t>(port)).set(*word);
+  if (!collecting(line)) return;
+  check_rest(line, cursor);
+  const std::uint16_t maximum = maximum_of(line.type);
+  if (*word < minimum_of(line.type) || (maximum != 0 && *word > maximum)) {
+    Finding finding;
+    finding.kind = FindingKind::OutsidePortLimit;
+    finding.severity = Severity::Warning;
+    finding.low = minimum_of(line.type);
+    finding.high = maximum;
+    finding.port = static_cast<int>(port);
+    finding.after = std::to_string(*word);
+    report_finding(line, std::move(finding));
+  }
+  report_stored(line, static_cast<int>(port));
 }
 
 }  // namespace zenk

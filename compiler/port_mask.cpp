@@ -25,6 +25,7 @@ void set_port_mask(const CompileLine& line, char* value) {
     mask |= std::uint32_t{1} << port;
     line.ctx.block.set_dword(off::MONITOR, mask);
   }
+  report_stored(line);
 }
 
 }  // namespace zenk

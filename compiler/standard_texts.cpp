@@ -164,6 +164,7 @@ StoreGap remove_standard_texts(BlockView block, StandardTextKey key) {
 }
 
 void add_standard_text(const CompileLine& line, char* value) {
+  report_semicolon_cut(line);
   std::optional<StandardTextKey> key = key_of(value);
   if (!key) return;
   const StoreGap gap = remove_standard_texts(line.ctx.block, *key);
@@ -172,6 +173,15 @@ void add_standard_text(const CompileLine& line, char* value) {
   if (length <= 2) return;  // a key alone only deletes
   if (store::kMostContents - gap.used <= length) {
     line.ctx.console.say("\aStandardtextspeicher voll!\n");
+    if (collecting(line)) {
+      Finding finding;
+      finding.kind = FindingKind::StoreFull;
+      finding.severity = Severity::Warning;
+      finding.low = static_cast<std::int64_t>(store::kMostContents - gap.used);
+      finding.high = static_cast<std::int64_t>(store::kMostContents);
+      finding.offset = off::STANDARD_TEXTS;
+      report_finding(line, std::move(finding));
+    }
     return;
   }
   auto store = store_of(line.ctx.block);

@@ -38,14 +38,17 @@ void set_switch(const CompileLine& line, char* value) {
   upcase_text(value);
   std::size_t offset = kSwitchOffsets[line.type - kw::FIRST_SWITCH];
   line.ctx.block.set_byte(offset, switch_value(value));
+  report_stored(line);
 }
 
 void set_character(const CompileLine& line, char* value) {
   std::size_t offset = character_offset(line.type);
   if (value[0] != '\0' && value[1] == '\0') {
     line.ctx.block.set_byte(offset, static_cast<std::uint8_t>(upcase_char(value[0])));
+    report_stored(line);
   } else if (equals_ignoring_case(value, "OFF") || equals_ignoring_case(value, "AUS")) {
     line.ctx.block.set_byte(offset, 0);
+    report_stored(line);
   } else {
     report_bad_line(line, Reason::Falsch);
   }

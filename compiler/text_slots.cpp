@@ -26,6 +26,19 @@ std::size_t length_up_to(const char* text, std::size_t limit) {
   return n;
 }
 
+// A text longer than its room: the field keeps the front.
+void check_cut(const CompileLine& line, const char* text, std::size_t room) {
+  if (!collecting(line)) return;
+  const std::size_t length = length_up_to(text, 512);
+  if (length <= room) return;
+  Finding finding;
+  finding.kind = FindingKind::ValueCut;
+  finding.severity = Severity::Warning;
+  finding.high = static_cast<std::int64_t>(room);
+  finding.after.assign(text, room);
+  report_finding(line, std::move(finding), text);
+}
+
 // Slot digit, then a text of at least two characters.
 void set_write_slot(const CompileLine& line, const char* value) {
   if (!is_digit(*value)) {
@@ -40,6 +53,8 @@ void set_write_slot(const CompileLine& line, const char* value) {
     return;
   }
   put_text(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, kWriteText, text);
+  check_cut(line, text, kWriteText.max_text);
+  report_stored(line, static_cast<int>(slot));
 }
 
 // A beacon number 0 to 4 in front, or beacon 0; any other number drops the
@@ -48,12 +63,27 @@ void set_beacon(const CompileLine& line, const char* value) {
   std::int32_t number = 0;
   const char* text = value;
   if (is_digit(*value)) number = read_number(text);
-  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconSlots)) return;
+  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconSlots)) {
+    if (collecting(line)) {
+      Finding finding;
+      finding.kind = FindingKind::ListEntryDropped;
+      finding.severity = Severity::Warning;
+      finding.port = number;
+      finding.high = static_cast<std::int64_t>(kBeaconSlots) - 1;
+      report_finding(line, std::move(finding), value, text);
+    }
+    return;
+  }
   put_text_line(kFirstBeaconSlot + static_cast<std::size_t>(number), text, line.ctx.block);
+  if (*text == '\0') return;
+  check_cut(line, text, kBeaconText.max_text);
+  report_stored(line, number);
 }
 
 void set_rcmd(const CompileLine& line, const char* value) {
   put_text(line.ctx.block, off::RCMD, kRcmdText, value);
+  check_cut(line, value, kRcmdText.max_text);
+  report_stored(line);
 }
 
 }  // namespace
@@ -64,12 +94,28 @@ void put_text_line(std::size_t slot, const char* text, BlockView block) {
            slot >= kFirstBeaconSlot ? kBeaconText : kL2cText, text);
 }
 
+void report_semicolon_cut(const CompileLine& line) {
+  if (!collecting(line) || !line.ctx.place.cut_at_semicolon) return;
+  Finding finding;
+  finding.kind = FindingKind::SemicolonInText;
+  finding.severity = Severity::Warning;
+  const char* end = line.text;
+  while (*end != '\0') ++end;
+  report_finding(line, std::move(finding), end, end + 1);
+}
+
 void compile_text_line(const CompileLine& line, char* value) {
+  report_semicolon_cut(line);
   switch (line.type) {
     case kw::WRITE: set_write_slot(line, value); break;
     case kw::RCMD: set_rcmd(line, value); break;
     case kw::BTEXT: set_beacon(line, value); break;
-    case kw::L2CTEXT: put_text_line(kL2cTextSlot, value, line.ctx.block); break;
+    case kw::L2CTEXT:
+      put_text_line(kL2cTextSlot, value, line.ctx.block);
+      if (*value == '\0') break;
+      check_cut(line, value, kL2cText.max_text);
+      report_stored(line);
+      break;
     default: break;
   }
 }

@@ -23,6 +23,15 @@ Options scan_options(std::vector<std::string>& args) {
   Options options;
   for (std::string& arg : args) {
     for (char& c : arg) c = upcase_char(c);
+    // An operator who asks for help has made no mistake.
+    if (arg == "--HELP" || arg == "-?" || arg == "/?") {
+      options.job = Job::Help;
+      return options;
+    }
+    if (arg == "--VERSION") {
+      options.job = Job::Version;
+      return options;
+    }
     if (arg.size() < 2) {
       options.job = Job::Usage;
       return options;

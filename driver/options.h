@@ -9,7 +9,8 @@
 
 namespace zenk {
 
-enum class Job { Compile, ListKeywords, IndexHelp, EchoLines, Usage };
+// Usage is a mistake (exit 2); Help is a request for the usage text (exit 0).
+enum class Job { Compile, ListKeywords, IndexHelp, EchoLines, Usage, Help, Version };
 
 struct Options {
   Job job = Job::Compile;

@@ -130,6 +130,8 @@ int run_program(std::vector<std::string> args, Services& services, const std::st
 
   switch (options.job) {
     case Job::Usage: print_usage(services.console); return 2;
+    case Job::Help: print_usage(services.console); return 0;
+    case Job::Version: services.console.say("zenk 1.0.0\n"); return 0;
     case Job::ListKeywords: list_keywords(services.console); return 0;
     case Job::IndexHelp: return index_help_file(files, services.console);
     case Job::EchoLines: {

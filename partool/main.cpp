@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,17 @@ int main(int argc, char** argv) {
   zenk::platform::RealConsole err(zenk::platform::ConsoleStream::Error);
   zenk::platform::RealFileSystem files;
   zenk::par::ToolServices services{files, out, err};
+  const auto env = [](const char* name) -> std::string {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+  };
+  services.ports_setting = env("ZENK_PORTS");
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    services.locale = env(name);
+    if (!services.locale.empty()) break;
+  }
+  services.no_colour = !env("NO_COLOR").empty();
+  services.cp437_console = zenk::platform::console_shows_cp437(out);
   int status = zenk::par::run_par_tool(zenk::platform::program_arguments(argc, argv), services);
   int final_status =
       zenk::platform::finish_output(status, out, err, "zenk-par", "cannot write standard output");

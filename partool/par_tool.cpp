@@ -4,6 +4,7 @@
 #include "partool/block_decoder.h"
 #include "partool/block_diff.h"
 #include "partool/ini_writer.h"
+#include "partool/lint.h"
 #include "partool/par_file.h"
 
 namespace zenk::par {
@@ -22,12 +23,21 @@ constexpr const char* kUsage =
     "\n"
     "  zenk-par show FILE     every field by its keyword name, in block order\n"
     "  zenk-par ini FILE      an SCC.INI that compiles back into the same bytes\n"
-    "  zenk-par diff A B      the fields that differ, with both values\n"
+    "  zenk-par diff [--ignore-stamp] A B\n"
+    "                         the fields that differ, with both values; with\n"
+    "                         --ignore-stamp the INI date and time are left out\n"
     "  zenk-par check FILE    what is wrong in the file, one finding a line\n"
+    "  zenk-par lint [OPTION]... [FILE]...\n"
+    "                         findings for SCC.INI, SCC.PWD and SCC.PAR files as\n"
+    "                         FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]; options\n"
+    "                         --format=gcc|json, --ignore=CODE[,CODE], --strict,\n"
+    "                         --lang=en|de\n"
+    "  zenk-par explain CODE  what a finding's code means, an example and the fix\n"
     "  zenk-par --help        this text\n"
     "  zenk-par --version     the version\n"
     "\n"
-    "Exit status: 0 done, no difference, no finding; 1 differences or findings;\n"
+    "Exit status: 0 done, no difference, no finding (lint: no error); 1 differences\n"
+    "or findings (lint: errors, or warnings with --strict);\n"
     "2 wrong use or a file that is not a usable parameter file.\n";
 
 int fail(ToolServices& services, const std::string& message) {
@@ -54,16 +64,28 @@ int ini(ToolServices& services, const std::string& path) {
   return kDone;
 }
 
-int diff(ToolServices& services, const std::string& path_a, const std::string& path_b) {
+// The INI date and time stamp, which a recompile changes.
+bool is_stamp_line(const std::string& line) {
+  return line.starts_with("INI_DATE") || line.starts_with("INI_TIME") ||
+         line.starts_with("ini_date") || line.starts_with("ini_time");
+}
+
+int diff(ToolServices& services, const std::string& path_a, const std::string& path_b,
+         bool ignore_stamp) {
   LoadedBlock a = load_parameter_file(services.files, path_a);
   if (a.error) return fail(services, *a.error);
   LoadedBlock b = load_parameter_file(services.files, path_b);
   if (b.error) return fail(services, *b.error);
   std::vector<std::string> lines = diff_blocks(a.image.view(), b.image.view());
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  bool found = false;
+  for (const std::string& line : lines) {
+    if (ignore_stamp && is_stamp_line(line)) continue;
+    text += line + "\n";
+    found = true;
+  }
   services.out.write(text);
-  return lines.empty() ? kDone : kFound;
+  return found ? kFound : kDone;
 }
 
 int check(ToolServices& services, const std::string& path) {
@@ -88,13 +110,18 @@ constexpr Command kCommands[] = {{"show", 1}, {"ini", 1}, {"diff", 2}, {"check",
 int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
   if (args.empty()) return usage_error(services, "no command given");
   const std::string& command = args[0];
-  if (command == "--help" || command == "-h") {
+  if (command == "--help" || command == "-h" || command == "-?" || command == "/?") {
     services.out.write(kUsage);
     return kDone;
   }
   if (command == "--version") {
     services.out.write(kVersion);
     return kDone;
+  }
+  if (command == "lint") return run_lint(args, services);
+  if (command == "explain") return run_explain(args, services);
+  if (command == "diff" && args.size() == 4 && args[1] == "--ignore-stamp") {
+    return diff(services, args[2], args[3], true);
   }
   for (const Command& known : kCommands) {
     if (command != known.name) continue;
@@ -104,7 +131,7 @@ int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
     }
     if (command == "show") return show(services, args[1]);
     if (command == "ini") return ini(services, args[1]);
-    if (command == "diff") return diff(services, args[1], args[2]);
+    if (command == "diff") return diff(services, args[1], args[2], false);
     return check(services, args[1]);
   }
   return usage_error(services, "unknown command '" + platform::visible_controls(command) + "'");

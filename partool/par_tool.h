@@ -13,6 +13,14 @@ struct ToolServices {
   platform::FileSystem& files;
   platform::Console& out;  // standard output
   platform::Console& err;  // standard error
+  // From the environment: ZENK_PORTS, the message locale (LC_ALL, else
+  // LC_MESSAGES, else LANG), and whether NO_COLOR is set.
+  std::string ports_setting{};
+  std::string locale{};
+  bool no_colour = false;
+  // The console shows code page 437 itself (the Windows console); else lint
+  // writes UTF-8.
+  bool cp437_console = false;
 };
 
 // Exit status: 0 done (diff: no difference; check: no finding), 1 diff

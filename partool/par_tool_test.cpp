@@ -68,6 +68,46 @@ TEST(ParTool, ShowsChecksAndDecompilesTheExample) {
     start = end + 1;
   }
   EXPECT_EQ(diff.status, diff.out.empty() ? 0 : 1);
+
+  ToolRun stampless =
+      run_par(dir, "diff --ignore-stamp " + shell_quote(par) + " " + shell_quote(again));
+  EXPECT_EQ(stampless.status, 0);
+  EXPECT_EQ(stampless.out, "");
+}
+
+TEST(ParTool, LintOptionsCommentsAndExitStatus) {
+  TempDir dir;
+  write_file(dir / "T.INI", "PACLEN 300\nENGLISH 1\nENGLISH 0 ; lint: ignore=ZK110\n");
+  write_file(dir / "W.INI", "HBAUD 7 9600\n");
+  const struct {
+    std::string args;
+    int status;
+    std::string wanted;  // a piece of standard output
+    std::string absent;  // text that must not appear
+  } rows[] = {
+      {"lint T.INI", 1, "T.INI:1:8: error: PACLEN takes 1 to 256; 300 is too high", "ZK110"},
+      {"lint --ignore=ZK103 T.INI", 0, "", "ZK103"},
+      {"lint W.INI", 0, "W.INI:1:7: warning: ", "error"},
+      {"lint --strict W.INI", 1, "[ZK107]", ""},
+      {"lint --lang=de T.INI", 1, "PACLEN nimmt 1 bis 256", "takes"},
+      {"lint --format=json W.INI", 0, "\"code\":\"ZK107\"", ""},
+      {"explain zk107", 0, "HBAUD 7 9600", ""},
+      {"lint --bogus T.INI", 2, "", ""},
+      {"lint NOSUCH.INI", 2, "", ""},
+      {"explain ZK999", 2, "", ""},
+      {"-?", 0, "zenk-par lint", ""},
+      {"/?", 0, "zenk-par explain", ""},
+  };
+  for (const auto& row : rows) {
+    RunResult r = zenk::testing::run_command(
+        "cd " + shell_quote(dir.path()) + " && LANG=C NO_COLOR=1 timeout 20 " +
+        shell_quote(ZENK_PAR_BINARY) + " " + row.args + " 2>/dev/null");
+    EXPECT_EQ(r.status, row.status) << row.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(row.wanted), std::string::npos) << row.args << "\n" << r.out;
+    if (!row.absent.empty()) {
+      EXPECT_EQ(r.out.find(row.absent), std::string::npos) << row.args << "\n" << r.out;
+    }
+  }
 }
 
 TEST(ParTool, DiffExitsOneWhenFieldsDiffer) {

@@ -115,6 +115,11 @@ std::string visible_controls(std::string_view text);
 int finish_output(int status, Console& out, Console& err, std::string_view program,
                   std::string_view what);
 
+// True where a console takes code page 437 text and shows it itself (the
+// Windows console); elsewhere a program's text in other letters goes out as
+// UTF-8.
+bool console_shows_cp437(const Console& console);
+
 // A report that cannot be written to a pipe no longer ends the program: the
 // write fails, the console keeps the failure and the program finishes its
 // job. Called by zenk at its start.

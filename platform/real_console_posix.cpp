@@ -87,4 +87,6 @@ void RealConsole::write_all(std::string_view bytes) {
   }
 }
 
+bool console_shows_cp437(const Console&) { return false; }
+
 }  // namespace zenk::platform

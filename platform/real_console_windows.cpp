@@ -147,6 +147,8 @@ void RealConsole::write_all(std::string_view bytes) {
   }
 }
 
+bool console_shows_cp437(const Console&) { return true; }
+
 std::wstring console_text(std::string_view cp437) {
   std::wstring wide;
   wide.reserve(cp437.size());

@@ -1,5 +1,5 @@
-// The keyword reference of the manual page zenk.1 is written by hand; these
-// tests hold it to the keyword table and to the defaults of a fresh block.
+// The keyword reference of the manual page scc.ini.5; these tests hold it to
+// the keyword table and to the defaults of a fresh block.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 namespace zenk {
 namespace {
 
-// The "INI KEYWORDS" section of the page, up to the next section.
+// The "KEYWORDS" section of the page, up to the next section.
 std::string keyword_section() {
-  std::string page = zenk::testing::read_file(std::string(ZENK_SOURCE_DIR) + "/man/zenk.1");
-  std::size_t begin = page.find("\n.SH \"INI KEYWORDS\"\n");
+  std::string page = zenk::testing::read_file(std::string(ZENK_SOURCE_DIR) + "/man/scc.ini.5");
+  std::size_t begin = page.find("\n.SH KEYWORDS\n");
   if (begin == std::string::npos) return {};
   std::size_t end = page.find("\n.SH ", begin + 1);
   return page.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
@@ -57,7 +57,7 @@ class ManualPage : public ::testing::Test {
  protected:
   void SetUp() override {
     section_ = keyword_section();
-    ASSERT_FALSE(section_.empty()) << "man/zenk.1 has no INI KEYWORDS section";
+    ASSERT_FALSE(section_.empty()) << "man/scc.ini.5 has no KEYWORDS section";
     fill_defaults(block_);
   }
 
@@ -78,7 +78,7 @@ TEST_F(ManualPage, NamesEveryKeyword) {
     }
   }
   for (std::string_view name : kKeywordNames) {
-    EXPECT_TRUE(named.count(std::string(name))) << name << " is missing from man/zenk.1";
+    EXPECT_TRUE(named.count(std::string(name))) << name << " is missing from man/scc.ini.5";
   }
 }
 

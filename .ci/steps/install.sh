@@ -24,7 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "-- manual pages"
-for page in man/*.1; do
+for page in man/*.1 man/*.5; do
   for device in ps utf8; do
     out=$(groff -man -ww -z -T"$device" "$page" 2>&1) || fail "groff failed on $page"
     [ -z "$out" ] || fail "groff -T$device warns on $page:"$'\n'"$out"
@@ -43,7 +43,7 @@ cmake --build build -j2 >/dev/null
 echo "-- cmake --install"
 prefix="$work/prefix"
 cmake --install build --prefix "$prefix" >/dev/null
-for f in bin/zenk share/man/man1/zenk.1 share/doc/zenk/examples/SCC.INI; do
+for f in bin/zenk share/man/man1/zenk.1 share/man/man5/scc.ini.5 share/doc/zenk/examples/SCC.INI; do
   [ -e "$prefix/$f" ] || fail "missing after install: $f"
 done
 for f in examples/*; do
@@ -89,4 +89,10 @@ diff -u "$work/install.list" "$work/package.list" || fail "the package differs f
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 diff -r "$prefix" "$work/unpacked/usr" || fail "a packaged file differs from the installed one"
+
+# man and apropos find the format page among the unpacked package's pages.
+pages="$work/unpacked/usr/share/man"
+MANPATH="$pages" man -w 5 scc.ini >/dev/null || fail "man 5 scc.ini finds no page"
+mandb -q "$pages" >/dev/null 2>&1 || fail "mandb cannot index the package's pages"
+MANPATH="$pages" apropos scc.ini | grep -q "^scc.ini" || fail "apropos scc.ini finds nothing"
 echo "-- install checks passed"

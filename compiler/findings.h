@@ -1,0 +1,77 @@
+#pragma once
+// Events of a compile that an operator may want to know about, as data: the
+// console says some of them in its own words, zenk-par lint says all of them.
+// A compile without a sink reports nothing beyond what the console prints.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zenk {
+
+enum class Severity : std::uint8_t { Error, Warning, Note };
+
+// Kinds of finding. The order is free; each kind's code text lives in the
+// lint tool's table.
+enum class FindingKind : std::uint8_t {
+  UnknownKeyword,    // no keyword begins with the word
+  BadValue,          // the handler refused the value ("falsch")
+  TooHigh,           // refused: above the keyword's range
+  TooLow,            // refused: below the keyword's range
+  ValueCut,          // the value was cut to its field
+  ReadInPart,        // the handler took the front of the value, the rest is unread
+  NoSuchPort,        // a per-port value for a port that does not exist
+  OutsidePortLimit,  // a per-port value outside the limit entry of its keyword
+  IgnoredKeyword,    // the keyword is read and dropped
+  SetAgain,          // a later line overrides this keyword
+  SetEarlier,        // the earlier line of a SetAgain pair
+  Abbreviation,      // the word selects another keyword than its nearest full name
+  StoreFull,         // a standard text lost to a full store
+  SemicolonInText,   // a ";" cut a text value
+  LongLine,          // the rest of a line over 140 characters is a line of its own
+  AfterCtrlZ,        // bytes behind a Ctrl-Z that are never read
+  Utf8,              // a UTF-8 sequence in a file read as code page 437
+  Adjusted,          // the serial rules, the probe or the finishing step changed a field
+  PasswordCut,       // a line of SCC.PWD longer than its field
+  ListEntryDropped,  // a list or slot number that does not exist: the line changes nothing
+  ParameterCheck,    // a fault of a parameter file (zenk-par check)
+};
+
+struct Finding {
+  FindingKind kind = FindingKind::BadValue;
+  Severity severity = Severity::Error;
+  unsigned line = 0;          // physical line of the file, from 1; 0 for the whole file
+  unsigned first_column = 0;  // bytes from 1, a tab counts one; 0 when no column
+  unsigned last_column = 0;
+  std::uint16_t type = 0;  // keyword type, 0 when none
+  std::string word;        // the word as written (keyword or value)
+  std::string field;       // the field touched, by its keyword name
+  std::string before;      // the value as written, or the field before a change
+  std::string after;       // what the field holds afterwards
+  std::int64_t low = 0;    // the range a number takes, where it has one
+  std::int64_t high = 0;
+  int port = -1;                      // port or list number, -1 when none
+  unsigned other_line = 0;            // the other line of a pair
+  std::uint16_t other_type = 0;       // the keyword an abbreviation is nearest to
+  std::optional<std::size_t> offset;  // the field's offset in SCC.PAR
+};
+
+class FindingSink {
+ public:
+  virtual ~FindingSink() = default;
+  virtual void report(Finding finding) = 0;
+  // A value reached its field: keyword type, and the port, list or slot
+  // (-1 for none). A sink tells from these which lines override others.
+  virtual void stored(std::uint16_t type, int index, unsigned line, unsigned column) = 0;
+};
+
+// Where the piece of text compile_line sees stands in the file: its physical
+// line and the column its first character has there.
+struct LinePlace {
+  unsigned line = 0;
+  unsigned column = 1;
+  bool cut_at_semicolon = false;  // the line went on behind a ";"
+};
+
+}  // namespace zenk

@@ -1,0 +1,720 @@
+#include "partool/lint.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "block/keyword_table.h"
+#include "block/parameter_block.h"
+#include "block/run_state.h"
+#include "compiler/compile_line.h"
+#include "compiler/ini_reader.h"
+#include "hardware/scc_probe.h"
+#include "hardware/serial_port.h"
+#include "partool/block_check.h"
+#include "partool/block_diff.h"
+#include "partool/lint_codes.h"
+#include "partool/par_file.h"
+#include "platform/console.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
+#include "platform/data_files.h"
+#include "platform/ports.h"
+
+namespace zenk::par {
+
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kErrors = 1;
+constexpr int kTrouble = 2;
+constexpr const char* kHome = "/lint/";
+constexpr unsigned char kCtrlZ = 0x1A;
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+std::string base_name(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Collects the compiler's findings and pairs the lines that set the same
+// field twice.
+class LintSink final : public FindingSink {
+ public:
+  void report(Finding finding) override { findings.push_back(std::move(finding)); }
+  void stored(std::uint16_t type, int index, unsigned line, unsigned column) override {
+    auto [it, fresh] = last_.try_emplace({type, index}, Place{line, column});
+    if (fresh) return;
+    const Place earlier = it->second;
+    it->second = Place{line, column};
+    if (earlier.line == line) return;
+    Finding again;
+    again.kind = FindingKind::SetAgain;
+    again.severity = Severity::Warning;
+    again.line = line;
+    again.first_column = again.last_column = column;
+    again.type = type;
+    again.port = index;
+    again.other_line = earlier.line;
+    Finding note = again;
+    note.kind = FindingKind::SetEarlier;
+    note.severity = Severity::Note;
+    note.line = earlier.line;
+    note.first_column = note.last_column = earlier.column;
+    note.other_line = line;
+    findings.push_back(std::move(note));
+    findings.push_back(std::move(again));
+  }
+  std::vector<Finding> findings;
+
+ private:
+  struct Place {
+    unsigned line;
+    unsigned column;
+  };
+  std::map<std::pair<std::uint16_t, int>, Place> last_;
+};
+
+struct Words {
+  bool de;
+  std::string_view pick(std::string_view en, std::string_view german) const {
+    return de ? german : en;
+  }
+};
+
+std::string name_of(std::uint16_t type) {
+  return type >= 1 && type <= kKeywordCount ? std::string(keyword_name(type)) : std::string();
+}
+
+std::string range_text(const Words& w, std::int64_t low, std::int64_t high) {
+  return std::to_string(low) + std::string(w.pick(" to ", " bis ")) + std::to_string(high);
+}
+
+// The range a refused number had to lie in.
+std::pair<std::int64_t, std::int64_t> number_range(std::uint16_t type,
+                                                   std::uint16_t per_port_count) {
+  switch (keyword_kind(type, per_port_count)) {
+    case KeywordKind::Number: {
+      const std::uint16_t high = maximum_of(type);
+      return {minimum_of(type), high == 0 ? 0xFFFF : high};
+    }
+    case KeywordKind::PerPort: return {-0x8000, 0xFFFF};
+    default: return {0, 0};
+  }
+}
+
+std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_count) {
+  const std::string key = name_of(f.type);
+  const std::string value = f.before;
+  switch (f.kind) {
+    case FindingKind::UnknownKeyword: {
+      std::string text =
+          std::string(w.pick("unknown keyword ", "unbekanntes Schl\x81sselwort ")) + f.word;
+      const std::string near = nearest_keyword(f.word);
+      if (!near.empty())
+        text += std::string(w.pick("; did you mean ", "; gemeint ist wohl ")) + near + "?";
+      return text;
+    }
+    case FindingKind::TooHigh:
+    case FindingKind::TooLow: {
+      auto [low, high] = number_range(f.type, per_port_count);
+      const bool too_high = f.kind == FindingKind::TooHigh;
+      if (low == 0 && high == 0) {
+        return key + ": " + value +
+               std::string(too_high ? w.pick(" is too high", " ist zu hoch")
+                                    : w.pick(" is too low", " ist zu niedrig")) +
+               std::string(w.pick("; the line changes nothing", "; die Zeile \x84ndert nichts"));
+      }
+      return key + std::string(w.pick(" takes ", " nimmt ")) + range_text(w, low, high) + "; " +
+             value +
+             std::string(too_high ? w.pick(" is too high", " ist zu hoch")
+                                  : w.pick(" is too low", " ist zu niedrig")) +
+             std::string(w.pick(", the field keeps its value", ", das Feld beh\x84lt seinen Wert"));
+    }
+    case FindingKind::BadValue:
+      return key + std::string(w.pick(": cannot read the value ", ": der Wert ")) + value +
+             std::string(w.pick("; the field keeps its value",
+                                " ist nicht lesbar; das Feld beh\x84lt seinen Wert"));
+    case FindingKind::ValueCut:
+      if (f.after.empty()) {
+        return key + std::string(w.pick(" holds ", " fasst ")) + std::to_string(f.high) +
+               std::string(w.pick(" entries; ", " Eintr\x84ge; ")) + value +
+               std::string(w.pick(" and the rest are dropped", " und der Rest fallen weg"));
+      }
+      if (f.high != 0) {
+        return key + std::string(w.pick(" holds ", " fasst ")) + std::to_string(f.high) +
+               std::string(
+                   w.pick(" characters; the text is cut to \"", " Zeichen; der Text wird zu \"")) +
+               f.after + "\"";
+      }
+      return key + ": " + value + std::string(w.pick(" is stored as ", " wird als ")) + f.after +
+             std::string(w.pick("", " gespeichert"));
+    case FindingKind::ReadInPart:
+      return key + std::string(w.pick(" reads ", " liest ")) + f.after +
+             std::string(w.pick("; the rest of the line is never read: ",
+                                "; der Rest der Zeile wird nie gelesen: ")) +
+             value;
+    case FindingKind::NoSuchPort:
+      return key + std::string(w.pick(" sets ports 0 to ", " setzt die Ports 0 bis ")) +
+             std::to_string(f.high) + std::string(w.pick("; port ", "; Port ")) +
+             std::to_string(f.port) +
+             std::string(w.pick(" does not exist, so the line changes nothing",
+                                " gibt es nicht, die Zeile \x84ndert nichts"));
+    case FindingKind::OutsidePortLimit:
+      return key + std::string(w.pick(" of port ", " von Port ")) + std::to_string(f.port) +
+             std::string(w.pick(" should lie in ", " sollte in ")) +
+             range_text(w, f.low, f.high == 0 ? 0xFFFF : f.high) +
+             std::string(w.pick("; ", " liegen; ")) + f.after +
+             std::string(w.pick(" is stored as read", " wird gespeichert, wie es ist"));
+    case FindingKind::IgnoredKeyword:
+      return key + std::string(w.pick(" is read and ignored; the line changes nothing",
+                                      " wird gelesen und \x81"
+                                      "bergangen; die Zeile \x84ndert nichts"));
+    case FindingKind::SetAgain:
+      return key + std::string(w.pick(" set again; line ", " erneut gesetzt; Zeile ")) +
+             std::to_string(f.other_line) +
+             std::string(w.pick(" is overridden", " ist damit wirkungslos"));
+    case FindingKind::SetEarlier:
+      return key +
+             std::string(w.pick(" is set here first; line ", " wird hier zuerst gesetzt; Zeile ")) +
+             std::to_string(f.other_line) +
+             std::string(w.pick(" sets it again", " setzt es erneut"));
+    case FindingKind::Abbreviation: {
+      const std::string other = name_of(f.other_type);
+      std::string text = f.word + std::string(w.pick(" selects ", " w\x84hlt ")) + key;
+      if (is_ignored_keyword(f.type)) {
+        text += std::string(w.pick(", which is ignored",
+                                   ", das \x81"
+                                   "bergangen wird"));
+      }
+      return text + std::string(w.pick("; write ", "; f\x81r ")) + other +
+             std::string(w.pick(" in full if you meant it", " das Wort ausschreiben"));
+    }
+    case FindingKind::StoreFull:
+      return std::string(w.pick("the standard-text store is full (",
+                                "der Standardtextspeicher ist voll (")) +
+             std::to_string(f.low) + std::string(w.pick(" of ", " von ")) + std::to_string(f.high) +
+             std::string(w.pick(" bytes free); this text is lost",
+                                " Bytes frei); dieser Text geht verloren"));
+    case FindingKind::SemicolonInText:
+      return key +
+             std::string(w.pick(": the \";\" begins a comment and ends the text here",
+                                ": das \";\" beginnt einen Kommentar und beendet hier den Text"));
+    case FindingKind::LongLine:
+      return std::string(
+          w.pick("the line is longer than 140 characters; the rest from here is "
+                 "compiled as a line of its own",
+                 "die Zeile ist l\x84nger als 140 Zeichen; der Rest ab hier wird als "
+                 "eigene Zeile \x81"
+                 "bersetzt"));
+    case FindingKind::AfterCtrlZ:
+      return std::string(
+                 w.pick("Ctrl-Z ends the file here; the ", "Strg-Z beendet hier die Datei; die ")) +
+             std::to_string(f.high) +
+             std::string(
+                 w.pick(" bytes behind it are never read", " Bytes dahinter werden nie gelesen"));
+    case FindingKind::Utf8:
+      return std::string(w.pick("UTF-8 sequence ", "UTF-8-Folge ")) + f.before +
+             std::string(w.pick("; the terminal reads code page 437 and shows ",
+                                "; das Terminal liest Codepage 437 und zeigt ")) +
+             f.after + std::string(w.pick(" instead", " an"));
+    case FindingKind::Adjusted:
+      return f.field + std::string(w.pick(" changed from ", " ge\x84ndert von ")) + f.before +
+             std::string(w.pick(" to ", " auf ")) + f.after +
+             std::string(w.pick(" after the lines were read", " nach dem Lesen der Zeilen"));
+    case FindingKind::ListEntryDropped:
+      return key + std::string(w.pick(" has numbers 0 to ", " hat die Nummern 0 bis ")) +
+             std::to_string(f.high) + "; " + std::to_string(f.port) +
+             std::string(w.pick(" does not exist, so the line changes nothing",
+                                " gibt es nicht, die Zeile \x84ndert nichts"));
+    case FindingKind::ParameterCheck: return f.before;
+    case FindingKind::PasswordCut:
+      return std::string(w.pick("password line ", "Passwortzeile ")) + std::to_string(f.line) +
+             std::string(w.pick(" has ", " hat ")) + std::to_string(f.low) +
+             std::string(w.pick(" characters; its field keeps ", " Zeichen; ihr Feld beh\x84lt ")) +
+             std::to_string(f.high);
+  }
+  return {};
+}
+
+// The physical lines of a file up to its Ctrl-Z, CR dropped.
+std::vector<std::string> split_lines(std::string_view bytes) {
+  std::vector<std::string> lines(1);
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) == kCtrlZ) break;
+    if (c == '\r') continue;
+    if (c == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+// What only the bytes show: UTF-8 sequences and bytes behind a Ctrl-Z.
+void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
+  unsigned line = 1, column = 1;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == kCtrlZ) {
+      const std::string_view rest = bytes.substr(i + 1);
+      if (rest.find_first_not_of(" \r\n\t\x1A") != std::string_view::npos) {
+        Finding f;
+        f.kind = FindingKind::AfterCtrlZ;
+        f.severity = Severity::Warning;
+        f.line = line;
+        f.first_column = f.last_column = column;
+        f.high = static_cast<std::int64_t>(rest.size());
+        out.push_back(std::move(f));
+      }
+      return;
+    }
+    if (c == '\n') {
+      ++line;
+      column = 1;
+      continue;
+    }
+    if (c == '\r') continue;
+    std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                         : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
+    bool sequence = length != 0 && i + length <= bytes.size();
+    for (std::size_t k = 1; sequence && k < length; ++k) {
+      sequence = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    }
+    if (sequence) {
+      Finding f;
+      f.kind = FindingKind::Utf8;
+      f.severity = Severity::Warning;
+      f.line = line;
+      f.first_column = column;
+      f.last_column = column + static_cast<unsigned>(length) - 1;
+      for (std::size_t k = 0; k < length; ++k) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i + k]));
+        f.before += std::string(k ? " " : "") + hex;
+      }
+      f.after = std::string(bytes.substr(i, length));  // shown as code page 437
+      out.push_back(std::move(f));
+      i += length - 1;
+      column += static_cast<unsigned>(length);
+      continue;
+    }
+    ++column;
+  }
+}
+
+// Every field the step changed, as Adjusted findings.
+void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockView after,
+                    std::vector<Finding>& out) {
+  std::array<std::uint8_t, kBlockSize> copy = before;
+  BlockView old_view(std::span<std::uint8_t, kBlockSize>(copy.data(), kBlockSize));
+  for (const std::string& line : diff_blocks(old_view, after)) {
+    Finding f;
+    f.kind = FindingKind::Adjusted;
+    f.severity = Severity::Warning;
+    const std::size_t colon = line.find(':');
+    f.field = line.substr(0, colon);
+    if (colon != std::string::npos) {
+      const std::string rest = line.substr(colon + 1);
+      const std::size_t arrow = rest.find(" -> ");
+      f.before =
+          rest.substr(rest.find_first_not_of(' '),
+                      arrow == std::string::npos ? rest.npos : arrow - rest.find_first_not_of(' '));
+      if (arrow != std::string::npos) f.after = rest.substr(arrow + 4);
+    }
+    out.push_back(std::move(f));
+  }
+}
+
+}  // namespace
+
+std::string nearest_keyword(const std::string& word) {
+  const std::string wanted = upper(word);
+  std::string best;
+  std::size_t best_distance = 3;
+  for (std::string_view name : kKeywordNames) {
+    const std::size_t d = edit_distance(wanted, name);
+    if (d < best_distance && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
+      best_distance = d;
+      best = name;
+    }
+  }
+  return best;
+}
+
+LintFileKind lint_file_kind(const std::string& name, const std::string& bytes) {
+  const std::string base = upper(base_name(name));
+  if (base.ends_with(".PAR")) return LintFileKind::Parameters;
+  if (base.ends_with(".PWD")) return LintFileKind::Password;
+  if (base.ends_with(".INI")) return LintFileKind::Ini;
+  if (base.ends_with(".SCC")) return LintFileKind::HelpFile;
+  return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
+}
+
+std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string& bytes,
+                                    LintFileKind kind, bool german,
+                                    const std::string& ports_setting) {
+  const Words words{german};
+  std::vector<LintFinding> result;
+  if (kind == LintFileKind::HelpFile) return result;
+  if (kind == LintFileKind::Parameters) {
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       bytes.size());
+    for (const std::string& text : check_parameter_bytes(data)) {
+      LintFinding found{shown, Finding{}, std::string(code_of(FindingKind::ParameterCheck).code),
+                        text};
+      found.finding.kind = FindingKind::ParameterCheck;
+      found.finding.severity = Severity::Error;
+      result.push_back(std::move(found));
+    }
+    return result;
+  }
+
+  platform::VirtualFileSystem fs;
+  const std::string home = kHome;
+  if (kind == LintFileKind::Password) {
+    fs.add(home + "SCC.PWD", bytes);
+    fs.add(home + "SCC.INI", "");
+  } else {
+    fs.add(home + "SCC.INI", bytes);
+  }
+  DataFiles files(fs, home);
+  std::array<std::uint8_t, kBlockSize> storage{};
+  BlockView block(std::span<std::uint8_t, kBlockSize>(storage.data(), kBlockSize));
+  fill_defaults(block);
+  RunState state;
+  TargetTable targets = bind_targets(block, state);
+  platform::StringConsole console;
+  LintSink sink;
+  CompileContext ctx{block, state, targets, console, &sink};
+  const std::string ini = "SCC.INI";
+  const std::string par = "SCC.PAR";
+  read_ini_file(IniInputs{files, ini, par}, ctx);
+
+  if (kind == LintFileKind::Ini) {
+    // The serial rules and the probe, on the simulated bus or an empty one.
+    std::array<std::uint8_t, kBlockSize> before = storage;
+    settle_serial_port(block, console);
+    std::string error;
+    std::unique_ptr<platform::PortIo> ports;
+    if (ports_setting.starts_with("sim:")) {
+      ports = platform::make_ports(ports_setting.c_str(), nullptr, error);
+    }
+    if (!ports) ports = std::make_unique<platform::FloatingBus>();
+    probe_scc_card(block, console, *ports);
+    report_changes(before, block, sink.findings);
+    scan_bytes(bytes, sink.findings);
+  }
+
+  std::stable_sort(sink.findings.begin(), sink.findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     const unsigned la = a.line == 0 ? ~0u : a.line;
+                     const unsigned lb = b.line == 0 ? ~0u : b.line;
+                     return la != lb ? la < lb : a.first_column < b.first_column;
+                   });
+  for (Finding& f : sink.findings) {
+    if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
+    std::string message = message_of(f, words, targets.per_port_count);
+    std::string code(code_of(f.kind).code);
+    result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+  }
+  return result;
+}
+
+namespace {
+
+struct LintOptions {
+  bool json = false;
+  bool strict = false;
+  bool german = false;
+  std::set<std::string> ignored;
+  std::vector<std::string> files;
+};
+
+const char* severity_word(Severity severity) {
+  switch (severity) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: break;
+  }
+  return "note";
+}
+
+const char* severity_colour(Severity severity) {
+  switch (severity) {
+    case Severity::Error: return "\x1b[1;31m";
+    case Severity::Warning: return "\x1b[1;35m";
+    case Severity::Note: break;
+  }
+  return "\x1b[1;36m";
+}
+
+// The codes a "; lint: ignore=CODE[,CODE]" comment on the line names.
+std::set<std::string> ignored_on_line(const std::string& line) {
+  std::set<std::string> codes;
+  const std::size_t semicolon = line.find(';');
+  if (semicolon == std::string::npos) return codes;
+  const std::string comment = line.substr(semicolon);
+  const std::size_t mark = comment.find("lint: ignore=");
+  if (mark == std::string::npos) return codes;
+  std::string list = comment.substr(mark + 13);
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find_first_of(", \t", start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) codes.insert(upper(list.substr(start, end - start)));
+    if (end < list.size() && list[end] != ',') break;
+    start = end + 1;
+  }
+  return codes;
+}
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (char c : platform::cp437_to_utf8(text)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04x", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_of(const LintFinding& found) {
+  const Finding& f = found.finding;
+  std::string out = "{\"file\":" + json_string(found.file);
+  out += ",\"line\":" + std::to_string(f.line);
+  out += ",\"column\":" + std::to_string(f.first_column);
+  out += ",\"end_column\":" + std::to_string(f.last_column);
+  out += ",\"severity\":" + json_string(severity_word(f.severity));
+  out += ",\"code\":" + json_string(found.code);
+  out += ",\"message\":" + json_string(found.message);
+  out += ",\"keyword\":" + json_string(name_of(f.type));
+  out += ",\"field\":" + json_string(f.field.empty() ? name_of(f.type) : f.field);
+  out += ",\"before\":" + json_string(f.kind == FindingKind::PasswordCut ? "" : f.before);
+  out += ",\"after\":" + json_string(f.kind == FindingKind::PasswordCut ? "" : f.after);
+  out += ",\"offset\":" + (f.offset ? std::to_string(*f.offset) : std::string("null"));
+  return out + "}";
+}
+
+// A line of the file (code page 437) with its control characters made
+// visible, ^[ for ESC and ^? for DEL, a tab kept, so that no byte of it can
+// drive the terminal.
+std::string shown_line(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7F) {
+      out += '^';
+      out += static_cast<char>(u == 0x7F ? '?' : u + 0x40);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The finding in gcc's form; on a terminal with the line and a caret below.
+std::string gcc_of(const LintFinding& found, const std::vector<std::string>& lines, bool terminal,
+                   bool colour) {
+  const Finding& f = found.finding;
+  std::string out = found.file;
+  if (f.line != 0) {
+    out += ":" + std::to_string(f.line);
+    if (f.first_column != 0) out += ":" + std::to_string(f.first_column);
+  }
+  out += ": ";
+  if (colour) out += severity_colour(f.severity);
+  out += severity_word(f.severity);
+  if (colour) out += "\x1b[0m";
+  out += ": " + (terminal ? shown_line(found.message) : found.message);
+  if (f.line == 0 && f.offset) out += " (offset " + std::to_string(*f.offset) + ")";
+  out += " [" + found.code + "]\n";
+  const bool secret = f.kind == FindingKind::PasswordCut;
+  if (terminal && !secret && f.line != 0 && f.line <= lines.size() && f.first_column != 0) {
+    const std::string& line = lines[f.line - 1];
+    out += " " + shown_line(line) + "\n ";
+    std::string marker;
+    for (unsigned c = 1; c <= f.last_column && c <= line.size() + 1; ++c) {
+      if (c < f.first_column) {
+        marker += c <= line.size() && line[c - 1] == '\t' ? '\t' : ' ';
+      } else {
+        marker += c == f.first_column ? '^' : '~';
+      }
+    }
+    if (colour) marker = "\x1b[1;32m" + marker + "\x1b[0m";
+    out += marker + "\n";
+  }
+  return out;
+}
+
+bool german_locale(const std::string& locale) { return locale.starts_with("de"); }
+
+constexpr const char* kLintUsage =
+    "Usage: zenk-par lint [--format=gcc|json] [--ignore=CODE[,CODE]] [--strict] [--lang=en|de] "
+    "[FILE]...\n";
+
+// With no file named: SCC.INI, then SCC.PWD and TERMHELP.SCC when present,
+// found in the current folder without regard to case.
+std::vector<std::string> default_files(ToolServices& services) {
+  std::vector<std::string> files{"SCC.INI"};
+  if (services.files.open("SCC.PWD", platform::OpenMode::Read)) files.push_back("SCC.PWD");
+  return files;
+}
+
+}  // namespace
+
+int run_lint(const std::vector<std::string>& args, ToolServices& services) {
+  LintOptions options;
+  options.german = german_locale(services.locale);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--format=json") {
+      options.json = true;
+    } else if (arg == "--format=gcc") {
+      options.json = false;
+    } else if (arg == "--strict") {
+      options.strict = true;
+    } else if (arg.starts_with("--lang=")) {
+      const std::string lang = arg.substr(7);
+      if (lang != "de" && lang != "en") {
+        services.err.write("zenk-par: unknown language '" + platform::visible_controls(lang) +
+                           "' (en or de)\n");
+        return kTrouble;
+      }
+      options.german = lang == "de";
+    } else if (arg.starts_with("--ignore=")) {
+      for (const std::string& code : ignored_on_line(";lint: ignore=" + arg.substr(9))) {
+        if (!find_code(code)) {
+          services.err.write("zenk-par: unknown code '" + platform::visible_controls(code) + "'\n");
+          return kTrouble;
+        }
+        options.ignored.insert(code);
+      }
+    } else if (arg == "--") {
+      options.files.insert(options.files.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           args.end());
+      break;
+    } else if (arg.starts_with("-") && arg.size() > 1) {
+      services.err.write("zenk-par: unknown option '" + platform::visible_controls(arg) + "'\n" +
+                         kLintUsage);
+      return kTrouble;
+    } else {
+      options.files.push_back(arg);
+    }
+  }
+  if (options.files.empty()) options.files = default_files(services);
+
+  const bool terminal = services.out.terminal() && !options.json;
+  const bool colour = terminal && !services.no_colour;
+  std::string out;
+  bool first_json = true;
+  bool errors = false, warnings = false;
+  for (const std::string& path : options.files) {
+    FileBytes file = read_file_bytes(services.files, path);
+    if (file.error) {
+      services.err.write("zenk-par: " + *file.error + "\n");
+      return kTrouble;
+    }
+    const std::string bytes(file.bytes.begin(), file.bytes.end());
+    const std::string shown = services.out.shown(path);
+    const LintFileKind kind = lint_file_kind(path, bytes);
+    if (kind == LintFileKind::HelpFile) {
+      // The help indexer does not report to a findings sink yet.
+      services.err.write("zenk-par: " + shown + ": help files are not checked yet; use zenk -h\n");
+      continue;
+    }
+    const std::vector<std::string> lines = split_lines(bytes);
+    const std::vector<LintFinding> findings =
+        lint_bytes(shown, bytes, kind, options.german, services.ports_setting);
+    const auto silenced_on_line = [&](const std::string& code, unsigned line) {
+      return line != 0 && line <= lines.size() && ignored_on_line(lines[line - 1]).count(code);
+    };
+    for (const LintFinding& found : findings) {
+      if (options.ignored.count(found.code)) continue;
+      if (silenced_on_line(found.code, found.finding.line)) continue;
+      // The note of a pair goes with the line that overrides it.
+      if (found.finding.kind == FindingKind::SetEarlier &&
+          silenced_on_line(found.code, found.finding.other_line)) {
+        continue;
+      }
+      errors |= found.finding.severity == Severity::Error;
+      warnings |= found.finding.severity == Severity::Warning;
+      if (options.json) {
+        out += first_json ? "[\n" : ",\n";
+        out += json_of(found);
+        first_json = false;
+      } else {
+        out += gcc_of(found, lines, terminal, colour);
+      }
+    }
+  }
+  if (options.json) {
+    out += first_json ? "[]\n" : "\n]\n";
+    services.out.write(out);
+  } else {
+    services.out.write(services.cp437_console ? out : platform::cp437_to_utf8(out));
+  }
+  return errors || (options.strict && warnings) ? kErrors : kClean;
+}
+
+int run_explain(const std::vector<std::string>& args, ToolServices& services) {
+  if (args.size() != 2) {
+    services.err.write("zenk-par: explain takes one code\nTry 'zenk-par --help'.\n");
+    return kTrouble;
+  }
+  std::optional<LintCode> code = find_code(args[1]);
+  if (!code) {
+    services.err.write("zenk-par: unknown code '" + platform::visible_controls(args[1]) + "'\n");
+    return kTrouble;
+  }
+  std::string text = std::string(code->code) + " " + std::string(code->name) + "\n\n" +
+                     std::string(code->explanation) + "\n\nExample:\n";
+  std::string_view example = code->example;
+  while (!example.empty()) {
+    const std::size_t end = std::min(example.find('\n'), example.size());
+    text += "    " + std::string(example.substr(0, end)) + "\n";
+    example.remove_prefix(std::min(end + 1, example.size()));
+  }
+  text += "\nFix: " + std::string(code->fix) + "\n";
+  services.out.write(services.cp437_console ? text : platform::cp437_to_utf8(text));
+  return kClean;
+}
+
+}  // namespace zenk::par

@@ -1,0 +1,39 @@
+#pragma once
+// zenk-par lint: runs the real compile of an SCC.INI (or SCC.PWD) on a fresh
+// block, collects what the compiler reports, and says it in gcc's form or as
+// JSON, in English or German. SCC.PAR files give check's findings.
+
+#include <string>
+#include <vector>
+
+#include "compiler/findings.h"
+#include "partool/par_tool.h"
+
+namespace zenk::par {
+
+struct LintFinding {
+  std::string file;  // as shown
+  Finding finding;
+  std::string code;
+  std::string message;  // code page 437
+};
+
+enum class LintFileKind { Ini, Password, Parameters, HelpFile };
+
+// Which kind of file a name and its bytes are.
+LintFileKind lint_file_kind(const std::string& name, const std::string& bytes);
+
+// The findings of one file's bytes, in the order of the lines; messages in
+// German when german is set. ports_setting is ZENK_PORTS ("sim:..." gives
+// the probe a simulated bus; anything else an empty bus).
+std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string& bytes,
+                                    LintFileKind kind, bool german,
+                                    const std::string& ports_setting);
+
+// The keyword nearest to a word by edit distance, or "" when none is near.
+std::string nearest_keyword(const std::string& word);
+
+int run_lint(const std::vector<std::string>& args, ToolServices& services);
+int run_explain(const std::vector<std::string>& args, ToolServices& services);
+
+}  // namespace zenk::par

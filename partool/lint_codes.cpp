@@ -1,0 +1,114 @@
+#include "partool/lint_codes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zenk::par {
+
+namespace {
+
+constexpr std::array kCodes{
+    LintCode{"ZK101", FindingKind::UnknownKeyword, "unknown-keyword",
+             "No keyword begins with the first word of the line; zenk refuses the line.",
+             "PACLENN 100", "Correct the keyword: PACLEN 100."},
+    LintCode{"ZK102", FindingKind::BadValue, "bad-value",
+             "The value is not of the keyword's form (a number, a character, a colour, a port "
+             "list, an address); zenk refuses the line and the field keeps its value.",
+             "FRACK abc", "Write a value of the keyword's form: FRACK 10."},
+    LintCode{"ZK103", FindingKind::TooHigh, "too-high",
+             "The number is above the keyword's range; zenk refuses the line and the field keeps "
+             "its value.",
+             "PACLEN 300", "Write a number within the range: PACLEN 256."},
+    LintCode{"ZK104", FindingKind::TooLow, "too-low",
+             "The number is below the keyword's range; zenk refuses the line and the field keeps "
+             "its value.",
+             "VLINES 5", "Write a number within the range: VLINES 25."},
+    LintCode{"ZK105", FindingKind::ValueCut, "value-cut",
+             "The value is longer than its field; the field keeps only its front. A list keeps as "
+             "many entries as it has room for.",
+             "MYCALL TOOLONGCALL", "Shorten the value to what the field holds: MYCALL DL1ABC."},
+    LintCode{"ZK106", FindingKind::ReadInPart, "read-in-part",
+             "Only the front of the value was read; the rest of the line is never looked at.",
+             "FRACK 12abc", "Remove the rest, or put it behind a \";\" as a comment."},
+    LintCode{"ZK107", FindingKind::NoSuchPort, "no-such-port",
+             "A per-port value names a port that does not exist (ports 0 to 4); the line "
+             "changes nothing.",
+             "HBAUD 7 9600", "Name a port from 0 to 4: HBAUD 1 9600."},
+    LintCode{"ZK108", FindingKind::OutsidePortLimit, "port-limit",
+             "A per-port value lies outside the limits kept for its keyword. zenk stores it as "
+             "read, but the terminal's own limits say the value makes no sense.",
+             "TXDELAY 0 999", "Write a value within the limits: TXDELAY 0 30."},
+    LintCode{"ZK109", FindingKind::IgnoredKeyword, "ignored-keyword",
+             "The keyword is known but read and dropped; the line changes nothing.", "LOOPCALL 1",
+             "Remove the line, or write the keyword you meant."},
+    LintCode{"ZK110", FindingKind::SetAgain, "set-again",
+             "The keyword (or the same port, slot or list of it) is set again; the earlier line "
+             "has no effect. A note marks the earlier line.",
+             "ENGLISH 1\nENGLISH 0", "Keep one of the two lines."},
+    LintCode{"ZK111", FindingKind::Abbreviation, "abbreviation",
+             "An abbreviated keyword selects the first keyword in table order that begins with "
+             "it, which is not the shortest keyword that begins with it.",
+             "LO 1", "Write the keyword in full: LOG 1."},
+    LintCode{"ZK112", FindingKind::StoreFull, "store-full",
+             "The standard-text store is full; the text is lost.", "ST A a long text ...",
+             "Shorten or remove other standard texts."},
+    LintCode{"ZK113", FindingKind::SemicolonInText, "semicolon-in-text",
+             "A \";\" begins a comment, also inside a text value; the text ends before it.",
+             "BTEXT 0 Hello; world", "Write the text without a \";\"."},
+    LintCode{"ZK114", FindingKind::LongLine, "long-line",
+             "A line holds more than 140 characters; zenk compiles the rest as a line of its "
+             "own.",
+             "(a line of 150 characters)", "Split or shorten the line."},
+    LintCode{"ZK115", FindingKind::AfterCtrlZ, "after-ctrl-z",
+             "A Ctrl-Z ends the file for zenk; the bytes behind it are never read.",
+             "(a Ctrl-Z byte in the middle of the file)", "Remove the Ctrl-Z."},
+    LintCode{"ZK116", FindingKind::Utf8, "utf-8",
+             "The file holds UTF-8 sequences; the terminal reads code page 437, so a letter such "
+             "as \"\x84\" saved as UTF-8 arrives as two other characters.",
+             "BTEXT 0 Gr\xC3\xBC\xC3\x9F"
+             "e",
+             "Save the file in code page 437 (DOS German)."},
+    LintCode{"ZK117", FindingKind::Adjusted, "adjusted",
+             "After the lines were read, a field was changed: the serial port rules, the card "
+             "probe or the final adjustments (SAVEPORTS at most TPORTS; a card sets SCCBASE and "
+             "ROUTER).",
+             "SAVEPORTS 9", "Write the value the field ends up with."},
+    LintCode{"ZK118", FindingKind::ListEntryDropped, "no-such-entry",
+             "A list, slot or beacon number that does not exist; the line changes nothing.",
+             "BTEXT 7 Hello", "Use a number the keyword has."},
+    LintCode{"ZK119", FindingKind::PasswordCut, "password-cut",
+             "A line of SCC.PWD is longer than its field; the field keeps the front.",
+             "(a first line of more than 89 characters)", "Shorten the line."},
+    LintCode{"ZK301", FindingKind::ParameterCheck, "par-check",
+             "A parameter file holds what zenk never writes: a wrong size or signature, bytes in "
+             "reserved areas, a damaged standard-text store, an unended address list, a number "
+             "outside its keyword's limits.",
+             "SCC.PAR: PACLEN: 300 is above the limit 256",
+             "Compile the file again from its SCC.INI with zenk."},
+    LintCode{"ZK110", FindingKind::SetEarlier, "set-again", "", "", ""},
+};
+
+}  // namespace
+
+std::span<const LintCode> lint_codes() { return {kCodes.data(), kCodes.size() - 1}; }
+
+const LintCode& code_of(FindingKind kind) {
+  for (const LintCode& code : kCodes) {
+    if (code.kind == kind) return code;
+  }
+  return kCodes[0];
+}
+
+std::optional<LintCode> find_code(std::string_view code) {
+  for (const LintCode& known : lint_codes()) {
+    if (known.code.size() != code.size()) continue;
+    if (std::equal(code.begin(), code.end(), known.code.begin(),
+                   [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; })) {
+      return known;
+    }
+    if (known.name == code) return known;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zenk::par
