@@ -14,7 +14,6 @@ namespace zenk {
 
 namespace {
 
-constexpr const char* kPasswordFile = "SCC.PWD";
 constexpr std::size_t kIniBufferSize = 16384;
 constexpr std::size_t kPasswordBufferSize = 512;
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<zenk::platform::Speaker> speaker = zenk::platform::make_speaker();
   std::optional<std::string> image = zenk::platform::environment_variable("ZENK_MEMORY");
-  zenk::platform::MappedMemoryImage memory(image ? image->c_str() : nullptr);
+  zenk::platform::MemoryImageFile memory(image ? image->c_str() : nullptr);
 
   zenk::Services services{files, console, *ports, *speaker, memory};
   int status = zenk::run_program(zenk::platform::program_arguments(argc, argv), services,

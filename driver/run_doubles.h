@@ -7,6 +7,7 @@
 
 #include "driver/run.h"
 #include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk::testing {
 

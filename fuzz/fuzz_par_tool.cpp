@@ -20,6 +20,7 @@
 #include "partool/block_diff.h"
 #include "partool/ini_chars.h"
 #include "partool/ini_writer.h"
+#include "platform/virtual_file_system.h"
 
 namespace {
 

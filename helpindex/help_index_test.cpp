@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "helpindex/reference_check.h"
 #include "helpindex/help_scan.h"
 #include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk {
 namespace {
@@ -476,7 +478,8 @@ TEST(HelpIndex, CheckSaysWhatACheckOfTheNewFileSays) {
     }
     auto opened = fs.open("/new", platform::OpenMode::Read);
     platform::StringConsole alone;
-    check_help_references(*opened, table, alone);
+    std::array<char, kHelpReadBuffer> buffer;
+    check_help_references(*opened, table, alone, buffer);
     const std::size_t from = run.out.find(first_line);
     ASSERT_NE(from, std::string::npos);
     EXPECT_EQ(run.out.substr(from), alone.text() + "Indizierung des Helpfiles fertig.\n");
@@ -574,6 +577,92 @@ TEST(HelpIndex, StopAtAnyWriteLeavesTheOldFileOrTheNew) {
         EXPECT_TRUE(
             has(console.text(), "\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"));
       }
+    }
+  }
+}
+
+// Each indexer owns all it works with: two of them, alive together, each
+// over a file of its own and run in turns, write what a single run writes.
+TEST(HelpIndex, TwoIndexersInOneProcess) {
+  std::string other = blank_lines(12) + head("Zulu") + "^alpha^\r\n" + head("Alpha") + "^Nix^\r\n";
+  const std::string contents[] = {worked_example(), other};
+  platform::VirtualFileSystem fs[2];
+  std::optional<DataFiles> files[2];
+  platform::StringConsole console[2];
+  std::optional<HelpIndexer> indexer[2];
+  for (int i = 0; i < 2; ++i) {
+    fs[i].add(kPath, contents[i]);
+    files[i].emplace(fs[i], "/home/");
+    indexer[i].emplace(*files[i], console[i]);
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int i : {1, 0}) {
+      SCOPED_TRACE(i);
+      // The second round indexes the file the first one wrote.
+      HelpRun alone = run_indexer(fs[i].files[kPath].data);
+      console[i].clear();
+      EXPECT_EQ(indexer[i]->run(), 0);
+      EXPECT_EQ(console[i].text(), alone.out);
+      EXPECT_EQ(fs[i].files[kPath].data, alone.file);
+    }
+  }
+  EXPECT_TRUE(has(console[1].text(), "Warnung: 'Nix' in Zeile"));
+}
+
+// Another program writes the help file while it is indexed (the test file
+// system calls the writer before the reads). Seen to change, the file is
+// left as the writer left it. A change the file does not show, as a write
+// within one tick of the clock that keeps the size, cannot be seen; the new
+// file then holds exactly the bytes the scan read, and its index describes
+// them.
+TEST(HelpIndex, AWriterMeanwhile) {
+  std::string before = room_bytes(20'000);
+  for (int i = 0; i < 300; ++i) {
+    before += head("Topic" + std::to_string(i)) + text_lines(24, "A line of the topic's help text");
+  }
+  ASSERT_GT(before.size(), 3 * kHelpReadBuffer);
+  // A head far behind the first read moves one byte to the front.
+  std::string moved = before;
+  const std::size_t late_head = moved.find("\\Topic250");
+  moved.erase(late_head - 3, 1);
+  moved.insert(late_head + 12, "Z");
+  ASSERT_EQ(moved.size(), before.size());
+  const std::string appended = before + head("Late") + "Text\r\n";
+  const std::string changed =
+      "\aFatal: Helpfile TERMHELP.SCC wurde w\x84hrend der Indizierung ge\x84ndert!\n";
+
+  struct Case {
+    const char* name;
+    const std::string& written;
+    int at_read;  // the writer comes before this read of the file
+    bool seen;    // the file's version shows the write
+  };
+  for (const Case& c : {Case{"appended during the scan", appended, 2, true},
+                        Case{"moved during the scan", moved, 2, true},
+                        Case{"moved within one tick", moved, 2, false}}) {
+    SCOPED_TRACE(c.name);
+    platform::VirtualFileSystem fs;
+    fs.add(kPath, before);
+    int reads = 0;
+    fs.before_read = [&](const std::string&) {
+      if (++reads != c.at_read) return;
+      fs.files[kPath].data = c.written;
+      if (c.seen) ++fs.files[kPath].changes;
+    };
+    DataFiles files(fs, "/home/");
+    platform::StringConsole console;
+    const int status = index_help_file(files, console);
+    ASSERT_GE(reads, c.at_read);
+    if (c.seen) {
+      EXPECT_EQ(status, 1);
+      EXPECT_TRUE(has(console.text(), changed)) << console.text();
+      EXPECT_FALSE(has(console.text(), "fertig"));
+      EXPECT_EQ(fs.files[kPath].data, c.written);
+    } else {
+      EXPECT_EQ(status, 0) << console.text();
+      // The first read saw the old bytes, the rest the new ones, which
+      // differ only behind the first read.
+      EXPECT_EQ(fs.files[kPath].data, run_indexer(c.written).file);
     }
   }
 }

@@ -30,35 +30,26 @@ bool is_index_head(std::string_view piece) {
 
 class HelpScan {
  public:
-  HelpScan(HelpTopicTable& table, platform::Console& console, FirstHeadListener* listener)
-      : table_(table), console_(console), listener_(listener) {
+  HelpScan(HelpTopicTable& table, platform::Console& console) : table_(table), console_(console) {
     table_.count = 0;
   }
 
-  // Every byte of the piece counts for the offsets and for where lines
-  // begin; what the piece says (head or not, keyword, length) is read from
-  // its text up to the first NUL, as the terminal reads the line.
-  void handle_piece(std::string_view piece, std::uint64_t start, std::uint64_t end) {
-    if (starts_line_) line_start_ = start;
-    starts_line_ = piece.ends_with('\n');
-    std::string_view text = piece.substr(0, piece.find('\0'));
-    if (is_head(text) && !is_index_head(text)) record_topic(text, end);
-    count_line(text, text.size());
-  }
-
-  // A piece without NUL or CR; its line end, if it has one, is not in
-  // text. Heads take the general way.
-  void handle_plain_piece(std::string_view text, bool line_end, std::uint64_t start,
-                          std::uint64_t end) {
-    if (text.starts_with("\\\\")) {
-      char piece[kHelpPieceLength + 1];
-      std::memcpy(piece, text.data(), text.size());
-      if (line_end) piece[text.size()] = '\n';
-      handle_piece(std::string_view(piece, text.size() + (line_end ? 1 : 0)), start, end);
-      return;
-    }
+  // A piece as the reader gives it: text without its line end. Every byte
+  // counts for the offsets and for where lines begin; what the piece says
+  // (head or not, keyword, length) is read from its text up to the first
+  // NUL, as the terminal reads the line.
+  void handle_piece(const platform::DosTextReader::Piece& piece, std::uint64_t start,
+                    std::uint64_t end) {
+    std::string_view text = piece.text;
+    bool line_end = piece.line_end;
     if (starts_line_) line_start_ = start;
     starts_line_ = line_end;
+    if (const std::size_t nul = piece.plain ? std::string_view::npos : text.find('\0');
+        nul != std::string_view::npos) {
+      text = text.substr(0, nul);
+      line_end = false;
+    }
+    if (is_head(text) && !is_index_head(text)) record_topic(text, line_end, end);
     count_line(text, text.size() + (line_end ? 1 : 0));
   }
 
@@ -79,21 +70,22 @@ class HelpScan {
     }
   }
 
-  void record_topic(std::string_view piece, std::uint64_t end) {
+  // The piece of a head line: its text, and whether its line end follows.
+  void record_topic(std::string_view piece, bool line_end, std::uint64_t end) {
     give_page_hints();
     page_line_ = 0;
 
     std::string_view text = piece.substr(2);
-    if (piece.size() > kMaxHeadPiece) {
+    const std::size_t with_line_end = text.size() + (line_end ? 1 : 0);
+    if (2 + with_line_end > kMaxHeadPiece) {
       char shown[kHelpPieceLength + 1];
-      std::size_t length = text.size() - (text.ends_with('\n') ? 1 : 0);
-      std::memcpy(shown, text.data(), length);
-      shown[length] = '\0';
+      std::memcpy(shown, text.data(), text.size());
+      shown[text.size()] = '\0';
       console_.print("Warnung: Stichwort '%s' zu lang in Zeile %d\n", shown, result_.lines);
     }
 
     // The first eleven characters, the line end among them, less the last.
-    std::size_t kept = std::min(text.size(), HelpTopicTable::kKeywordLength + 1);
+    std::size_t kept = std::min(with_line_end, HelpTopicTable::kKeywordLength + 1);
     if (kept > 0) --kept;
     HelpTopic& topic = table_.entries[table_.count];
     std::memcpy(topic.keyword, text.data(), kept);
@@ -103,10 +95,7 @@ class HelpScan {
     topic.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
     // A head can be a later piece of a long line; the index must not reach
     // into that line, or the next run would cut it into other pieces.
-    if (table_.count == 0) {
-      result_.first_head = line_start_;
-      if (listener_ != nullptr) listener_->first_head_found(line_start_);
-    }
+    if (table_.count == 0) result_.first_head = line_start_;
     ++table_.count;
     width_warned_ = false;
   }
@@ -137,7 +126,6 @@ class HelpScan {
 
   HelpTopicTable& table_;
   platform::Console& console_;
-  FirstHeadListener* listener_;
   HelpScanResult result_;
   std::uint64_t line_start_ = 0;  // where the line of the current piece begins
   bool starts_line_ = true;       // the next piece begins a line
@@ -149,19 +137,14 @@ class HelpScan {
 }  // namespace
 
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
-                              platform::Console& console, FirstHeadListener* listener) {
-  HelpScan scan(table, console, listener);
-  char piece[kHelpPieceLength + 1];
+                              platform::Console& console) {
+  HelpScan scan(table, console);
+  char scratch[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
-    std::uint64_t start = reader.position();
-    if (std::optional<platform::DosTextReader::PlainPiece> plain =
-            reader.plain_piece(kHelpPieceLength)) {
-      scan.handle_plain_piece(plain->text, plain->line_end, start, reader.position());
-      continue;
-    }
-    std::size_t length = reader.read_line(piece, kHelpPieceLength);
-    if (length == 0) break;
-    scan.handle_piece(std::string_view(piece, length), start, reader.position());
+    const std::uint64_t start = reader.position();
+    const platform::DosTextReader::Piece piece = reader.next_piece(kHelpPieceLength, scratch);
+    if (piece.text.empty() && !piece.line_end) break;
+    scan.handle_piece(piece, start, reader.position());
   }
   HelpScanResult result = scan.result();
   if (reader.ended_at_ctrl_z()) result.ctrl_z = reader.position();

@@ -36,19 +36,9 @@ constexpr std::int32_t next_line_number(std::int32_t line) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + 1u);
 }
 
-// Told, once, where the line of the first topic's head begins, as soon as
-// the scan has found it; nothing in front of it moves when the scan goes on.
-class FirstHeadListener {
- public:
-  virtual void first_head_found(std::uint64_t line_start) = 0;
-
- protected:
-  ~FirstHeadListener() = default;
-};
-
 // Fills table from entry 0. Stops at the end of the text or when the table
 // is full (table.count reaches its capacity).
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
-                              platform::Console& console, FirstHeadListener* listener = nullptr);
+                              platform::Console& console);
 
 }  // namespace zenk

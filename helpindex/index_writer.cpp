@@ -31,7 +31,8 @@ std::uint64_t dos_length(std::string_view text) {
   return text.size() + static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-IndexArea build_index_area(const HelpTopicTable& table, platform::Console& console) {
+IndexArea build_index_area(const HelpTopicTable& table, platform::Console& console,
+                           TopicSortSpace& space) {
   IndexArea area;
   for (int i = 0; i < table.count; ++i) append_index_line(area.text, table.entries[i]);
 
@@ -42,7 +43,7 @@ IndexArea build_index_area(const HelpTopicTable& table, platform::Console& conso
   area.text += line;
   area.text += kIndexHead;
 
-  append_topic_page(table, area.text, console);
+  append_topic_page(table, area.text, console, space);
   area.text += kDummyTail;
   area.length = dos_length(area.text);
   return area;

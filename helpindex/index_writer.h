@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "helpindex/help_topic_table.h"
+#include "helpindex/topic_page.h"
 #include "platform/console.h"
 
 namespace zenk {
@@ -21,6 +22,7 @@ struct IndexArea {
 std::uint64_t dos_length(std::string_view text);
 
 // Builds the whole area in memory; the sort reports on console.
-IndexArea build_index_area(const HelpTopicTable& table, platform::Console& console);
+IndexArea build_index_area(const HelpTopicTable& table, platform::Console& console,
+                           TopicSortSpace& space);
 
 }  // namespace zenk

@@ -5,12 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "compiler/progress_line.h"
 #include "helpindex/help_scan.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
 namespace zenk {
@@ -20,38 +17,7 @@ namespace {
 // A reference of this many characters is reported as too long.
 constexpr std::size_t kTooLongReference = 14;
 
-// The number of line ends in [p, end). Help files are large and mostly
-// plain text, so with SSE2 sixteen bytes are compared at once; each byte of
-// the counter takes up to 255 blocks before the bytes are summed.
-std::size_t count_line_ends(const char* p, const char* end) {
-  std::size_t count = 0;
-#if defined(__SSE2__)
-  const __m128i line_end = _mm_set1_epi8('\n');
-  while (end - p >= 16) {
-    const std::size_t blocks = std::min<std::size_t>(static_cast<std::size_t>(end - p) / 16, 255);
-    __m128i counters = _mm_setzero_si128();
-    for (std::size_t i = 0; i < blocks; ++i, p += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, line_end));
-    }
-    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-             static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-  }
-#endif
-  while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-    ++count;
-    p = static_cast<const char*>(found) + 1;
-  }
-  return count;
-}
-
-#if defined(__SSE2__)
-// One bit for each of the sixteen bytes that equals c, the first byte lowest.
-unsigned mask_of(__m128i bytes, char c) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
-}
-#endif
+namespace bytes = platform::byte_scan;
 
 }  // namespace
 
@@ -74,23 +40,20 @@ void ReferenceCheck::take(std::string_view run) {
       p = take_open(p, end);
       continue;
     }
-#if defined(__SSE2__)
     // References often stand close together: a caret in the next few
     // blocks of sixteen bytes is found, and the line ends before it
     // counted, a block at a time.
     bool closed_in_block = false;
-    for (int block = 0; block < 4 && end - p >= 16 && !closed_in_block; ++block) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const unsigned carets = mask_of(bytes, '^');
-      unsigned line_ends = mask_of(bytes, '\n');
+    for (int round = 0; round < 4 && end - p >= 16 && !closed_in_block; ++round) {
+      const bytes::Block block = bytes::load(p);
+      const unsigned carets = bytes::mask_of(block, '^');
+      unsigned line_ends = bytes::mask_of(block, '\n');
       unsigned taken = 16;
       if (carets != 0) {
-        taken = static_cast<unsigned>(__builtin_ctz(carets));
+        taken = bytes::first_of(carets);
         line_ends &= (1u << taken) - 1;
       }
-      std::size_t count = 0;
-      for (; line_ends != 0; line_ends &= line_ends - 1) ++count;
-      pass_line_ends(count);
+      pass_line_ends(bytes::count_of(line_ends));
       p += taken;
       if (carets != 0) {
         caret();
@@ -99,10 +62,9 @@ void ReferenceCheck::take(std::string_view run) {
       }
     }
     if (closed_in_block || p == end) continue;
-#endif
     const void* found = std::memchr(p, '^', static_cast<std::size_t>(end - p));
     const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
-    pass_line_ends(count_line_ends(p, stop));
+    pass_line_ends(bytes::count(p, stop, '\n'));
     if (found == nullptr) return;
     caret();
     p = stop + 1;
@@ -116,25 +78,20 @@ void ReferenceCheck::take(std::string_view run) {
 // anew for every byte. Text mode drops the CRs. A NUL ends the text for the
 // lookup and the message; it still counts towards the length.
 const char* ReferenceCheck::take_open(const char* p, const char* end) {
-#if defined(__SSE2__)
   // The usual reference: up to ten characters, none of them a CR, NUL or
   // line end, then the closing caret, all in the next sixteen bytes.
   if (length_ == 0 && end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned carets = mask_of(bytes, '^');
-    const unsigned others = mask_of(bytes, '\n') | mask_of(bytes, '\r') | mask_of(bytes, '\0');
-    const unsigned at = carets != 0 ? static_cast<unsigned>(__builtin_ctz(carets)) : 16;
+    const bytes::Block block = bytes::load(p);
+    const unsigned carets = bytes::mask_of(block, '^');
+    const unsigned others = bytes::mask_of(block, '\n', '\r', '\0');
+    const unsigned at = carets != 0 ? bytes::first_of(carets) : 16;
     if (at <= HelpTopicTable::kKeywordLength && (others & ((1u << at) - 1)) == 0) {
-      const __m128i in_front =
-          _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                         _mm_set1_epi8(static_cast<char>(at)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(text_.data()), _mm_and_si128(bytes, in_front));
+      bytes::store_prefix(text_.data(), block, at);
       length_ = kept_ = at;
       caret();
       return p + at + 1;
     }
   }
-#endif
   std::size_t length = length_;
   std::size_t kept = kept_;
   const char* const start = p;
@@ -201,9 +158,8 @@ void ReferenceCheck::pass_line_ends(std::size_t count) {
 }
 
 void check_help_references(platform::File& file, const HelpTopicTable& table,
-                           platform::Console& console) {
+                           platform::Console& console, std::span<char> buffer) {
   ReferenceCheck check(table, console);
-  static std::array<char, kHelpReadBuffer> buffer;
   platform::DosTextReader reader(file, buffer);
   if (!reader.seek(0)) return;
   for (std::string_view run = reader.next_raw_run(); !run.empty(); run = reader.next_raw_run()) {

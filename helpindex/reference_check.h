@@ -10,12 +10,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zenk {
 
+// Reads the file from its first byte through buffer.
 void check_help_references(platform::File& file, const HelpTopicTable& table,
-                           platform::Console& console);
+                           platform::Console& console, std::span<char> buffer);
 
 // The same check over bytes handed in as they come, for a caller that has
 // the file's bytes in hand anyway: construct it (it prints the check's first

@@ -1,8 +1,10 @@
 #include "helpindex/reference_check.h"
 #include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -34,7 +36,8 @@ std::string warnings_for(const std::string& text, const HelpTopicTable& table) {
   fs.add("/h", text);
   auto file = fs.open("/h", platform::OpenMode::Read);
   platform::StringConsole console;
-  check_help_references(*file, table, console);
+  std::array<char, 100> buffer;  // small, so that a text spans several reads
+  check_help_references(*file, table, console, buffer);
   EXPECT_EQ(console.text().rfind(kHeader, 0), 0u);
   return console.text().substr(std::strlen(kHeader));
 }

@@ -67,20 +67,21 @@ class TopicPage {
 
 }  // namespace
 
-void append_topic_page(const HelpTopicTable& table, std::string& text, platform::Console& console) {
+void append_topic_page(const HelpTopicTable& table, std::string& text, platform::Console& console,
+                       TopicSortSpace& space) {
   // Each keyword upper-cased once, then the keywords in order, equal ones
   // in the order of the file.
-  static std::array<FoldedKeyword, HelpTopicTable::kCapacity> folded;
-  static std::array<int, HelpTopicTable::kCapacity> order;
+  auto& folded = space.folded;
+  auto& order = space.order;
   const std::size_t count = static_cast<std::size_t>(table.count);
   for (std::size_t i = 0; i < count; ++i) {
     folded[i] = fold_keyword(table.entries[i].keyword);
     order[i] = static_cast<int>(i);
   }
-  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), [](int a, int b) {
+  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), [&](int a, int b) {
     return folded[a] < folded[b] || (folded[a] == folded[b] && a < b);
   });
-  auto folded_at = [](std::size_t position) { return folded[order[position]]; };
+  auto folded_at = [&](std::size_t position) { return folded[order[position]]; };
 
   // One pass a keyword, as the page has always been made: each pass takes
   // the least keyword above the one before, the first in the file among
@@ -93,6 +94,7 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
   const char* previous = kBelowAll;
   FoldedKeyword previous_folded = fold_keyword(kBelowAll);
   struct ByKeyword {
+    const std::array<FoldedKeyword, HelpTopicTable::kCapacity>& folded;
     bool operator()(int a, const FoldedKeyword& key) const { return folded[a] < key; }
     bool operator()(const FoldedKeyword& key, int a) const { return key < folded[a]; }
   };
@@ -100,7 +102,7 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
   const auto last = order.begin() + static_cast<std::ptrdiff_t>(count);
   for (int pass = 0; pass < table.count; ++pass) {
     if (pass % kProgressPasses == 0) console.print("Stichwort %d\r", pass);
-    const auto [low, high] = std::equal_range(first, last, previous_folded, ByKeyword{});
+    const auto [low, high] = std::equal_range(first, last, previous_folded, ByKeyword{folded});
     for (auto extra = low + (low != high ? 1 : 0); extra < high; ++extra) {
       console.print("Warnung: Stichwort %s doppelt\n", previous);
     }

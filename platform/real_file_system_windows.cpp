@@ -41,6 +41,20 @@ class WindowsFile final : public File {
     return ::SetFilePointerEx(h_.get(), to, nullptr, FILE_BEGIN) != 0;
   }
 
+  std::optional<FileVersion> version() override {
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO times;
+    if (!::GetFileInformationByHandle(h_.get(), &info) ||
+        !::GetFileInformationByHandleEx(h_.get(), FileBasicInfo, &times, sizeof times)) {
+      return std::nullopt;
+    }
+    auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    return FileVersion{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+                       join(info.nFileSizeHigh, info.nFileSizeLow),
+                       static_cast<std::int64_t>(times.LastWriteTime.QuadPart),
+                       static_cast<std::int64_t>(times.ChangeTime.QuadPart)};
+  }
+
   HANDLE handle() const { return h_.get(); }
   void close() { h_.reset(); }
 
@@ -150,13 +164,23 @@ void take_access_list(const std::wstring& from, HANDLE to) {
   ::LocalFree(descriptor);
 }
 
+// The step of the replace that carries what the old file holds beside its
+// bytes over to the new one; false refuses the replace, the old file left
+// as it was. Its access list is taken when the new file is made (see
+// take_access_list); the file attributes are still to be kept here.
+bool keep_old_metadata(const std::wstring& old_file, HANDLE new_file) {
+  (void)old_file;
+  (void)new_file;
+  return true;
+}
+
 // The new bytes in a file beside the target, moved into its place by
 // commit(): flushed to the disk, then renamed over the old file in one step.
 // Dropped without commit(), the new file is deleted.
 class WindowsReplacement final : public Replacement {
  public:
-  WindowsReplacement(HANDLE h, std::wstring temp, std::wstring target)
-      : file_(h), temp_(std::move(temp)), target_(std::move(target)) {}
+  WindowsReplacement(HANDLE h, std::wstring temp, std::wstring target, bool old_file)
+      : file_(h), temp_(std::move(temp)), target_(std::move(target)), old_file_(old_file) {}
   ~WindowsReplacement() override {
     if (!committed_) {
       file_.close();
@@ -170,6 +194,7 @@ class WindowsReplacement final : public Replacement {
 
   bool commit() override {
     if (committed_) return false;
+    if (old_file_ && !keep_old_metadata(target_, file_.handle())) return false;
     if (!::FlushFileBuffers(file_.handle())) return false;
     if (!::MoveFileExW(temp_.c_str(), target_.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -183,6 +208,7 @@ class WindowsReplacement final : public Replacement {
   WindowsFile file_;
   std::wstring temp_;
   std::wstring target_;
+  bool old_file_;
   bool committed_ = false;
 };
 
@@ -190,39 +216,64 @@ class WindowsReplacement final : public Replacement {
 
 std::string RealFileSystem::find_on_disk(const std::string& path) { return path; }
 
-std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
+// The cause behind a Windows error code.
+FileError cause_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: return FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileError::Denied;
+    case ERROR_WRITE_PROTECT: return FileError::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::NoSpace;
+    default: return FileError::Failed;
+  }
+}
+
+Opened<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
+  std::wstring name = widen(path);
+  // DOS opens no read-only file for update: refused before any open.
+  DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return cause_of(::GetLastError());
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileError::NotRegular;
+  if (mode == OpenMode::Update && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return FileError::ReadOnly;
+  }
   DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  // A file with the read-only attribute refuses GENERIC_WRITE, as on DOS;
-  // a folder does not open without backup semantics.
-  HANDLE h = ::CreateFileW(widen(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+  // A folder does not open without backup semantics.
+  HANDLE h = ::CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());
   auto file = std::make_unique<WindowsFile>(h);
   // Only files on a disk open: a device (CON, a serial port) or a pipe is
   // taken for a missing file.
-  if (::GetFileType(h) != FILE_TYPE_DISK) return nullptr;
-  // DOS opens no read-only file for update; asked of the open file itself,
-  // since not every file system refuses the write access by itself.
+  if (::GetFileType(h) != FILE_TYPE_DISK) return FileError::NotRegular;
+  // Asked once more of the open file itself, since not every file system
+  // refuses the write access by itself.
   BY_HANDLE_FILE_INFORMATION info;
-  if (!::GetFileInformationByHandle(h, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-      (mode == OpenMode::Update && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))) {
-    return nullptr;
+  if (!::GetFileInformationByHandle(h, &info)) return cause_of(::GetLastError());
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileError::NotRegular;
+  if (mode == OpenMode::Update && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    return FileError::ReadOnly;
   }
-  return file;
+  return std::unique_ptr<File>(std::move(file));
 }
 
 // The rename is always written through (MOVEFILE_WRITE_THROUGH): Windows
 // offers no cheaper way that keeps the old file or the new one whole.
-std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path, bool owner_only,
-                                                           RenameSync) {
+Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
+                                                  const NewFileAccess& new_file_access,
+                                                  RenameSync) {
+  const bool owner_only = new_file_access.owner_only;
   std::wstring target = widen(path);
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // A folder is never replaced, nor a file with the read-only attribute.
-  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-    return nullptr;
-  }
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileError::NotRegular;
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return FileError::ReadOnly;
   if (exists) target = name_on_disk(target);
 
   // With owner_only the new file grants the current user alone, whatever
@@ -230,13 +281,14 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
   OwnerOnlyAccess owner;
   std::wstring temp;
   HANDLE h = create_beside(target, temp, owner_only ? owner.attributes() : nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());
   if (owner_only) {
     owner.apply_to(h);  // once more on the open file, where creation ignored it
   } else if (exists) {
     take_access_list(target, h);
   }
-  return std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target));
+  return std::unique_ptr<Replacement>(
+      std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target), exists));
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

@@ -39,7 +39,7 @@ TEST(RealFileSystem, NamesAreUnicode) {
                            "e.INI";  // UTF-8 for "Straße"
   RealFileSystem fs;
   const std::uint8_t data[] = {'o', 'k'};
-  ASSERT_TRUE(fs.replace_file(name, data, false));
+  ASSERT_EQ(fs.replace_file(name, data, {}), FileError::None);
   EXPECT_EQ(::GetFileAttributesW((widen(dir.path()) + L"\\Stra\u00DFe.ini").c_str()) !=
                 INVALID_FILE_ATTRIBUTES,
             true);
@@ -54,12 +54,12 @@ TEST(RealFileSystem, ReplaceKeepsTheExistingNameAndLeavesNoTemporary) {
   zenk::testing::write_file(dir / "scc.par", "old");
   RealFileSystem fs;
   const std::uint8_t data[] = {1, 2, 3};
-  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, false));
+  ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", data, {}), FileError::None);
   EXPECT_EQ(zenk::testing::read_file(dir / "scc.par"), "\x01\x02\x03");
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename().string(), "scc.par");
 
-  ASSERT_TRUE(fs.replace_file(dir / "NEW.PAR", data, false));
-  EXPECT_FALSE(fs.replace_file(dir / "missing/NEW.PAR", data, false));
+  ASSERT_EQ(fs.replace_file(dir / "NEW.PAR", data, {}), FileError::None);
+  EXPECT_EQ(fs.replace_file(dir / "missing/NEW.PAR", data, {}), FileError::NotFound);
   EXPECT_EQ(entries_in(dir.path()), 2u);
 }
 
@@ -71,7 +71,7 @@ TEST(RealFileSystem, ReadOnlyFilesAreNeitherUpdatedNorReplaced) {
   EXPECT_EQ(fs.open(dir / "RO.PAR", OpenMode::Update), nullptr);
   EXPECT_NE(fs.open(dir / "RO.PAR", OpenMode::Read), nullptr);
   const std::uint8_t data[] = {1};
-  EXPECT_FALSE(fs.replace_file(dir / "RO.PAR", data, false));
+  EXPECT_EQ(fs.replace_file(dir / "RO.PAR", data, {}), FileError::ReadOnly);
   EXPECT_EQ(zenk::testing::read_file(dir / "RO.PAR"), "old");
   EXPECT_EQ(entries_in(dir.path()), 1u);
   set_read_only(dir / "RO.PAR", false);  // so that the folder can go
@@ -91,7 +91,7 @@ TEST(RealFileSystem, OwnerOnlyFileGrantsTheCurrentUserAlone) {
   TempDir dir;
   RealFileSystem fs;
   const std::uint8_t data[] = {1};
-  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, true));
+  ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", data, NewFileAccess{true, {}}), FileError::None);
 
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;

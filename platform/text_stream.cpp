@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/byte_scan.h"
 
 namespace zenk::platform {
 
@@ -60,27 +58,19 @@ const char* find_cr(const char* from, const char* to) {
 bool is_line_special(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
 // Where the first line end, CR or NUL stands in [from, from + size), or
-// size. Lines are short, so with SSE2 sixteen bytes are looked at at once,
-// the last sixteen overlapping those looked at before.
+// size. Lines are short, so sixteen bytes are looked at at once, the last
+// sixteen overlapping those looked at before.
 std::size_t first_line_special(const char* from, std::size_t size) {
+  namespace bytes = byte_scan;
+  auto specials = [](const char* at) { return bytes::mask_of(bytes::load(at), '\n', '\r', '\0'); };
   std::size_t i = 0;
-#if defined(__SSE2__)
-  auto specials = [](const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-                                       _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
-  };
-  for (; i + 16 <= size; i += 16) {
-    if (const unsigned found = specials(from + i))
-      return i + static_cast<unsigned>(__builtin_ctz(found));
+  for (; i + bytes::kBlock <= size; i += bytes::kBlock) {
+    if (const unsigned found = specials(from + i)) return i + bytes::first_of(found);
   }
-  if (i < size && size >= 16) {
-    const unsigned found = specials(from + size - 16);
-    return found != 0 ? size - 16 + static_cast<unsigned>(__builtin_ctz(found)) : size;
+  if (i < size && size >= bytes::kBlock) {
+    const unsigned found = specials(from + size - bytes::kBlock);
+    return found != 0 ? size - bytes::kBlock + bytes::first_of(found) : size;
   }
-#endif
   while (i < size && !is_line_special(from[i])) ++i;
   return i;
 }

@@ -42,6 +42,24 @@ class DosTextReader {
   };
   std::optional<PlainPiece> plain_piece(std::size_t max_chars);
 
+  // The next piece read_line(dest, max_chars) would give, its line end left
+  // out of text: in the buffer where it stands there plainly, else read
+  // into scratch (max_chars + 1 bytes). At the end of the text, an empty
+  // text without a line end.
+  struct Piece {
+    std::string_view text;
+    bool line_end;  // the piece ends its line
+    bool plain;     // text holds no NUL
+  };
+  Piece next_piece(std::size_t max_chars, std::span<char> scratch) {
+    if (std::optional<PlainPiece> plain = plain_piece(max_chars)) {
+      return Piece{plain->text, plain->line_end, true};
+    }
+    const std::size_t n = read_line(scratch.data(), max_chars);
+    const bool line_end = n > 0 && scratch[n - 1] == '\n';
+    return Piece{std::string_view(scratch.data(), n - (line_end ? 1 : 0)), line_end, false};
+  }
+
   // The rest of the buffer as it stands in the file, for callers that scan
   // many characters at once: CR bytes included (the caller drops them), it
   // ends before a Ctrl-Z. Empty at the end of the text.

@@ -1,4 +1,5 @@
 #include "platform/text_stream.h"
+#include "platform/virtual_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(DosTextReader, LineEndsCtrlZAndPieces) {
 
 // Plain pieces are taken straight from the buffer; every piece, and where
 // it ends, must be what read_line gives, whatever the buffer holds.
-TEST(DosTextReader, PlainPiecesAreWhatReadLineGives) {
+TEST(DosTextReader, PiecesAreWhatReadLineGives) {
   const std::string pieces[] = {"short\r\n",
                                 "\r\n",
                                 "\n",
@@ -86,9 +87,13 @@ TEST(DosTextReader, PlainPiecesAreWhatReadLineGives) {
     std::vector<Piece> out;
     char line[80];
     for (;;) {
-      if (auto piece = plain ? reader.plain_piece(79) : std::nullopt) {
-        out.emplace_back(std::string(piece->text) + (piece->line_end ? "\n" : ""),
-                         reader.position());
+      if (plain) {
+        DosTextReader::Piece piece = reader.next_piece(79, line);
+        if (piece.plain) {
+          EXPECT_EQ(piece.text.find('\0'), std::string_view::npos);
+        }
+        if (piece.text.empty() && !piece.line_end) break;
+        out.emplace_back(std::string(piece.text) + (piece.line_end ? "\n" : ""), reader.position());
         continue;
       }
       std::size_t n = reader.read_line(line, 79);

@@ -64,5 +64,43 @@ TEST(HelpIndexEndToEnd, TooLittleRoomLeavesTheFileAlone) {
   EXPECT_EQ(missing.out, "Helpfile TERMHELP.SCC nicht gefunden\n");
 }
 
+// Another program writes the help file while -h runs. strace slows every
+// read of the run down, and the writer starts once the file is open, so
+// that it comes while the scan reads, behind the first read. The file is left as the writer left
+// it, whether it wrote into the file or put a new one in its place.
+TEST(HelpIndexEndToEnd, AWriterMeanwhileKeepsItsWrite) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) {
+    if (std::getenv("ZENK_REQUIRE_STRACE")) GTEST_FAIL() << "no strace";
+    GTEST_SKIP() << "strace is not installed";
+  }
+  std::string large = read_file(kExample);
+  for (int i = 0; i < 6000; ++i) large += "Noch eine Zeile Text der letzten Seite\r\n";
+  const std::string writers[] = {
+      "printf 'Neu\\r\\n' >>TERMHELP.SCC",
+      "cp TERMHELP.SCC e.tmp && printf 'Neu\\r\\n' >>e.tmp && mv e.tmp TERMHELP.SCC",
+  };
+  for (const std::string& writer : writers) {
+    SCOPED_TRACE(writer);
+    TempDir home;
+    std::string program = zenk::testing::install_program(home.path());
+    write_file(home / "TERMHELP.SCC", large);
+    auto r = run_command(
+        "cd " + shell_quote(home.path()) +
+        " && { until grep -q TERMHELP.SCC trace 2>/dev/null; do sleep 0.02; done; sleep 0.4; " +
+        writer + "; } & cd " + shell_quote(home.path()) +
+        // The sanitizers' leak check cannot run under a tracer.
+        " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+        " ZENK_PORTS=none strace -o trace -e trace=openat,read"
+        " -e inject=read:delay_enter=150000:when=2+ ./zenk -h; status=$?; wait; exit $status");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("\aFatal: Helpfile TERMHELP.SCC wurde w\x84hrend der Indizierung "
+                         "ge\x84ndert!\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(read_file(home / "TERMHELP.SCC"), large + "Neu\r\n");
+    EXPECT_FALSE(zenk::testing::file_exists(home / "e.tmp"));
+  }
+}
+
 }  // namespace
 }  // namespace zenk

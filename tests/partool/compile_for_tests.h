@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/string_console.h"
 #include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk::par::testing {
 
