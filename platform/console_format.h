@@ -84,7 +84,7 @@ struct ArgType {
 };
 
 template <typename T>
-consteval ArgType type_of() {
+constexpr ArgType type_of() {
   using D = std::decay_t<T>;
   if constexpr (std::is_same_v<D, char*> || std::is_same_v<D, const char*> ||
                 std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> ||
@@ -101,45 +101,30 @@ consteval ArgType type_of() {
   }
 }
 
-// Not constexpr: a format that does not fit its arguments calls one of
-// these while it is checked, and the compiler names the call.
-void too_few_arguments_for_the_format();
-void too_many_arguments_for_the_format();
-void argument_type_does_not_fit_its_conversion();
-void unknown_conversion_in_the_format();
+// What is wrong with a format for its arguments.
+enum class Fault { None, TooFewArguments, TooManyArguments, TypeDoesNotFit, UnknownConversion };
 
-// The size a whole number has for a length modifier; 0 for "at most int"
-// (what printf's promotion takes).
-consteval std::size_t whole_bytes_for(std::string_view length) {
+// The size a whole number has for a length modifier: 0 for "at most int"
+// (what printf's promotion takes), SIZE_MAX for a modifier printf lacks.
+constexpr std::size_t whole_bytes_for(std::string_view length) {
   if (length == "l") return sizeof(long);
   if (length == "ll") return sizeof(long long);
   if (length == "z") return sizeof(std::size_t);
   if (length == "j") return sizeof(std::intmax_t);
   if (length == "t") return sizeof(std::ptrdiff_t);
   if (length.empty() || length == "h" || length == "hh") return 0;
-  unknown_conversion_in_the_format();
-  return 0;
+  return SIZE_MAX;
 }
 
-consteval void expect(bool fits) {
-  if (!fits) argument_type_does_not_fit_its_conversion();
-}
-
-consteval void check_whole(const ArgType& arg, std::string_view length) {
-  expect(arg.kind == Class::Whole);
+constexpr bool whole_fits(const ArgType& arg, std::string_view length) {
   std::size_t bytes = whole_bytes_for(length);
-  expect(bytes == 0 ? arg.bytes <= sizeof(int) : arg.bytes == bytes);
+  return arg.kind == Class::Whole && (bytes == 0 ? arg.bytes <= sizeof(int) : arg.bytes == bytes);
 }
 
 // Walks the format as printf reads it and checks each argument against the
 // conversion it fills, a '*' taking an int of its own.
-template <std::size_t N>
-consteval void check(const char* format, const ArgType (&args)[N], std::size_t count) {
+constexpr Fault fault_of(const char* format, const ArgType* args, std::size_t count) {
   std::size_t next = 0;
-  auto take = [&]() -> const ArgType& {
-    if (next >= count) too_few_arguments_for_the_format();
-    return args[next++];
-  };
   const char* p = format;
   while (*p != '\0') {
     if (*p++ != '%') continue;
@@ -149,14 +134,16 @@ consteval void check(const char* format, const ArgType (&args)[N], std::size_t c
     }
     while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') ++p;
     if (*p == '*') {
-      check_whole(take(), "");
+      if (next >= count) return Fault::TooFewArguments;
+      if (!whole_fits(args[next++], "")) return Fault::TypeDoesNotFit;
       ++p;
     }
     while (*p >= '0' && *p <= '9') ++p;
     if (*p == '.') {
       ++p;
       if (*p == '*') {
-        check_whole(take(), "");
+        if (next >= count) return Fault::TooFewArguments;
+        if (!whole_fits(args[next++], "")) return Fault::TypeDoesNotFit;
         ++p;
       }
       while (*p >= '0' && *p <= '9') ++p;
@@ -164,42 +151,46 @@ consteval void check(const char* format, const ArgType (&args)[N], std::size_t c
     const char* length_start = p;
     while (*p == 'h' || *p == 'l' || *p == 'z' || *p == 'j' || *p == 't') ++p;
     std::string_view length(length_start, static_cast<std::size_t>(p - length_start));
-    switch (*p) {
+    if (whole_bytes_for(length) == SIZE_MAX) return Fault::UnknownConversion;
+    const char letter = *p++;
+    if (std::string_view("diouxXcspfFeEgGaA").find(letter) == std::string_view::npos ||
+        letter == '\0') {
+      return Fault::UnknownConversion;
+    }
+    if (next >= count) return Fault::TooFewArguments;
+    const ArgType& arg = args[next++];
+    bool fits;
+    switch (letter) {
+      case 'c': fits = length.empty() && whole_fits(arg, length); break;
+      case 's': fits = length.empty() && arg.kind == Class::Text; break;
+      case 'p': fits = length.empty() && arg.kind == Class::Pointer; break;
       case 'd':
       case 'i':
-      case 'u':
       case 'o':
+      case 'u':
       case 'x':
-      case 'X': check_whole(take(), length); break;
-      case 'c':
-        expect(length.empty());
-        check_whole(take(), length);
-        break;
-      case 's':
-        expect(length.empty());
-        expect(take().kind == Class::Text);
-        break;
-      case 'p':
-        expect(length.empty());
-        expect(take().kind == Class::Pointer);
-        break;
-      case 'f':
-      case 'F':
-      case 'e':
-      case 'E':
-      case 'g':
-      case 'G':
-      case 'a':
-      case 'A':
-        expect(length.empty() || length == "l");
-        expect(take().kind == Class::Floating);
-        break;
-      default: unknown_conversion_in_the_format();
+      case 'X': fits = whole_fits(arg, length); break;
+      default:  // floating point
+        fits = (length.empty() || length == "l") && arg.kind == Class::Floating;
     }
-    ++p;
+    if (!fits) return Fault::TypeDoesNotFit;
   }
-  if (next != count) too_many_arguments_for_the_format();
+  return next == count ? Fault::None : Fault::TooManyArguments;
 }
+
+// The fault of a format for arguments of the types Args.
+template <typename... Args>
+constexpr Fault fault_for(const char* format) {
+  constexpr ArgType types[sizeof...(Args) + 1] = {type_of<Args>()..., {Class::Other, 0}};
+  return fault_of(format, types, sizeof...(Args));
+}
+
+// Not constexpr: a format that does not fit its arguments calls one of
+// these while it is checked, and the compiler names the call.
+void too_few_arguments_for_the_format();
+void too_many_arguments_for_the_format();
+void argument_type_does_not_fit_its_conversion();
+void unknown_conversion_in_the_format();
 
 }  // namespace format_check
 
@@ -209,9 +200,14 @@ template <typename... Args>
 class ConsoleFormat {
  public:
   consteval ConsoleFormat(const char* text) : text_(text) {  // NOLINT: taken from a literal
-    constexpr format_check::ArgType types[sizeof...(Args) + 1] = {format_check::type_of<Args>()...,
-                                                                  {format_check::Class::Other, 0}};
-    format_check::check(text, types, sizeof...(Args));
+    using format_check::Fault;
+    switch (format_check::fault_for<Args...>(text)) {
+      case Fault::None: break;
+      case Fault::TooFewArguments: format_check::too_few_arguments_for_the_format(); break;
+      case Fault::TooManyArguments: format_check::too_many_arguments_for_the_format(); break;
+      case Fault::TypeDoesNotFit: format_check::argument_type_does_not_fit_its_conversion(); break;
+      case Fault::UnknownConversion: format_check::unknown_conversion_in_the_format(); break;
+    }
   }
   const char* text() const { return text_; }
 

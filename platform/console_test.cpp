@@ -142,6 +142,28 @@ TEST(Console, NumbersAreFormattedByTheirOwnTypeAsPrintfWould) {
   EXPECT_EQ(console.text(), both);
 }
 
+// The check that stops the compile of a call whose format does not fit its
+// arguments, asked here without stopping it.
+TEST(Console, FormatsAreCheckedAgainstTheArgumentTypes) {
+  using format_check::Fault;
+  using format_check::fault_for;
+  static_assert(fault_for<unsigned, const char*, std::string>("Zeile %u %s: %s\n") == Fault::None);
+  static_assert(fault_for<int, const char*, char>("%-9.*s%c") == Fault::None);
+  static_assert(fault_for<std::size_t, FileName, short, double>("%zu %s %hd %.1f %%") ==
+                Fault::None);
+  static_assert(fault_for<const char*>("%d") == Fault::TypeDoesNotFit);
+  static_assert(fault_for<unsigned>("%zu") == Fault::TypeDoesNotFit);
+  static_assert(fault_for<long long>("%d") == Fault::TypeDoesNotFit);
+  static_assert(fault_for<int>("%s") == Fault::TypeDoesNotFit);
+  static_assert(fault_for<std::size_t, const char*>("%.*s") == Fault::TypeDoesNotFit);
+  static_assert(fault_for<const char*>("%s %s") == Fault::TooFewArguments);
+  static_assert(fault_for<int>("%*d") == Fault::TooFewArguments);
+  static_assert(fault_for<int, int>("%d") == Fault::TooManyArguments);
+  static_assert(fault_for<int>("no conversion") == Fault::TooManyArguments);
+  static_assert(fault_for<int>("%n") == Fault::UnknownConversion);
+  static_assert(fault_for<long double>("%Lf") == Fault::UnknownConversion);
+}
+
 TEST(Console, PrecisionCountsTheBytesOfTheArgumentBeforeItIsShown) {
   StringConsole console;
   console.set_terminal(true);
