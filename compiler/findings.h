@@ -36,6 +36,21 @@ enum class FindingKind : std::uint8_t {
   PasswordCut,       // a line of SCC.PWD longer than its field
   ListEntryDropped,  // a list or slot number that does not exist: the line changes nothing
   ParameterCheck,    // a fault of a parameter file (zenk-par check)
+  // Help file (zenk -h); line is the physical line from 1 where known,
+  // 0 for the whole file.
+  HelpWideLine,           // a topic line too wide for the help window
+  HelpLongTopic,          // a topic longer than can be shown
+  HelpLongHead,           // a topic head's keyword too long
+  HelpBlankPage,          // a page of a topic holds only blank lines
+  HelpPageLength,         // a topic's last page holds one line only
+  HelpDuplicate,          // two topics of the same keyword
+  HelpUnknownReference,   // a reference to no topic
+  HelpLongReference,      // a reference too long
+  HelpUnclosedReference,  // a reference not closed on its line
+  HelpNoRoom,             // the room before the first topic is too small
+  HelpOffsetTooLarge,     // an offset too large for the index
+  HelpCtrlZInIndex,       // a Ctrl-Z where the index would go
+  HelpTooManyTopics,      // more topics than the index takes
 };
 
 struct Finding {

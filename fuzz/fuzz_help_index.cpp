@@ -2,7 +2,9 @@
 // file is either unchanged (a refusal) or unchanged from the first topic's
 // head line on, and a second run over the result writes the same bytes. A
 // failure or a kill injected at one of the run's writes, chosen from the
-// input, leaves the old file or the new one, nothing in between.
+// input, leaves the old file or the new one, nothing in between. lint over
+// the same input gives a finding for every warning, hint and refusal the
+// indexer prints, and leaves the bytes it was given alone.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "platform/data_files.h"
 #include "helpindex/help_index.h"
+#include "partool/lint.h"
 #include "platform/console.h"
 #include "platform/string_console.h"
 #include "platform/file_system.h"
@@ -52,6 +55,7 @@ std::size_t first_topic_head(std::string_view file) {
 
 struct Indexed {
   std::string file;
+  std::string said;
   std::size_t write_operations = 0;
   std::size_t files = 0;
 };
@@ -64,7 +68,8 @@ Indexed index_once(const std::string& contents, std::size_t stop_at = 0,
   zenk::platform::StringConsole console;
   zenk::DataFiles files(fs, "/home/");
   zenk::index_help_file(files, console);
-  return Indexed{fs.find("/home/TERMHELP.SCC")->data, fs.write_operations(), fs.files.size()};
+  return Indexed{fs.find("/home/TERMHELP.SCC")->data, console.text(), fs.write_operations(),
+                 fs.files.size()};
 }
 
 }  // namespace
@@ -73,6 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string original(reinterpret_cast<const char*>(data), size);
   const Indexed run = index_once(original);
   const std::string& once = run.file;
+
+  std::size_t said = 0;
+  for (const char* head : {"Warnung:", "Hinweis:", "Fatal:"}) {
+    for (std::size_t at = run.said.find(head); at != std::string::npos;
+         at = run.said.find(head, at + 1)) {
+      // A message begins its line; a topic's name inside one may hold the words.
+      if (at == 0 || run.said[at - 1] == '\n' || run.said[at - 1] == '\r') ++said;
+    }
+  }
+  const auto found =
+      zenk::par::lint_bytes("TERMHELP.SCC", original, zenk::par::LintFileKind::HelpFile, false, "");
+  if (found.size() != said) broken("lint and the indexer disagree");
 
   if (run.write_operations > 0) {
     std::size_t hash = std::hash<std::string>{}(original);

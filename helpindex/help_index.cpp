@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "helpindex/index_writer.h"
 #include "helpindex/reference_check.h"
@@ -56,13 +58,15 @@ class CopyWhileReading final : public platform::File {
 
 // Refuses an area that the file cannot take without losing a topic.
 bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
-               platform::Console& console) {
+               platform::Console& console, FindingSink* findings) {
   std::uint64_t largest = std::max(scan.last_offset, area.page_offset);
   if (largest >= kFirstOffsetTooLarge) {
     console.print(
         "\aFatal: Helpfile zu gro\xE1"
         ", Offset %llu passt nicht in den Index!\n",
         static_cast<unsigned long long>(largest));
+    report_help_event(findings, FindingKind::HelpOffsetTooLarge, Severity::Error, 0, {},
+                      static_cast<std::int64_t>(largest));
     return false;
   }
   // A Ctrl-Z ends the text; writing over it would bring the bytes behind it
@@ -72,12 +76,16 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
         "\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset %llu l\x84ge im Index, "
         "Helpfile nicht ge\x84ndert!\n",
         static_cast<unsigned long long>(*scan.ctrl_z));
+    report_help_event(findings, FindingKind::HelpCtrlZInIndex, Severity::Error, 0, {},
+                      static_cast<std::int64_t>(*scan.ctrl_z));
     return false;
   }
   if (topics > 0 && area.length > scan.first_head) {
     console.print(
         "\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %llu Bytes zu klein!\n",
         static_cast<unsigned long long>(area.length - scan.first_head));
+    report_help_event(findings, FindingKind::HelpNoRoom, Severity::Error, scan.first_head_line, {},
+                      static_cast<std::int64_t>(area.length - scan.first_head));
     return false;
   }
   return true;
@@ -90,6 +98,13 @@ platform::Console& held_like(platform::StringConsole& held, const platform::Cons
   return held;
 }
 
+// Findings held back with the messages they go with.
+struct HeldFindings final : FindingSink {
+  std::vector<Finding> held;
+  void report(Finding finding) override { held.push_back(std::move(finding)); }
+  void stored(std::uint16_t, int, unsigned, unsigned) override {}
+};
+
 // The cross-reference check reads the new file before it takes the old
 // one's place; its messages wait until the file is in place, as they follow
 // the index's. A file whose check says more than this is checked once more
@@ -98,8 +113,9 @@ constexpr std::size_t kMostHeldCheckOutput = 64 * 1024;
 
 class CheckAlongTheCopy {
  public:
-  CheckAlongTheCopy(const HelpTopicTable& table, const platform::Console& console)
-      : check_(table, held_like(held_, console)) {}
+  CheckAlongTheCopy(const HelpTopicTable& table, const platform::Console& console,
+                    FindingSink* findings)
+      : check_(table, held_like(held_, console), findings), findings_(findings) {}
 
   // Bytes of the new file in order; a Ctrl-Z ends the text.
   void take(std::string_view bytes) {
@@ -107,7 +123,8 @@ class CheckAlongTheCopy {
     const std::size_t ctrl_z = bytes.find('\x1A');
     check_.take(bytes.substr(0, ctrl_z));
     if (ctrl_z != std::string_view::npos) ended_ = true;
-    if (held_.text().size() > kMostHeldCheckOutput) given_up_ = true;
+    // A lint run keeps its findings, which the check would give twice.
+    if (held_.text().size() > kMostHeldCheckOutput && findings_ == nullptr) given_up_ = true;
   }
 
   // False once it has given up; the file must then be checked on its own.
@@ -121,6 +138,7 @@ class CheckAlongTheCopy {
 
   platform::StringConsole held_;
   ReferenceCheck check_;
+  FindingSink* findings_;
   bool ended_ = false;
   bool given_up_ = false;
 };
@@ -178,13 +196,15 @@ int HelpIndexer::index(const std::string& path, std::unique_ptr<platform::File> 
   console_.say("Helpfile wird durchsucht...\n");
   CopyWhileReading copy(*file, new_file_.get());
   platform::DosTextReader reader(copy, buffer_);
-  HelpScanResult scan = scan_help_file(reader, table_, console_);
+  HelpScanResult scan = scan_help_file(reader, table_, console_, findings_);
   if (scan.read_failed) {
     console_.print("\aFatal: Helpfile %s kann nicht gelesen werden!\n", kHelpFile);
     return 1;
   }
   if (table_.count == HelpTopicTable::kCapacity) {
     console_.say("Fatal: zu viele Stichworte. Bitte an Tolvek melden!\n");
+    report_help_event(findings_, FindingKind::HelpTooManyTopics, Severity::Error, 0, {},
+                      HelpTopicTable::kCapacity);
     return 1;
   }
   console_.print("%d Zeilen und %d Stichworte gefunden.\n", scan.lines, table_.count);
@@ -193,13 +213,18 @@ int HelpIndexer::index(const std::string& path, std::unique_ptr<platform::File> 
   // refused index leaves the file as it was; the file itself is only ever
   // replaced as a whole.
   platform::StringConsole sort_messages;
-  IndexArea area = build_index_area(table_, held_like(sort_messages, console_), sort_space_);
-  if (!area_fits(scan, table_.count, area, console_)) return 1;
+  HeldFindings sort_findings;
+  IndexArea area = build_index_area(table_, held_like(sort_messages, console_), sort_space_,
+                                    findings_ != nullptr ? &sort_findings : nullptr);
+  area_length_ = area.length;
+  area_lines_ = static_cast<std::uint32_t>(std::count(area.text.begin(), area.text.end(), '\n'));
+  if (!area_fits(scan, table_.count, area, console_, findings_)) return 1;
 
   console_.say("Index wird geschrieben...\n");
   console_.say("Verzeichnis wird sortiert...\n");
   console_.write(sort_messages.text());
-  CheckAlongTheCopy check(table_, console_);
+  for (Finding& finding : sort_findings.held) findings_->report(std::move(finding));
+  CheckAlongTheCopy check(table_, console_, findings_);
   const bool complete = copy.copy_ok() && complete_new_file(*new_file_, *file, scan, copy.copied(),
                                                             area, buffer_, check);
   if (complete && !unchanged(files_.fs(), path, start)) {

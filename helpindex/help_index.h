@@ -3,8 +3,10 @@
 // area at its head and checks its cross-references.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
+#include "compiler/findings.h"
 #include "helpindex/help_scan.h"
 #include "helpindex/help_topic_table.h"
 #include "helpindex/topic_page.h"
@@ -29,6 +31,14 @@ class HelpIndexer {
   // index was refused (the file is then left as it was).
   int run();
 
+  // Every warning and refusal also goes to findings: the scan's at the line
+  // of the file read, the cross-reference check's at the line of the new
+  // file, whose first area_lines() lines, area_length() bytes, are the index.
+  void report_to(FindingSink* findings) { findings_ = findings; }
+  std::uint64_t area_length() const { return area_length_; }
+  std::uint32_t area_lines() const { return area_lines_; }
+  const HelpTopicTable& topics() const { return table_; }
+
  private:
   int index(const std::string& path, std::unique_ptr<platform::File> file);
 
@@ -38,6 +48,9 @@ class HelpIndexer {
   TopicSortSpace sort_space_;
   std::array<char, kHelpReadBuffer> buffer_;
   std::unique_ptr<platform::Replacement> new_file_;
+  FindingSink* findings_ = nullptr;
+  std::uint64_t area_length_ = 0;
+  std::uint32_t area_lines_ = 0;
 };
 
 // Runs one HelpIndexer.

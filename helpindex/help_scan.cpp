@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "compiler/progress_line.h"
 
@@ -30,7 +32,8 @@ bool is_index_head(std::string_view piece) {
 
 class HelpScan {
  public:
-  HelpScan(HelpTopicTable& table, platform::Console& console) : table_(table), console_(console) {
+  HelpScan(HelpTopicTable& table, platform::Console& console, FindingSink* findings)
+      : table_(table), console_(console), findings_(findings) {
     table_.count = 0;
   }
 
@@ -42,7 +45,10 @@ class HelpScan {
                     std::uint64_t end) {
     std::string_view text = piece.text;
     bool line_end = piece.line_end;
-    if (starts_line_) line_start_ = start;
+    if (starts_line_) {
+      line_start_ = start;
+      ++physical_line_;
+    }
     starts_line_ = line_end;
     if (const std::size_t nul = piece.plain ? std::string_view::npos : text.find('\0');
         nul != std::string_view::npos) {
@@ -63,10 +69,14 @@ class HelpScan {
     const char* previous = keyword(table_.count - 1);
     if (blank_page_) {
       console_.print("Hinweis: Leere Seite im Text '%s' vor Zeile %d\n", previous, result_.lines);
+      report_help_event(findings_, FindingKind::HelpBlankPage, Severity::Note, physical_line_,
+                        previous);
     }
     if (page_line_ % kHelpPageLines == 1) {
       console_.print("Hinweis: Ung\x81nstige Seitenl\x84nge Seite im Text '%s' vor Zeile %d\n",
                      previous, result_.lines);
+      report_help_event(findings_, FindingKind::HelpPageLength, Severity::Note, physical_line_,
+                        previous);
     }
   }
 
@@ -82,6 +92,8 @@ class HelpScan {
       std::memcpy(shown, text.data(), text.size());
       shown[text.size()] = '\0';
       console_.print("Warnung: Stichwort '%s' zu lang in Zeile %d\n", shown, result_.lines);
+      report_help_event(findings_, FindingKind::HelpLongHead, Severity::Warning, physical_line_,
+                        shown);
     }
 
     // The first eleven characters, the line end among them, less the last.
@@ -95,7 +107,10 @@ class HelpScan {
     topic.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
     // A head can be a later piece of a long line; the index must not reach
     // into that line, or the next run would cut it into other pieces.
-    if (table_.count == 0) result_.first_head = line_start_;
+    if (table_.count == 0) {
+      result_.first_head = line_start_;
+      result_.first_head_line = physical_line_;
+    }
     ++table_.count;
     width_warned_ = false;
   }
@@ -109,6 +124,8 @@ class HelpScan {
     if (page_line_ > kMaxTopicLines) {
       console_.print("Warnung: Text l\x84nger als maximal darstellbar vor Zeile %d\n",
                      result_.lines);
+      report_help_event(findings_, FindingKind::HelpLongTopic, Severity::Warning, physical_line_,
+                        keyword(table_.count - 1), kMaxTopicLines);
       page_line_ = 0;
     }
     if (page_line_ > 0 && page_line_ % kHelpPageLines == 1) blank_page_ = true;
@@ -120,15 +137,19 @@ class HelpScan {
     if (width > kMaxLineWidth) {
       console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n", keyword(table_.count - 1),
                      result_.lines);
+      report_help_event(findings_, FindingKind::HelpWideLine, Severity::Warning, physical_line_,
+                        keyword(table_.count - 1), static_cast<std::int64_t>(width));
       width_warned_ = true;
     }
   }
 
   HelpTopicTable& table_;
   platform::Console& console_;
+  FindingSink* findings_;
   HelpScanResult result_;
-  std::uint64_t line_start_ = 0;  // where the line of the current piece begins
-  bool starts_line_ = true;       // the next piece begins a line
+  std::uint32_t physical_line_ = 0;  // the line of the current piece, from 1
+  std::uint64_t line_start_ = 0;     // where the line of the current piece begins
+  bool starts_line_ = true;          // the next piece begins a line
   int page_line_ = kPageLineBeforeTopics;
   bool blank_page_ = false;
   bool width_warned_ = true;  // no width warning in front of the first topic
@@ -136,9 +157,21 @@ class HelpScan {
 
 }  // namespace
 
+void report_help_event(FindingSink* findings, FindingKind kind, Severity severity,
+                       std::uint32_t line, std::string_view word, std::int64_t amount) {
+  if (findings == nullptr) return;
+  Finding finding;
+  finding.kind = kind;
+  finding.severity = severity;
+  finding.line = line;
+  finding.word = std::string(word);
+  finding.high = amount;
+  findings->report(std::move(finding));
+}
+
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
-                              platform::Console& console) {
-  HelpScan scan(table, console);
+                              platform::Console& console, FindingSink* findings) {
+  HelpScan scan(table, console, findings);
   char scratch[kHelpPieceLength + 1];
   while (table.count < HelpTopicTable::kCapacity) {
     const std::uint64_t start = reader.position();

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
+#include "compiler/findings.h"
 #include "helpindex/help_topic_table.h"
 #include "platform/console.h"
 #include "platform/text_stream.h"
@@ -17,6 +19,7 @@ struct HelpScanResult {
   std::uint64_t last_offset = 0;        // offset of the last topic recorded
   std::optional<std::uint64_t> ctrl_z;  // the Ctrl-Z that ended the text, if one did
   bool read_failed = false;             // the file could not be read to its end
+  std::uint32_t first_head_line = 0;    // physical line of the first topic's head, from 1
 };
 
 // The help file is read through a buffer of this size: a large file is read
@@ -37,8 +40,13 @@ constexpr std::int32_t next_line_number(std::int32_t line) {
 }
 
 // Fills table from entry 0. Stops at the end of the text or when the table
-// is full (table.count reaches its capacity).
+// is full (table.count reaches its capacity). Every warning and hint also
+// goes to findings, when given, at the physical line (from 1) it is about.
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
-                              platform::Console& console);
+                              platform::Console& console, FindingSink* findings = nullptr);
+
+// Reports a help-file event to findings, when given.
+void report_help_event(FindingSink* findings, FindingKind kind, Severity severity,
+                       std::uint32_t line, std::string_view word = {}, std::int64_t amount = 0);
 
 }  // namespace zenk

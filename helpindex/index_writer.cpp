@@ -32,7 +32,7 @@ std::uint64_t dos_length(std::string_view text) {
 }
 
 IndexArea build_index_area(const HelpTopicTable& table, platform::Console& console,
-                           TopicSortSpace& space) {
+                           TopicSortSpace& space, FindingSink* findings) {
   IndexArea area;
   for (int i = 0; i < table.count; ++i) append_index_line(area.text, table.entries[i]);
 
@@ -43,7 +43,7 @@ IndexArea build_index_area(const HelpTopicTable& table, platform::Console& conso
   area.text += line;
   area.text += kIndexHead;
 
-  append_topic_page(table, area.text, console, space);
+  append_topic_page(table, area.text, console, space, findings);
   area.text += kDummyTail;
   area.length = dos_length(area.text);
   return area;

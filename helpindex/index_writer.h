@@ -23,6 +23,6 @@ std::uint64_t dos_length(std::string_view text);
 
 // Builds the whole area in memory; the sort reports on console.
 IndexArea build_index_area(const HelpTopicTable& table, platform::Console& console,
-                           TopicSortSpace& space);
+                           TopicSortSpace& space, FindingSink* findings = nullptr);
 
 }  // namespace zenk

@@ -21,8 +21,9 @@ namespace bytes = platform::byte_scan;
 
 }  // namespace
 
-ReferenceCheck::ReferenceCheck(const HelpTopicTable& table, platform::Console& console)
-    : keywords_(table), console_(console) {
+ReferenceCheck::ReferenceCheck(const HelpTopicTable& table, platform::Console& console,
+                               FindingSink* findings)
+    : keywords_(table), console_(console), findings_(findings) {
   console_.print(
       "Querverweise werden auf Konsistenz gepr\x81"
       "ft...\n");
@@ -113,6 +114,7 @@ const char* ReferenceCheck::take_open(const char* p, const char* end) {
   } else if (length == kTooLongReference) {
     // Once it has its fourteenth character nothing more is kept or counted.
     console_.print("Warnung: Stichwort zu lang in Zeile %d\n", static_cast<int>(lines_));
+    report(FindingKind::HelpLongReference, "");
     state_ = State::TooLong;
   }
   return p;
@@ -128,6 +130,7 @@ void ReferenceCheck::caret() {
   if (!keywords_.contains_padded(text_)) {
     console_.print("Warnung: '%s' in Zeile %d nicht im Index\n", text_.data(),
                    static_cast<int>(lines_));
+    report(FindingKind::HelpUnknownReference, text_.data());
   }
   state_ = State::Outside;
 }
@@ -136,6 +139,9 @@ void ReferenceCheck::line_end() {
   pass_line_ends(1);
   if (state_ == State::Open) {
     console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n", static_cast<int>(lines_));
+    // The line end is already counted: the reference stood on the line before.
+    report_help_event(findings_, FindingKind::HelpUnclosedReference, Severity::Warning, lines_,
+                      text_.data());
     state_ = State::Outside;
   }
   // A reference already reported as too long stays open: the next caret
@@ -157,9 +163,14 @@ void ReferenceCheck::pass_line_ends(std::size_t count) {
   }
 }
 
+void ReferenceCheck::report(FindingKind kind, const char* word) {
+  report_help_event(findings_, kind, Severity::Warning, lines_ + 1, word);
+}
+
 void check_help_references(platform::File& file, const HelpTopicTable& table,
-                           platform::Console& console, std::span<char> buffer) {
-  ReferenceCheck check(table, console);
+                           platform::Console& console, std::span<char> buffer,
+                           FindingSink* findings) {
+  ReferenceCheck check(table, console, findings);
   platform::DosTextReader reader(file, buffer);
   if (!reader.seek(0)) return;
   for (std::string_view run = reader.next_raw_run(); !run.empty(); run = reader.next_raw_run()) {

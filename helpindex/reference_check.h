@@ -3,6 +3,7 @@
 // carets that names no recorded topic, is not closed on its line, or is too
 // long. Writes nothing.
 
+#include "compiler/findings.h"
 #include "helpindex/help_topic_table.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -16,8 +17,11 @@
 namespace zenk {
 
 // Reads the file from its first byte through buffer.
+// Warnings also go to findings, when given, at the line (from 1) of the
+// file read.
 void check_help_references(platform::File& file, const HelpTopicTable& table,
-                           platform::Console& console, std::span<char> buffer);
+                           platform::Console& console, std::span<char> buffer,
+                           FindingSink* findings = nullptr);
 
 // The same check over bytes handed in as they come, for a caller that has
 // the file's bytes in hand anyway: construct it (it prints the check's first
@@ -25,7 +29,8 @@ void check_help_references(platform::File& file, const HelpTopicTable& table,
 // its end or its first Ctrl-Z, which the text ends in front of.
 class ReferenceCheck {
  public:
-  ReferenceCheck(const HelpTopicTable& table, platform::Console& console);
+  ReferenceCheck(const HelpTopicTable& table, platform::Console& console,
+                 FindingSink* findings = nullptr);
   void take(std::string_view bytes);
 
  private:
@@ -35,9 +40,11 @@ class ReferenceCheck {
   void caret();
   void line_end();
   void pass_line_ends(std::size_t count);
+  void report(FindingKind kind, const char* word);
 
   KeywordLookup keywords_;
   platform::Console& console_;
+  FindingSink* findings_;
   State state_ = State::Outside;
   // Only the first ten characters are looked up, up to a NUL, which ends the
   // text; the rest are only counted. Zeros fill the rest of the array.

@@ -1,5 +1,7 @@
 #include "helpindex/topic_page.h"
 
+#include "helpindex/help_scan.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -68,7 +70,7 @@ class TopicPage {
 }  // namespace
 
 void append_topic_page(const HelpTopicTable& table, std::string& text, platform::Console& console,
-                       TopicSortSpace& space) {
+                       TopicSortSpace& space, FindingSink* findings) {
   // Each keyword upper-cased once, then the keywords in order, equal ones
   // in the order of the file.
   auto& folded = space.folded;
@@ -105,6 +107,7 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
     const auto [low, high] = std::equal_range(first, last, previous_folded, ByKeyword{folded});
     for (auto extra = low + (low != high ? 1 : 0); extra < high; ++extra) {
       console.print("Warnung: Stichwort %s doppelt\n", previous);
+      report_help_event(findings, FindingKind::HelpDuplicate, Severity::Warning, 0, previous);
     }
     const std::size_t next = static_cast<std::size_t>(high - first);
     const char* best = kAboveAll;

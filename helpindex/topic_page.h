@@ -8,6 +8,8 @@
 #include "helpindex/help_topic_table.h"
 #include "platform/console.h"
 
+#include "compiler/findings.h"
+
 namespace zenk {
 
 // Room for the sort: each keyword upper-cased once, and the order of the
@@ -20,6 +22,6 @@ struct TopicSortSpace {
 // Appends the rows of the page to text, each row beginning with its "\n".
 // Duplicate keywords and the progress of the sort are reported on console.
 void append_topic_page(const HelpTopicTable& table, std::string& text, platform::Console& console,
-                       TopicSortSpace& space);
+                       TopicSortSpace& space, FindingSink* findings = nullptr);
 
 }  // namespace zenk

@@ -16,6 +16,7 @@
 #include "compiler/ini_reader.h"
 #include "hardware/scc_probe.h"
 #include "hardware/serial_port.h"
+#include "helpindex/help_index.h"
 #include "partool/block_check.h"
 #include "partool/block_diff.h"
 #include "partool/lint_codes.h"
@@ -129,8 +130,82 @@ std::pair<std::int64_t, std::int64_t> number_range(std::uint16_t type,
   }
 }
 
+std::string help_message_of(const Finding& f, const Words& w) {
+  const std::string topic = "'" + f.word + "'";
+  switch (f.kind) {
+    case FindingKind::HelpWideLine:
+      return std::string(w.pick("line too wide for the help window in topic ",
+                                "Zeile zu breit f\x81r das Hilfefenster im Stichwort ")) +
+             topic +
+             std::string(w.pick(": at most 69 characters, carets not counted",
+                                ": h\x94"
+                                "chstens 69 Zeichen, ohne die Dachzeichen"));
+    case FindingKind::HelpLongTopic:
+      return std::string(w.pick("topic ", "Stichwort ")) + topic +
+             std::string(w.pick(" is longer than the 161 lines a topic can show",
+                                " ist l\x84nger als die 161 Zeilen, die ein Text zeigen kann"));
+    case FindingKind::HelpLongHead:
+      return std::string(w.pick("topic head ", "Stichwortzeile ")) + topic +
+             std::string(w.pick(" is too long; the index keeps 10 characters",
+                                " ist zu lang; der Index beh\x84lt 10 Zeichen"));
+    case FindingKind::HelpBlankPage:
+      return std::string(w.pick("a page of topic ", "eine Seite des Stichworts ")) + topic +
+             std::string(w.pick(" holds only blank lines", " enth\x84lt nur leere Zeilen"));
+    case FindingKind::HelpPageLength:
+      return std::string(w.pick("the last page of topic ", "die letzte Seite des Stichworts ")) +
+             topic +
+             std::string(w.pick(" holds a single line; pages have 18 lines",
+                                " hat nur eine Zeile; Seiten haben 18 Zeilen"));
+    case FindingKind::HelpDuplicate:
+      return std::string(w.pick("topic ", "Stichwort ")) + topic +
+             std::string(w.pick(" is defined more than once", " ist mehrfach vorhanden"));
+    case FindingKind::HelpUnknownReference: {
+      std::string text = std::string(w.pick("reference ", "Verweis ")) + "^" + f.word + "^" +
+                         std::string(w.pick(" names no topic", " nennt kein Stichwort"));
+      if (!f.after.empty())
+        text += std::string(w.pick("; did you mean ", "; meinten Sie ")) + f.after + "?";
+      return text;
+    }
+    case FindingKind::HelpLongReference:
+      return std::string(w.pick("reference too long; a topic has at most 10 characters",
+                                "Verweis zu lang; ein Stichwort hat h\x94"
+                                "chstens 10 Zeichen"));
+    case FindingKind::HelpUnclosedReference:
+      return std::string(w.pick("reference not closed by a \"^\" on its line",
+                                "Verweis nicht mit \"^\" auf seiner Zeile geschlossen"));
+    case FindingKind::HelpNoRoom:
+      return std::string(w.pick("the help file needs ", "die Hilfedatei braucht ")) +
+             std::to_string(f.high) +
+             std::string(w.pick(" more bytes before its first topic: add ",
+                                " Bytes mehr vor dem ersten Stichwort: ")) +
+             std::to_string(f.low) +
+             std::string(w.pick(f.low == 1 ? " line of 70 blanks above line 1"
+                                           : " lines of 70 blanks above line 1",
+                                f.low == 1 ? " Zeile mit 70 Leerzeichen vor Zeile 1 einf\x81gen"
+                                           : " Zeilen mit 70 Leerzeichen vor Zeile 1 einf\x81gen"));
+    case FindingKind::HelpOffsetTooLarge:
+      return std::string(w.pick("the help file is too large: offset ",
+                                "die Hilfedatei ist zu gro\xE1: Offset ")) +
+             std::to_string(f.high) +
+             std::string(w.pick(" does not fit the index's 7 digits",
+                                " passt nicht in die 7 Stellen des Index"));
+    case FindingKind::HelpCtrlZInIndex:
+      return std::string(w.pick("a Ctrl-Z at offset ", "ein Strg-Z bei Offset ")) +
+             std::to_string(f.high) +
+             std::string(
+                 w.pick(" lies where the index goes; the file is not indexed",
+                        " liegt, wo der Index hingeh\x94rt; die Datei wird nicht indiziert"));
+    case FindingKind::HelpTooManyTopics:
+      return std::string(w.pick("more topics than the index takes (",
+                                "mehr Stichworte, als der Index fasst (")) +
+             std::to_string(f.high) + ")";
+    default: return {};
+  }
+}
+
 std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_count) {
   const std::string key = name_of(f.type);
+  if (f.kind >= FindingKind::HelpWideLine) return help_message_of(f, w);
   const std::string value = f.before;
   switch (f.kind) {
     case FindingKind::UnknownKeyword: {
@@ -259,6 +334,7 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
              std::string(w.pick(" has ", " hat ")) + std::to_string(f.low) +
              std::string(w.pick(" characters; its field keeps ", " Zeichen; ihr Feld beh\x84lt ")) +
              std::to_string(f.high);
+    default: break;
   }
   return {};
 }
@@ -357,6 +433,124 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
 
 }  // namespace
 
+namespace {
+
+struct HelpSink final : FindingSink {
+  std::vector<Finding> findings;
+  void report(Finding finding) override { findings.push_back(std::move(finding)); }
+  void stored(std::uint16_t, int, unsigned, unsigned) override {}
+};
+
+// Runs the indexer over a copy of the help file in memory: the file lint
+// read is never written.
+struct HelpRun {
+  HelpSink sink;
+  std::unique_ptr<HelpIndexer> indexer;
+};
+
+std::unique_ptr<HelpRun> run_help_indexer(const std::string& bytes) {
+  platform::VirtualFileSystem fs;
+  const std::string home = kHome;
+  fs.add(home + "TERMHELP.SCC", bytes);
+  DataFiles files(fs, home);
+  platform::StringConsole console;
+  auto run = std::make_unique<HelpRun>();
+  run->indexer = std::make_unique<HelpIndexer>(files, console);
+  run->indexer->report_to(&run->sink);
+  run->indexer->run();
+  run->indexer->report_to(nullptr);
+  return run;
+}
+
+// How many lines of 70 blanks must go above line 1 so that the index fits:
+// each line moves every topic and may lengthen its offset in the index, so
+// the count is tried on a copy until the indexer takes it.
+std::int64_t blank_lines_needed(const std::string& bytes, std::int64_t shortfall) {
+  const std::string blank_line =
+      std::string(70, ' ') + (bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n");
+  const auto per_line = static_cast<std::int64_t>(blank_line.size());
+  std::int64_t lines = 0;
+  for (int round = 0; round < 16 && shortfall > 0; ++round) {
+    lines += (shortfall + per_line - 1) / per_line;
+    std::string moved;
+    moved.reserve(bytes.size() + static_cast<std::size_t>(lines * per_line));
+    for (std::int64_t i = 0; i < lines; ++i) moved += blank_line;
+    moved += bytes;
+    shortfall = 0;
+    const std::unique_ptr<HelpRun> run = run_help_indexer(moved);
+    for (const Finding& f : run->sink.findings) {
+      if (f.kind == FindingKind::HelpNoRoom) shortfall = f.high;
+    }
+  }
+  return lines;
+}
+
+std::string nearest_topic(const HelpTopicTable& table, const std::string& word) {
+  const std::string wanted = upper(word);
+  std::string best;
+  std::size_t best_distance = 3;
+  for (int i = 0; i < table.count; ++i) {
+    const std::string name = table.entries[i].keyword;
+    const std::size_t d = edit_distance(wanted, upper(name));
+    if (d < best_distance && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
+      best_distance = d;
+      best = name;
+    }
+  }
+  return best;
+}
+
+// The help indexer's findings at the lines of the file lint read.
+std::vector<Finding> help_findings(const std::string& bytes) {
+  std::unique_ptr<HelpRun> run = run_help_indexer(bytes);
+  const HelpIndexer& indexer = *run->indexer;
+  const std::vector<std::string> lines = split_lines(bytes);
+  // The cross-reference check counts lines of the new file, whose index
+  // area took the place of the first area_length() bytes.
+  const auto before_area = static_cast<unsigned>(std::count(
+      bytes.begin(),
+      bytes.begin() +
+          static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(indexer.area_length(), bytes.size())),
+      '\n'));
+  std::vector<Finding> out;
+  for (Finding f : run->sink.findings) {
+    switch (f.kind) {
+      case FindingKind::HelpUnknownReference:
+      case FindingKind::HelpLongReference:
+      case FindingKind::HelpUnclosedReference:
+        f.line = f.line <= indexer.area_lines() ? 1 : f.line - indexer.area_lines() + before_area;
+        break;
+      case FindingKind::HelpNoRoom:
+        f.low = blank_lines_needed(bytes, f.high);
+        f.line = 1;
+        break;
+      default: break;
+    }
+    if (f.kind == FindingKind::HelpUnknownReference) {
+      f.after = nearest_topic(indexer.topics(), f.word);
+    }
+    if (f.line != 0 && f.line <= lines.size()) {
+      const std::string& line = lines[f.line - 1];
+      std::size_t at = std::string::npos;
+      if (f.kind == FindingKind::HelpUnknownReference) at = line.find("^" + f.word);
+      if (at != std::string::npos) {
+        f.first_column = static_cast<unsigned>(at + 1);
+        f.last_column = static_cast<unsigned>(at + f.word.size() + 2);
+      } else if (!line.empty()) {
+        f.first_column = 1;
+        f.last_column = static_cast<unsigned>(line.size());
+      }
+    }
+    out.push_back(std::move(f));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
+    return (a.line == 0 ? ~0u : a.line) < (b.line == 0 ? ~0u : b.line);
+  });
+  return out;
+}
+
+}  // namespace
+
 std::string nearest_keyword(const std::string& word) {
   const std::string wanted = upper(word);
   std::string best;
@@ -385,7 +579,14 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
                                     const std::string& ports_setting) {
   const Words words{german};
   std::vector<LintFinding> result;
-  if (kind == LintFileKind::HelpFile) return result;
+  if (kind == LintFileKind::HelpFile) {
+    for (Finding& f : help_findings(bytes)) {
+      std::string message = message_of(f, words, 0);
+      std::string code(code_of(f.kind).code);
+      result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+    }
+    return result;
+  }
   if (kind == LintFileKind::Parameters) {
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
@@ -595,6 +796,9 @@ constexpr const char* kLintUsage =
 std::vector<std::string> default_files(ToolServices& services) {
   std::vector<std::string> files{"SCC.INI"};
   if (services.files.open("SCC.PWD", platform::OpenMode::Read)) files.push_back("SCC.PWD");
+  if (services.files.open("TERMHELP.SCC", platform::OpenMode::Read)) {
+    files.push_back("TERMHELP.SCC");
+  }
   return files;
 }
 
@@ -655,11 +859,6 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
     const std::string bytes(file.bytes.begin(), file.bytes.end());
     const std::string shown = services.out.shown(path);
     const LintFileKind kind = lint_file_kind(path, bytes);
-    if (kind == LintFileKind::HelpFile) {
-      // The help indexer does not report to a findings sink yet.
-      services.err.write("zenk-par: " + shown + ": help files are not checked yet; use zenk -h\n");
-      continue;
-    }
     const std::vector<std::string> lines = split_lines(bytes);
     const std::vector<LintFinding> findings =
         lint_bytes(shown, bytes, kind, options.german, services.ports_setting);

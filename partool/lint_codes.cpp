@@ -79,6 +79,55 @@ constexpr std::array kCodes{
     LintCode{"ZK119", FindingKind::PasswordCut, "password-cut",
              "A line of SCC.PWD is longer than its field; the field keeps the front.",
              "(a first line of more than 89 characters)", "Shorten the line."},
+    LintCode{"ZK201", FindingKind::HelpWideLine, "help-wide-line",
+             "A line of a topic is wider than the help window: more than 69 characters, the "
+             "line end counted and carets not. zenk -h warns of the first such line of a topic.",
+             "(a topic line of 75 characters)", "Break the line before the 69th character."},
+    LintCode{"ZK202", FindingKind::HelpLongTopic, "help-long-topic",
+             "A topic holds more than the 161 lines, its head counted, that the terminal can show; "
+             "the lines behind them are never shown.",
+             "(a topic of 200 lines)", "Split the topic into two and refer from one to the other."},
+    LintCode{"ZK203", FindingKind::HelpLongHead, "help-long-head",
+             "A topic head (a line beginning with \"\\\\\") holds a keyword of 12 characters or "
+             "more; the index keeps its first 10.",
+             "\\\\VERYLONGTOPICNAME", "Shorten the keyword to at most 10 characters."},
+    LintCode{"ZK204", FindingKind::HelpBlankPage, "help-blank-page",
+             "A page of 18 lines of a topic holds only blank lines; the reader pages to an empty "
+             "screen.",
+             "(19 blank lines at the end of a topic)", "Remove the blank lines."},
+    LintCode{"ZK205", FindingKind::HelpPageLength, "help-page-length",
+             "The last page of a topic holds a single line: a topic of 19 lines shows one line on "
+             "its second page.",
+             "(a topic of 19 lines)", "Shorten the topic by a line or lengthen it."},
+    LintCode{"ZK206", FindingKind::HelpDuplicate, "help-duplicate",
+             "Two topics have the same keyword (case not counted); a reference reaches only one.",
+             "\\\\BAUD ... \\\\baud", "Rename or merge one of the topics."},
+    LintCode{"ZK207", FindingKind::HelpUnknownReference, "help-unknown-reference",
+             "A reference between two carets names no topic of the file.", "see ^PACLENN^",
+             "Name a topic that exists: see ^PACLEN^."},
+    LintCode{"ZK208", FindingKind::HelpLongReference, "help-long-reference",
+             "A reference between carets holds 14 characters or more; no topic is that long.",
+             "see ^AVERYLONGREFERENCE^", "Shorten the reference to the topic's keyword."},
+    LintCode{"ZK209", FindingKind::HelpUnclosedReference, "help-unclosed-reference",
+             "A caret opens a reference that no caret closes on the same line.", "see ^PACLEN",
+             "Close the reference: see ^PACLEN^."},
+    LintCode{"ZK210", FindingKind::HelpNoRoom, "help-no-room",
+             "zenk -h writes the index over the lines before the first topic; they are too few "
+             "for it, and the file is left as it was. The message says how many lines of 70 "
+             "blanks to add at the top.",
+             "(a help file that begins with its first topic)",
+             "Add the lines of blanks the message names above line 1."},
+    LintCode{"ZK211", FindingKind::HelpOffsetTooLarge, "help-too-large",
+             "A topic lies at an offset of 10,000,000 or more, which the index's 7 digits cannot "
+             "hold; the file is not indexed.",
+             "(a help file of 10 MB)", "Make the help file smaller."},
+    LintCode{"ZK212", FindingKind::HelpCtrlZInIndex, "help-ctrl-z-in-index",
+             "A Ctrl-Z lies in the room the index would take; writing over it would bring the "
+             "bytes behind it into the text, so the file is not indexed.",
+             "(a Ctrl-Z before the first topic)", "Remove the Ctrl-Z."},
+    LintCode{"ZK213", FindingKind::HelpTooManyTopics, "help-too-many-topics",
+             "The file has more topics than the index takes; it is not indexed.",
+             "(a help file with too many topics)", "Merge topics."},
     LintCode{"ZK301", FindingKind::ParameterCheck, "par-check",
              "A parameter file holds what zenk never writes: a wrong size or signature, bytes in "
              "reserved areas, a damaged standard-text store, an unended address list, a number "

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "helpindex/help_index.h"
 #include "partool/lint_codes.h"
+#include "platform/data_files.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 #include "tests/partool/compile_for_tests.h"
 #include "tests/partool/random_ini.h"
 #include "tests/test_support.h"
@@ -166,5 +171,165 @@ TEST(Lint, AgreesWithTheCompileOverRandomInis) {
   }
 }
 
+// A help file of CR LF lines: room enough before the first topic unless
+// room is 0, then the lines given.
+std::string help_file(const std::vector<std::string>& lines, int room = 12) {
+  std::string text;
+  for (int i = 0; i < room; ++i) text += std::string(70, ' ') + "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<LintFinding> lint_help(const std::string& text, bool german = false) {
+  return lint_bytes("TERMHELP.SCC", text, LintFileKind::HelpFile, german, "");
+}
+
+struct HelpRow {
+  std::vector<std::string> lines;
+  int room;
+  const char* code;
+  unsigned line;
+  unsigned column;
+  Severity severity;
+  const char* message_part;
+};
+
+TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
+  std::vector<std::string> long_topic{"\\\\LONG"};
+  long_topic.insert(long_topic.end(), 170, "text");
+  const HelpRow rows[] = {
+      {{"\\\\ONE", std::string(75, 'w')}, 12, "ZK201", 14, 1, Severity::Warning, "'ONE'"},
+      {long_topic, 12, "ZK202", 174, 1, Severity::Warning, "161 lines"},
+      {{"\\\\ABCDEFGHIJKLMNOP", "x"}, 12, "ZK203", 13, 1, Severity::Warning, "too long"},
+      {{"\\\\ONE", "x", "\\\\one", "y"}, 12, "ZK206", 0, 0, Severity::Warning, "'ONE'"},
+      {{"\\\\ONE", "see ^TWO^ and ^ONF^", "\\\\TWO"},
+       12,
+       "ZK207",
+       14,
+       15,
+       Severity::Warning,
+       "^ONF^ names no topic; did you mean ONE?"},
+      {{"\\\\ONE", "see ^ABCDEFGHIJKLMNOP^"}, 12, "ZK208", 14, 1, Severity::Warning, "too long"},
+      {{"\\\\ONE", "x", "see ^ONE"}, 12, "ZK209", 15, 1, Severity::Warning, "not closed"},
+      {{"\\\\ONE", "see ^TWO^", "\\\\TWO"},
+       0,
+       "ZK210",
+       1,
+       1,
+       Severity::Error,
+       "needs 101 more bytes before its first topic: add 2 lines of 70 blanks above line 1"},
+      {{"\x1A", "\\\\ONE"}, 0, "ZK212", 0, 0, Severity::Error, "Ctrl-Z at offset"},
+  };
+  for (const HelpRow& row : rows) {
+    SCOPED_TRACE(row.code);
+    const std::vector<LintFinding> found = lint_help(help_file(row.lines, row.room));
+    EXPECT_TRUE(has(found, row.code, row.line, row.column, row.severity));
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const LintFinding& f) {
+      return f.code == row.code && f.message.find(row.message_part) != std::string::npos;
+    }));
+  }
+  // German
+  const std::vector<LintFinding> de = lint_help(help_file({"\\\\ONE", "see ^ONF^"}), true);
+  ASSERT_FALSE(de.empty());
+  EXPECT_NE(de[0].message.find("meinten Sie ONE?"), std::string::npos);
+}
+
+TEST(Lint, AddingTheSuggestedBlankLinesLetsTheIndexFit) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) lines.push_back("\\\\T" + std::to_string(i) + "\r\nx");
+  const std::string text = help_file(lines, 0);
+  const std::vector<LintFinding> found = lint_help(text);
+  const auto room = std::find_if(found.begin(), found.end(),
+                                 [](const LintFinding& f) { return f.code == "ZK210"; });
+  ASSERT_NE(room, found.end());
+  const auto needed = static_cast<int>(room->finding.low);
+  const auto still_short = [&](int blank_lines) {
+    const std::vector<LintFinding> again = lint_help(help_file(lines, blank_lines));
+    return std::any_of(again.begin(), again.end(),
+                       [](const LintFinding& f) { return f.code == "ZK210"; });
+  };
+  EXPECT_FALSE(still_short(needed));
+  EXPECT_TRUE(still_short(needed - 1));
+}
+
+// zenk -h on the same bytes: its console output.
+std::string index_output(const std::string& text) {
+  platform::VirtualFileSystem fs;
+  fs.add("/h/TERMHELP.SCC", text);
+  DataFiles files(fs, "/h/");
+  platform::StringConsole console;
+  auto indexer = std::make_unique<HelpIndexer>(files, console);
+  indexer->run();
+  return console.text();
+}
+
+TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
+  std::mt19937 random(20);
+  const std::vector<std::string> names{"ONE", "TWO", "three", "FOUR", "one", "ABCDEFGHIJKLMNO"};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> lines;
+    const int topics = 1 + static_cast<int>(random() % 6);
+    for (int t = 0; t < topics; ++t) {
+      lines.push_back("\\\\" + names[random() % names.size()]);
+      const int length = static_cast<int>(random() % (random() % 4 == 0 ? 200 : 25));
+      for (int l = 0; l < length; ++l) {
+        std::string line(random() % (random() % 8 == 0 ? 78 : 40), 'x');
+        // Lines stay within one piece of 79 characters, as zenk counts them.
+        if (random() % 5 == 0) {
+          line.resize(std::min<std::size_t>(line.size(), 40));
+          line += " ^" + names[random() % names.size()] + "^";
+        }
+        if (random() % 15 == 0) {
+          line.resize(std::min<std::size_t>(line.size(), 40));
+          line += " ^" + names[random() % names.size()];
+        }
+        if (random() % 6 == 0) line.clear();
+        lines.push_back(line);
+      }
+    }
+    const std::string text = help_file(lines, static_cast<int>(random() % 14));
+    const std::string console = index_output(text);
+    const std::vector<LintFinding> found = lint_help(text);
+    // Every warning, hint and refusal zenk prints has its finding.
+    std::size_t said = 0;
+    for (const char* head : {"Warnung:", "Hinweis:", "Fatal:"}) {
+      for (std::size_t at = console.find(head); at != std::string::npos;
+           at = console.find(head, at + 1)) {
+        ++said;
+      }
+    }
+    EXPECT_EQ(found.size(), said) << console;
+    // The scan counts lines of at most 79 characters as zenk does, from 1:
+    // a wide line is reported at the line zenk names.
+    const std::regex wide("Zeile zu lang im Text '[^']*' ab Zeile ([0-9]+)");
+    std::vector<unsigned> zenk_lines, lint_lines;
+    for (std::sregex_iterator it(console.begin(), console.end(), wide), end; it != end; ++it) {
+      zenk_lines.push_back(static_cast<unsigned>(std::stoul((*it)[1])));
+    }
+    for (const LintFinding& f : found) {
+      if (f.code == "ZK201") lint_lines.push_back(f.finding.line);
+    }
+    EXPECT_EQ(zenk_lines, lint_lines);
+    // A reference zenk finds in the rewritten file stands on the line lint
+    // names.
+    const std::vector<std::string> file_lines = [&] {
+      std::vector<std::string> out(1);
+      for (char c : text) {
+        if (c == '\n') out.emplace_back();
+        else if (c != '\r') out.back() += c;
+      }
+      return out;
+    }();
+    for (const LintFinding& f : found) {
+      // A reference cut at ten characters may close lines later.
+      if (f.code != "ZK207" || f.finding.word.size() >= 10) continue;
+      ASSERT_GE(f.finding.line, 1u);
+      EXPECT_NE(file_lines[f.finding.line - 1].find("^" + f.finding.word + "^"), std::string::npos)
+          << f.finding.line << " " << f.finding.word << "\n"
+          << console;
+    }
+  }
+}
 }  // namespace
 }  // namespace zenk::par
