@@ -84,12 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = run.said.find(head); at != std::string::npos;
          at = run.said.find(head, at + 1)) {
       // A message begins its line; a topic's name inside one may hold the words.
-      if (at == 0 || run.said[at - 1] == '\n' || run.said[at - 1] == '\r') ++said;
+      if (at == 0 || std::string_view("\n\r\a").find(run.said[at - 1]) != std::string_view::npos) {
+        ++said;
+      }
     }
   }
   const auto found =
       zenk::par::lint_bytes("TERMHELP.SCC", original, zenk::par::LintFileKind::HelpFile, false, "");
-  if (found.size() != said) broken("lint and the indexer disagree");
+  if (found.size() != said) {
+    std::fprintf(stderr, "%zu findings for %zu messages:\n%s\n", found.size(), said,
+                 run.said.c_str());
+    broken("lint and the indexer disagree");
+  }
 
   if (run.write_operations > 0) {
     std::size_t hash = std::hash<std::string>{}(original);

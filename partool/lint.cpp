@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -94,11 +96,21 @@ class LintSink final : public FindingSink {
   }
   std::vector<Finding> findings;
 
- private:
   struct Place {
     unsigned line;
     unsigned column;
   };
+  // The last line that stored a value of the keyword, any port or slot.
+  std::optional<Place> last_set(std::uint16_t type) const {
+    std::optional<Place> found;
+    for (auto it = last_.lower_bound({type, INT32_MIN});
+         it != last_.end() && it->first.first == type; ++it) {
+      if (!found || it->second.line > found->line) found = it->second;
+    }
+    return found;
+  }
+
+ private:
   std::map<std::pair<std::uint16_t, int>, Place> last_;
 };
 
@@ -408,6 +420,31 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
   }
 }
 
+// The keyword a field of the difference list names ("HBAUD[2]" names HBAUD).
+std::uint16_t keyword_of_field(const std::string& field) {
+  const std::string name = field.substr(0, field.find_first_of("[ ("));
+  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
+    if (keyword_name(type) == name) return type;
+  }
+  return 0;
+}
+
+// A field changed after the lines were read: a warning at the line that set
+// the value the change undid, a note where it only completed a value the
+// INI left unset.
+void place_adjusted(const LintSink& sink, Finding& f) {
+  if (f.kind != FindingKind::Adjusted || f.line != 0) return;
+  f.type = keyword_of_field(f.field);
+  const std::optional<LintSink::Place> set = f.type != 0 ? sink.last_set(f.type) : std::nullopt;
+  if (set) {
+    f.severity = Severity::Warning;
+    f.line = set->line;
+    f.first_column = f.last_column = set->column;
+  } else {
+    f.severity = Severity::Note;
+  }
+}
+
 // Every field the step changed, as Adjusted findings.
 void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockView after,
                     std::vector<Finding>& out) {
@@ -635,6 +672,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
     report_changes(before, block, sink.findings);
     scan_bytes(bytes, sink.findings);
   }
+  for (Finding& f : sink.findings) place_adjusted(sink, f);
 
   std::stable_sort(sink.findings.begin(), sink.findings.end(),
                    [](const Finding& a, const Finding& b) {

@@ -71,7 +71,8 @@ constexpr std::array kCodes{
     LintCode{"ZK117", FindingKind::Adjusted, "adjusted",
              "After the lines were read, a field was changed: the serial port rules, the card "
              "probe or the final adjustments (SAVEPORTS at most TPORTS; a card sets SCCBASE and "
-             "ROUTER).",
+             "ROUTER). A change to a value the file set is a warning at that line; completing a "
+             "value the file left unset is a note.",
              "SAVEPORTS 9", "Write the value the field ends up with."},
     LintCode{"ZK118", FindingKind::ListEntryDropped, "no-such-entry",
              "A list, slot or beacon number that does not exist; the line changes nothing.",

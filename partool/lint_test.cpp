@@ -67,7 +67,11 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"BTEXT 0 Gr\xC3\xBC\xC3\x9F"
        "e\n",
        "ZK116", 1, 11, Severity::Warning, "UTF-8 sequence C3 BC"},
-      {"SCCPORTS 2\nROUTER 0\n", "ZK117", 0, 0, Severity::Warning, "ROUTER changed from 0 to 1"},
+      // A change to a value the INI set is a warning at its line; completing
+      // a value left unset is a note.
+      {"SCCPORTS 2\nROUTER 0\n", "ZK117", 2, 8, Severity::Warning, "ROUTER changed from 0 to 1"},
+      {"COMBASE 100\n", "ZK117", 1, 9, Severity::Warning, "COMBASE changed from 0x0064"},
+      {"MYCALL DL1ABC\n", "ZK117", 0, 0, Severity::Note, "COMINT changed from 0 to 4"},
       {"BTEXT 7 Hallo\n", "ZK118", 1, 7, Severity::Warning, "7 does not exist"},
   };
   for (const Row& row : rows) {
@@ -77,6 +81,12 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
     EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const LintFinding& f) {
       return f.code == row.code && f.message.find(row.message_part) != std::string::npos;
     }));
+  }
+}
+
+TEST(Lint, AnOrdinaryIniGivesNoWarning) {
+  for (const LintFinding& f : lint_ini("MYCALL DL1ABC\nPACLEN 128\nENGLISH 1\n")) {
+    EXPECT_EQ(f.finding.severity, Severity::Note) << f.message;
   }
 }
 
