@@ -5,6 +5,7 @@
 #include <aclapi.h>
 
 #include <cstdio>
+#include <cwctype>
 
 #include "platform/file_system.h"
 #include "platform/windows_text.h"
@@ -131,6 +132,40 @@ HANDLE create_beside(const std::wstring& target, std::wstring& name, SECURITY_AT
   return INVALID_HANDLE_VALUE;
 }
 
+// The name the system makes of path once it is resolved against the current
+// folder; empty when it cannot.
+std::wstring full_name(const std::wstring& path) {
+  DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return L"";
+  std::wstring full(size, L'\0');
+  DWORD n = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return L"";
+  full.resize(n);
+  return full;
+}
+
+constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
+
+// True when the system takes path for a device rather than a file: its full
+// name begins \\.\ (NUL, CON, COM1 in any folder, with or without an
+// extension where the system ignores it, or a device named outright).
+bool names_a_device(const std::wstring& path) { return full_name(path).starts_with(kDevicePrefix); }
+
+// True for the devices that an output may be written into: the null device,
+// the console and the serial and parallel ports, under their DOS names.
+// Other devices (disks, volumes, the console's input side) are refused.
+bool is_writable_dos_device(const std::wstring& path) {
+  std::wstring full = full_name(path);
+  if (!full.starts_with(kDevicePrefix)) return false;
+  std::wstring name = full.substr(kDevicePrefix.size());
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  for (const wchar_t* fixed : {L"NUL", L"CON", L"AUX", L"PRN"}) {
+    if (name == fixed) return true;
+  }
+  return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
+         name[3] >= L'1' && name[3] <= L'9';
+}
+
 // Gives the new file the access list of the one it replaces.
 void take_access_list(const std::wstring& from, HANDLE to) {
   PACL dacl = nullptr;
@@ -149,6 +184,39 @@ void take_access_list(const std::wstring& from, HANDLE to) {
   ::SetSecurityInfo(to, SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
   ::LocalFree(descriptor);
 }
+
+// The new file takes over what belongs to the old one rather than to its
+// bytes: the access list (or, with owner_only, an access list for the
+// current user alone, whatever the old one allowed) and the hidden and
+// system attributes. Like any changed file it gets the archive attribute.
+void keep_old_metadata(const std::wstring& old_file, DWORD old_attributes, HANDLE new_file,
+                       bool owner_only, OwnerOnlyAccess& owner) {
+  if (owner_only) {
+    owner.apply_to(new_file);  // once more on the open file, where creation ignored it
+  } else if (old_attributes != INVALID_FILE_ATTRIBUTES) {
+    take_access_list(old_file, new_file);
+  }
+  DWORD kept = old_attributes == INVALID_FILE_ATTRIBUTES
+                   ? 0
+                   : old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  FILE_BASIC_INFO basic{};  // times of zero are left as they are
+  basic.FileAttributes = kept | FILE_ATTRIBUTE_ARCHIVE;
+  ::SetFileInformationByHandle(new_file, FileBasicInfo, &basic, sizeof basic);
+}
+
+// Writes straight into a device that stands under the name (NUL, CON, a
+// port): nothing to read back, nothing to rename.
+class DeviceReplacement final : public Replacement {
+ public:
+  explicit DeviceReplacement(HANDLE h) : file_(h) {}
+  long read(char*, std::size_t) override { return -1; }
+  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+  bool seek(std::uint64_t) override { return false; }
+  bool commit() override { return true; }
+
+ private:
+  WindowsFile file_;
+};
 
 // The new bytes in a file beside the target, moved into its place by
 // commit(): flushed to the disk, then renamed over the old file in one step.
@@ -191,6 +259,8 @@ class WindowsReplacement final : public Replacement {
 std::string RealFileSystem::find_on_disk(const std::string& path) { return path; }
 
 std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
+  // A device is no input, and asking it (a port, the console) could wait.
+  if (names_a_device(widen(path))) return nullptr;
   DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   // A file with the read-only attribute refuses GENERIC_WRITE, as on DOS;
   // a folder does not open without backup semantics.
@@ -217,6 +287,15 @@ std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mod
 std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path, bool owner_only,
                                                            RenameSync) {
   std::wstring target = widen(path);
+  // A device (NUL, CON, a port) is written into, never replaced; one that
+  // is not there refuses.
+  if (names_a_device(target)) {
+    if (!is_writable_dos_device(target)) return nullptr;
+    HANDLE h = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<DeviceReplacement>(h);
+  }
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // A folder is never replaced, nor a file with the read-only attribute.
@@ -225,17 +304,11 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
   }
   if (exists) target = name_on_disk(target);
 
-  // With owner_only the new file grants the current user alone, whatever
-  // the old one allowed; else it keeps the old file's access list.
   OwnerOnlyAccess owner;
   std::wstring temp;
   HANDLE h = create_beside(target, temp, owner_only ? owner.attributes() : nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  if (owner_only) {
-    owner.apply_to(h);  // once more on the open file, where creation ignored it
-  } else if (exists) {
-    take_access_list(target, h);
-  }
+  keep_old_metadata(target, attributes, h, owner_only, owner);
   return std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target));
 }
 

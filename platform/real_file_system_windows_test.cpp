@@ -125,6 +125,75 @@ TEST(RealFileSystem, OwnerOnlyFileGrantsTheCurrentUserAlone) {
   ::LocalFree(descriptor);
 }
 
+// NUL in any case and with an extension is the null device wherever it is
+// named: the output goes into it and no file appears.
+TEST(RealFileSystem, DeviceNamesAreWrittenIntoNeverReplaced) {
+  TempDir dir;
+  RealFileSystem fs;
+  const std::uint8_t data[] = {1, 2, 3};
+  for (const char* name : {"NUL", "nul", "Nul.par", "NUL.TXT"}) {
+    SCOPED_TRACE(name);
+    auto out = fs.begin_replace(dir / name, false, RenameSync::Folder);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->write(reinterpret_cast<const char*>(data), sizeof data));
+    EXPECT_TRUE(out->commit());
+    EXPECT_TRUE(fs.replace_file(dir / name, data, true));
+  }
+  EXPECT_EQ(entries_in(dir.path()), 0u);
+  // A port that is not there cannot be written; a device that is no DOS
+  // device name is not written into at all.
+  EXPECT_FALSE(fs.replace_file(dir / "COM9", data, false));
+  EXPECT_FALSE(fs.replace_file("\\\\.\\PhysicalDrive0", data, false));
+  EXPECT_EQ(entries_in(dir.path()), 0u);
+}
+
+// Inputs that name devices are refused at once, without being opened: a
+// port or the console would be read or waited on.
+TEST(RealFileSystem, DeviceNamesAreNoInputs) {
+  TempDir dir;
+  RealFileSystem fs;
+  for (const char* name : {"NUL", "con", "CON.INI", "AUX", "COM1", "lpt1.txt", "PRN"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Read), nullptr);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Update), nullptr);
+  }
+}
+
+// The new file takes over the old one's hidden and system attributes and is
+// marked for the backup like any changed file; a new file gets the archive
+// attribute alone.
+TEST(RealFileSystem, ReplaceKeepsHiddenAndSystemAndSetsArchive) {
+  TempDir dir;
+  RealFileSystem fs;
+  const std::uint8_t data[] = {'n', 'e', 'w'};
+  struct Case {
+    DWORD old_attributes;
+    bool owner_only;
+  };
+  for (Case c : {Case{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false},
+                 Case{FILE_ATTRIBUTE_HIDDEN, true}, Case{FILE_ATTRIBUTE_SYSTEM, false},
+                 Case{FILE_ATTRIBUTE_NORMAL, false}}) {
+    SCOPED_TRACE(c.old_attributes);
+    std::wstring path = widen(dir / "SCC.PAR");
+    zenk::testing::write_file(dir / "SCC.PAR", "old");
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), c.old_attributes));
+    ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, c.owner_only));
+    DWORD now = ::GetFileAttributesW(path.c_str());
+    DWORD kept = c.old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY),
+              kept);
+    EXPECT_TRUE(now & FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(zenk::testing::read_file(dir / "SCC.PAR"), "new");
+    EXPECT_EQ(entries_in(dir.path()), 1u);
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(path.c_str());
+  }
+  ASSERT_TRUE(fs.replace_file(dir / "NEW.PAR", data, false));
+  EXPECT_EQ(::GetFileAttributesW(widen(dir / "NEW.PAR").c_str()) &
+                (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE),
+            static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
 TEST(RealFileSystem, StampIsTheLastWriteTimeInLocalTime) {
   TempDir dir;
   zenk::testing::write_file(dir / "SCC.INI", "x");
