@@ -185,23 +185,18 @@ void take_access_list(const std::wstring& from, HANDLE to) {
   ::LocalFree(descriptor);
 }
 
-// The new file takes over what belongs to the old one rather than to its
-// bytes: the access list (or, with owner_only, an access list for the
-// current user alone, whatever the old one allowed) and the hidden and
-// system attributes. Like any changed file it gets the archive attribute.
-void keep_old_metadata(const std::wstring& old_file, DWORD old_attributes, HANDLE new_file,
-                       bool owner_only, OwnerOnlyAccess& owner) {
-  if (owner_only) {
-    owner.apply_to(new_file);  // once more on the open file, where creation ignored it
-  } else if (old_attributes != INVALID_FILE_ATTRIBUTES) {
-    take_access_list(old_file, new_file);
-  }
-  DWORD kept = old_attributes == INVALID_FILE_ATTRIBUTES
-                   ? 0
-                   : old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+// The step of the replace that carries what the old file holds beside its
+// bytes over to the new one; false refuses the replace, the old file left
+// as it was. Its access list is taken when the new file is made (see
+// take_access_list); here the new file takes the old one's hidden and
+// system attributes and, like any changed file, the archive attribute.
+bool keep_old_metadata(const std::wstring& old_file, HANDLE new_file) {
+  DWORD old_attributes = ::GetFileAttributesW(old_file.c_str());
+  if (old_attributes == INVALID_FILE_ATTRIBUTES) return true;  // gone since: nothing to keep
   FILE_BASIC_INFO basic{};  // times of zero are left as they are
-  basic.FileAttributes = kept | FILE_ATTRIBUTE_ARCHIVE;
-  ::SetFileInformationByHandle(new_file, FileBasicInfo, &basic, sizeof basic);
+  basic.FileAttributes =
+      (old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) | FILE_ATTRIBUTE_ARCHIVE;
+  return ::SetFileInformationByHandle(new_file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 // Writes straight into a device that stands under the name (NUL, CON, a
@@ -223,8 +218,8 @@ class DeviceReplacement final : public Replacement {
 // Dropped without commit(), the new file is deleted.
 class WindowsReplacement final : public Replacement {
  public:
-  WindowsReplacement(HANDLE h, std::wstring temp, std::wstring target)
-      : file_(h), temp_(std::move(temp)), target_(std::move(target)) {}
+  WindowsReplacement(HANDLE h, std::wstring temp, std::wstring target, bool old_file)
+      : file_(h), temp_(std::move(temp)), target_(std::move(target)), old_file_(old_file) {}
   ~WindowsReplacement() override {
     if (!committed_) {
       file_.close();
@@ -238,6 +233,7 @@ class WindowsReplacement final : public Replacement {
 
   bool commit() override {
     if (committed_) return false;
+    if (old_file_ && !keep_old_metadata(target_, file_.handle())) return false;
     if (!::FlushFileBuffers(file_.handle())) return false;
     if (!::MoveFileExW(temp_.c_str(), target_.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -251,6 +247,7 @@ class WindowsReplacement final : public Replacement {
   WindowsFile file_;
   std::wstring temp_;
   std::wstring target_;
+  bool old_file_;
   bool committed_ = false;
 };
 
@@ -304,12 +301,18 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
   }
   if (exists) target = name_on_disk(target);
 
+  // With owner_only the new file grants the current user alone, whatever
+  // the old one allowed; else it keeps the old file's access list.
   OwnerOnlyAccess owner;
   std::wstring temp;
   HANDLE h = create_beside(target, temp, owner_only ? owner.attributes() : nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
-  keep_old_metadata(target, attributes, h, owner_only, owner);
-  return std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target));
+  if (owner_only) {
+    owner.apply_to(h);  // once more on the open file, where creation ignored it
+  } else if (exists) {
+    take_access_list(target, h);
+  }
+  return std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target), exists);
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {
