@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "block/default_block.h"
 #include "block/parameter_block.h"
 #include "block/run_state.h"
+#include "block/text_limits.h"
 
 namespace zenk {
 
@@ -38,11 +40,16 @@ namespace kw {
 inline constexpr std::uint16_t ST = 1, WRITE = 2, RCMD = 6, CONNECT = 7, MONITOR = 8, MYCALL = 9,
                                BTEXT = 10, LINKS = 12, MCALLS = 16, CNOT = 17, L2CTEXT = 19,
                                CTEXT = 20, QTEXT = 21, SATTRIB = 23, DCALL = 24, BADRESS = 29;
-inline constexpr std::uint16_t FIRST_SWITCH = 32;    // LOG
-inline constexpr std::uint16_t FIRST_PER_PORT = 54;  // TXDELAY
-inline constexpr std::uint16_t FIRST_NUMBER = 65;    // MAXPOLLS
+inline constexpr std::uint16_t FIRST_SWITCH = 32;       // LOG
+inline constexpr std::uint16_t FIRST_PER_PORT = 54;     // TXDELAY
+inline constexpr std::uint16_t FIRST_NUMBER = 65;       // MAXPOLLS
+inline constexpr std::uint16_t TINFO = 72, ITIME = 93;  // both set the word at off::TINFO
 inline constexpr std::uint16_t CSELECT = 95;
 }  // namespace kw
+
+// A per-port line sets ports 0 to 4; the sixth element of each array keeps
+// its default.
+inline constexpr std::size_t kSettablePorts = 5;
 
 inline constexpr std::size_t kSwitchCount = 22;
 inline constexpr std::size_t kBoundCount = 54;  // types 54 to 107
@@ -87,6 +94,155 @@ enum class KeywordKind { None, Own, Switch, PerPort, Number };
 // Name of a type 1..107.
 constexpr std::string_view keyword_name(std::uint16_t type) { return kKeywordNames[type - 1]; }
 
+// What a keyword's value is; it decides the handler and the field.
+enum class ValueForm : std::uint8_t {
+  Ignored,         // recognised, then dropped
+  StandardText,    // ST
+  WriteText,       // WRITE: slot digit, text
+  RemoteCommands,  // RCMD
+  Address,         // one AX.25 address
+  AddressList,     // addresses up to the list's end mark
+  PortMask,        // MONITOR: port numbers
+  TextLine,        // L2CTEXT, BTEXT
+  LinkEntry,       // LINKS: station, route, mode
+  Character,       // CTEXT, QTEXT
+  Colour,          // SATTRIB: attribute word, colour
+  Switch,          // one byte
+  PerPort,         // six words, one a port
+  Number,          // one word held to its limits
+};
+
+// Marks a keyword whose value lands in no block field: the ignored ones,
+// and CSELECT, whose word lives beside the block.
+inline constexpr std::uint16_t kNoField = 0xFFFF;
+
+// Everything the table knows of one keyword.
+struct KeywordRule {
+  std::string_view name;
+  std::uint16_t type = 0;
+  KeywordKind kind = KeywordKind::Own;
+  ValueForm form = ValueForm::Ignored;
+  std::uint16_t offset = kNoField;  // first byte of the field, or kNoField
+  std::uint16_t size = 0;           // bytes of the field; 0 with kNoField
+  bool per_port = false;            // the field is one word a port
+  // Limits of the limit tables, for types 54 to 107. A number line is held
+  // to them; the entries of the per-port types are kept but never applied.
+  bool has_limits = false;
+  std::uint16_t minimum = 0;
+  std::uint16_t maximum = 0;  // 0: no upper limit
+  // The field's value in a fresh block (a byte for a switch, a word else;
+  // port 0's word for a per-port array); 0 where there is no field.
+  std::uint16_t default_value = 0;
+};
+
+namespace detail {
+
+struct OwnField {
+  ValueForm form = ValueForm::Ignored;
+  std::uint16_t offset = kNoField;
+  std::uint16_t size = 0;
+};
+
+constexpr OwnField field(ValueForm form, std::size_t offset, std::size_t size) {
+  return {form, static_cast<std::uint16_t>(offset), static_cast<std::uint16_t>(size)};
+}
+
+inline constexpr OwnField kIgnored{};
+inline constexpr std::size_t kMonitorSize = 4;  // a 32-bit mask
+
+// Form and field of types 1 to 31, indexed by type - 1.
+inline constexpr std::array<OwnField, kw::FIRST_SWITCH - 1> kOwnFields{
+    field(ValueForm::StandardText, off::STANDARD_TEXTS, off::STANDARD_TEXTS_SIZE),  // ST
+    field(ValueForm::WriteText, off::WRITE, kWriteSlots* off::WRITE_SLOT_SIZE),     // WRITE
+    kIgnored,                                                                       // XMEMORY
+    kIgnored,                                                                       // STBEACON
+    kIgnored,                                                                       // USERPORTS
+    field(ValueForm::RemoteCommands, off::RCMD, off::RCMD_SIZE),                    // RCMD
+    field(ValueForm::Address, off::CONNECT, kAddressSize),                          // CONNECT
+    field(ValueForm::PortMask, off::MONITOR, kMonitorSize),                         // MONITOR
+    field(ValueForm::AddressList, off::MYCALL, off::MYCALL_SIZE),                   // MYCALL
+    field(ValueForm::TextLine, off::TEXT_LINES + kFirstBeaconSlot * off::TEXT_LINE_SIZE,
+          kBeaconSlots* off::TEXT_LINE_SIZE),  // BTEXT
+    kIgnored,                                  // CHIDENT
+    field(ValueForm::LinkEntry, off::LINK_ROUTE,
+          off::LINK_MODE + kLinkEntries - off::LINK_ROUTE),                 // LINKS
+    kIgnored,                                                               // IDENT
+    kIgnored,                                                               // NPROMPT
+    kIgnored,                                                               // DMYCALL
+    field(ValueForm::AddressList, off::MCALLS, kListSize),                  // MCALLS
+    field(ValueForm::AddressList, off::CNOT, kListSize),                    // CNOT
+    kIgnored,                                                               // CNUSER
+    field(ValueForm::TextLine, off::TEXT_LINES, off::TEXT_LINE_SIZE),       // L2CTEXT
+    field(ValueForm::Character, off::CTEXT, 1),                             // CTEXT
+    field(ValueForm::Character, off::QTEXT, 1),                             // QTEXT
+    kIgnored,                                                               // NTEXT
+    field(ValueForm::Colour, off::ATTRIBUTES, 2 * kAttributeCount),         // SATTRIB
+    field(ValueForm::Address, off::DCALL, kAddressSize),                    // DCALL
+    kIgnored,                                                               // NCALL
+    kIgnored,                                                               // DMASTER
+    kIgnored,                                                               // LOOPCALL
+    kIgnored,                                                               // DXCALL
+    field(ValueForm::AddressList, off::BADRESS, kBadressLists* kListSize),  // BADRESS
+    kIgnored,                                                               // XCALL
+    kIgnored,                                                               // BOXCALLS
+};
+
+constexpr KeywordRule make_rule(std::uint16_t type) {
+  KeywordRule rule{.name = keyword_name(type), .type = type};
+  if (type < kw::FIRST_SWITCH) {
+    const OwnField& own = kOwnFields[type - 1];
+    rule.form = own.form;
+    rule.offset = own.offset;
+    rule.size = own.size;
+    return rule;
+  }
+  if (type < kw::FIRST_PER_PORT) {
+    rule.kind = KeywordKind::Switch;
+    rule.form = ValueForm::Switch;
+    rule.offset = kSwitchOffsets[type - kw::FIRST_SWITCH];
+    rule.size = 1;
+    rule.default_value = default_byte(rule.offset);
+    return rule;
+  }
+  const std::size_t i = type - kw::FIRST_PER_PORT;
+  rule.has_limits = true;
+  rule.minimum = kMinimumTable[i];
+  rule.maximum = kMaximumTable[i];
+  if (type < kw::FIRST_NUMBER) {
+    rule.kind = KeywordKind::PerPort;
+    rule.form = ValueForm::PerPort;
+    rule.per_port = true;
+    rule.offset = kTargetOffsets[i];
+    rule.size = 2 * kPortCount;
+  } else {
+    rule.kind = KeywordKind::Number;
+    rule.form = ValueForm::Number;
+    if (kTargetOffsets[i] == kAttributeBaseTarget) return rule;  // CSELECT
+    rule.offset = kTargetOffsets[i];
+    rule.size = 2;
+  }
+  rule.default_value = default_word(rule.offset);
+  return rule;
+}
+
+}  // namespace detail
+
+// The rule of every keyword, indexed by type - 1.
+inline constexpr std::array<KeywordRule, kKeywordCount> kKeywordRules = [] {
+  std::array<KeywordRule, kKeywordCount> rules{};
+  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
+    rules[type - 1] = detail::make_rule(type);
+  }
+  return rules;
+}();
+
+constexpr const KeywordRule& keyword_rule(std::uint16_t type) { return kKeywordRules[type - 1]; }
+
+// The default of port p of a per-port keyword.
+constexpr std::uint16_t default_port_value(const KeywordRule& rule, std::size_t p) {
+  return default_word(rule.offset + 2 * p);
+}
+
 // One word target: a little-endian word in the block, or the host word
 // attribute_base of the run state.
 class WordTarget {
@@ -117,7 +273,6 @@ class WordTarget {
   }
   // Element p of a per-port array whose element 0 this target is.
   WordTarget element(std::size_t p) const { return in_block(le_ + 2 * p); }
-  bool is_bound() const { return le_ != nullptr || host_ != nullptr; }
 
  private:
   std::uint8_t* le_ = nullptr;

@@ -119,10 +119,23 @@ inline constexpr std::size_t INI_TIME = 5684;
 inline constexpr std::size_t SIGNATURE = 5686;
 }  // namespace off
 
+// An address record: six callsign bytes, then the SSID byte whose bit 0
+// marks the last record of a list.
 inline constexpr std::size_t kAddressSize = 7;
+inline constexpr std::size_t kSsidByte = 6;
+inline constexpr std::uint8_t kEndMark = 0x01;
 inline constexpr std::size_t kListSize = 70;  // ten addresses
+inline constexpr std::size_t kMycallRecords = off::MYCALL_SIZE / kAddressSize;
 inline constexpr std::size_t kPortCount = 6;
 inline constexpr std::uint16_t kSignature = 0xAA55;
+
+// Counts of the repeated fields.
+inline constexpr std::size_t kAttributeCount = 39;  // attribute words
+inline constexpr std::size_t kWriteSlots = 10;
+inline constexpr std::size_t kTextSlots = 7;  // slot 0 L2CTEXT, 1 unused, 2 to 6 BTEXT 0 to 4
+inline constexpr std::size_t kBadressLists = 5;
+inline constexpr std::size_t kLinkEntries = 8;
+inline constexpr std::uint8_t kRouteByStation = 128;  // a link route of 128 + j names entry j
 
 // Rows that no stage of the compiler ever writes: they stay zero.
 struct ReservedRow {
@@ -133,7 +146,7 @@ inline constexpr std::array<ReservedRow, 7> kReservedRows{
     {{478, 369}, {848, 1}, {871, 4}, {1485, 160}, {1995, 70}, {2137, 2}, {2238, 1}}};
 
 // PC text-mode colour attribute bytes of the 39 attribute words.
-inline constexpr std::array<std::uint8_t, 39> default_attributes{
+inline constexpr std::array<std::uint8_t, kAttributeCount> default_attributes{
     0x07, 0x70, 0xF7, 0x07, 0x70, 0x70, 0x7F, 0x07, 0x07, 0x70, 0x07, 0x0F, 0x70,
     0x07, 0x70, 0xF0, 0x07, 0x70, 0x70, 0x40, 0x07, 0x07, 0x70, 0x07, 0x70, 0x70,
     0x02, 0x47, 0x4E, 0x07, 0x47, 0x40, 0x57, 0x03, 0x02, 0x17, 0x1E, 0x5E, 0x04};

@@ -6,7 +6,6 @@ namespace zenk {
 
 namespace {
 
-constexpr std::size_t kBadressLists = 5;
 constexpr std::size_t kDcallMinimum = 3;  // characters a DCALL value must consume
 
 AddressList list_at(BlockView block, std::size_t offset, std::size_t size = kListSize) {

@@ -20,9 +20,6 @@ using Ax25Record = std::array<std::uint8_t, kAddressSize>;
 // full list, four for MYCALL).
 using AddressList = std::span<std::uint8_t>;
 
-inline constexpr std::size_t kSsidByte = 6;
-inline constexpr std::uint8_t kEndMark = 0x01;
-
 // The address record at an offset of the block.
 inline Ax25Address address_at(BlockView block, std::size_t offset) {
   return block.range(offset, kAddressSize).first<kAddressSize>();

@@ -8,8 +8,6 @@ namespace zenk {
 
 namespace {
 
-constexpr std::int64_t kAttributeWords = 39;
-
 // Optional blanks, then hexadecimal digits; only the low byte of the number
 // is a colour, so only the low byte is kept.
 bool scan_colour(const char* cursor, std::uint8_t& colour) {
@@ -35,7 +33,7 @@ void set_colour(const CompileLine& line, char* value) {
     return;
   }
   std::int64_t word = line.ctx.state.attribute_base + *index;
-  if (word >= kAttributeWords) {
+  if (word >= static_cast<std::int64_t>(kAttributeCount)) {
     report_bad_line(line, Reason::ZuHoch);
     return;
   }

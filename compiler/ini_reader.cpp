@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "block/ini_rules.h"
 #include "compiler/compile_line.h"
 #include "platform/text_stream.h"
 
@@ -14,10 +15,8 @@ namespace zenk {
 namespace {
 
 constexpr const char* kPasswordFile = "SCC.PWD";
-constexpr std::size_t kLineChars = 140;
 constexpr std::size_t kIniBufferSize = 16384;
 constexpr std::size_t kPasswordBufferSize = 512;
-constexpr char kComment = ';';
 
 // Reads one line of at most max_chars characters (newline included) and
 // copies it with its NUL into the block field. A read at the end of the file
@@ -32,7 +31,8 @@ std::size_t read_password_line(platform::DosTextReader& reader, BlockView block,
 
 // Steps over the rest of a line that did not fit its field.
 void skip_rest_of_line(platform::DosTextReader& reader) {
-  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != '\n'; c = reader.get()) {
+  for (int c = reader.get(); c != platform::DosTextReader::kEnd && c != ini::kLineEnd;
+       c = reader.get()) {
   }
 }
 
@@ -46,7 +46,7 @@ bool read_password_file(const DataFiles& files, CompileContext& ctx) {
   std::array<char, kPasswordBufferSize> buffer;
   platform::DosTextReader reader(*file, buffer);
   std::size_t n = read_password_line(reader, ctx.block, off::PWD_LINE1, off::PWD_LINE1_SIZE);
-  if (n > 0 && ctx.block.byte(off::PWD_LINE1 + n - 1) != '\n') skip_rest_of_line(reader);
+  if (n > 0 && ctx.block.byte(off::PWD_LINE1 + n - 1) != ini::kLineEnd) skip_rest_of_line(reader);
   read_password_line(reader, ctx.block, off::PWD_LINE2, off::PWD_LINE2_SIZE);
   return true;
 }
@@ -55,15 +55,15 @@ bool read_password_file(const DataFiles& files, CompileContext& ctx) {
 // newline, the first ";" or the end of the text.
 std::size_t prepare_line(char* line) {
   std::size_t i = 0;
-  for (; line[i] != '\0' && line[i] != '\n' && line[i] != kComment; ++i) {
-    if (line[i] == '\t') line[i] = ' ';
+  for (; line[i] != '\0' && line[i] != ini::kLineEnd && line[i] != ini::kComment; ++i) {
+    if (line[i] == ini::kTab) line[i] = ini::kBlank;
   }
   return i;
 }
 
 void compile_lines(platform::DosTextReader& reader, CompileContext& ctx) {
-  std::array<char, kLineChars + 1> line;
-  while (reader.read_line(line.data(), kLineChars) > 0) {
+  std::array<char, ini::kLineChars + 1> line;
+  while (reader.read_line(line.data(), ini::kLineChars) > 0) {
     std::size_t cut = prepare_line(line.data());
     ++ctx.state.line_number;
     if (cut == 0) continue;

@@ -11,9 +11,6 @@
 
 namespace zenk {
 
-inline constexpr std::size_t kLinkEntries = 8;
-inline constexpr std::uint8_t kRouteByStation = 128;  // route 128 + j: via entry j
-
 // The three columns of the link table in the block.
 class LinkTable {
  public:

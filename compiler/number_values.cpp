@@ -14,7 +14,7 @@ namespace {
 constexpr char kHexMark = '$';
 constexpr std::int64_t kWordMax = 0xFFFF;
 constexpr std::int64_t kSignedWordMin = -0x8000;
-constexpr std::int64_t kPortLimit = 5;  // per-port lines address ports 0 to 4
+constexpr auto kPortLimit = static_cast<std::int64_t>(kSettablePorts);
 
 // A value that must fit a word: negative values that fit keep their
 // two's-complement form. Reports and returns nothing when it does not fit.

@@ -11,30 +11,39 @@ namespace zenk {
 
 namespace {
 
-constexpr std::size_t kStoreLimit = off::STANDARD_TEXTS_SIZE - 1;  // bytes in front of the NUL
-constexpr std::uint8_t kCr = '\r';
+constexpr std::uint8_t kCr = store::kEntryEnd;
 
 std::span<std::uint8_t> store_of(BlockView block) {
-  return block.range(off::STANDARD_TEXTS, off::STANDARD_TEXTS_SIZE);
+  return block.range(store::kOffset, store::kSize);
 }
 
-// Bytes in front of the NUL, leading CR included. A store that has lost its
-// NUL gets one back in its last byte, so no walk ever runs past the area.
-std::size_t used_bytes(std::span<std::uint8_t> store) {
-  if (const void* nul = std::memchr(store.data(), 0, store.size())) {
+// Bytes in front of the NUL, leading CR included; none when the NUL is lost.
+std::optional<std::size_t> content_length(std::span<const std::uint8_t> store) {
+  if (const void* nul = std::memchr(store.data(), store::kEnd, store.size())) {
     return static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - store.data());
   }
-  store[kStoreLimit] = 0;
-  return kStoreLimit;
+  return std::nullopt;
 }
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool is_key_character(unsigned char c) { return is_digit(c) || (c >= 'A' && c <= 'Z'); }
+// The bytes in front of the NUL, for a change of the store. A store that has
+// lost its NUL first gets one back in its last byte, so no walk ever runs
+// past the area.
+std::size_t seal_and_measure(std::span<std::uint8_t> store) {
+  if (std::optional<std::size_t> length = content_length(store)) return *length;
+  store[store::kMostContents] = store::kEnd;
+  return store::kMostContents;
+}
+
+// The key that an entry's bytes give when a search compares them: the
+// second byte counts as a digit unless it is the blank of a one-character
+// key.
+store::Key entry_key_at(std::span<const std::uint8_t> store, std::size_t entry) {
+  const std::uint8_t second = store[entry + 1];
+  return {store[entry], second == store::kNoDigit ? std::uint8_t{0} : second};
+}
 
 bool matches(std::span<const std::uint8_t> store, std::size_t entry, StandardTextKey key) {
-  if (store[entry] != key.character) return false;
-  const std::uint8_t second = store[entry + 1];
-  return key.digit == 0 || second == ' ' || second == key.digit;
+  return store::keys_clash(entry_key_at(store, entry), key);
 }
 
 // Entries that the new one stands in front of: a greater character, or the
@@ -43,7 +52,7 @@ bool goes_before(std::span<const std::uint8_t> store, std::size_t entry, Standar
   const std::uint8_t first = store[entry];
   if (first != key.character) return first > key.character;
   const std::uint8_t second = store[entry + 1];
-  return key.digit == 0 || second == ' ' || second >= key.digit;
+  return key.digit == 0 || second == store::kNoDigit || second >= key.digit;
 }
 
 // The first entry start at or behind pos (pos >= 1), or used when none.
@@ -66,7 +75,7 @@ std::size_t next_entry(std::span<const std::uint8_t> store, std::size_t entry, s
 // whole store for every line.
 std::size_t first_entry_of(std::span<const std::uint8_t> store, std::size_t used,
                            std::uint8_t character) {
-  std::size_t lo = 1, hi = used, found = used;
+  std::size_t lo = store::kFirstEntry, hi = used, found = used;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::size_t entry = entry_from(store, mid, used);
@@ -124,55 +133,54 @@ std::size_t remove_entries(std::span<std::uint8_t> store, std::size_t& used, Sta
   return std::min(place, entry);
 }
 
-// The key of an ST value, none when the value is no key.
+// The key of an ST value, none when the value is no key. A value may end
+// right behind its key character.
 std::optional<StandardTextKey> key_of(const char* value) {
   const auto first = static_cast<unsigned char>(upcase_char(value[0]));
-  if (!is_key_character(first)) return std::nullopt;
+  if (first == '\0') return std::nullopt;  // an empty value: nothing behind it to read
   const auto second = static_cast<unsigned char>(value[1]);
-  if (is_digit(second)) return StandardTextKey{first, second};
-  if (second == ' ' || second == '\0') return StandardTextKey{first, 0};
-  return std::nullopt;
+  return store::key_of_entry(first, second == '\0' ? store::kNoDigit : second);
 }
 
 }  // namespace
 
 std::size_t standard_text_free(BlockView block) {
-  return kStoreLimit - used_bytes(store_of(block));
+  return store::kMostContents - content_length(store_of(block)).value_or(store::kMostContents);
 }
 
 std::optional<std::size_t> find_standard_text(BlockView block, StandardTextKey key) {
   auto store = store_of(block);
-  const std::size_t used = used_bytes(store);
+  const std::size_t used = content_length(store).value_or(store::kMostContents);
   const std::size_t entry = find_entry(store, used, key);
   if (entry == used) return std::nullopt;
   return entry;
 }
 
-void remove_standard_texts(BlockView block, StandardTextKey key) {
+StoreGap remove_standard_texts(BlockView block, StandardTextKey key) {
   auto store = store_of(block);
-  std::size_t used = used_bytes(store);
-  remove_entries(store, used, key);
+  StoreGap gap{0, seal_and_measure(store)};
+  gap.place = remove_entries(store, gap.used, key);
+  return gap;
 }
 
 void add_standard_text(const CompileLine& line, char* value) {
   std::optional<StandardTextKey> key = key_of(value);
   if (!key) return;
-  auto store = store_of(line.ctx.block);
-  std::size_t used = used_bytes(store);
-  const std::size_t at = remove_entries(store, used, *key);
+  const StoreGap gap = remove_standard_texts(line.ctx.block, *key);
 
   const std::size_t length = std::strlen(value);
   if (length <= 2) return;  // a key alone only deletes
-  if (kStoreLimit - used <= length) {
+  if (store::kMostContents - gap.used <= length) {
     line.ctx.console.say("\aStandardtextspeicher voll!\n");
     return;
   }
-  const auto first = store.begin() + static_cast<std::ptrdiff_t>(at);
-  std::copy_backward(first, store.begin() + static_cast<std::ptrdiff_t>(used + 1),
-                     store.begin() + static_cast<std::ptrdiff_t>(used + 1 + length + 1));
+  auto store = store_of(line.ctx.block);
+  const auto first = store.begin() + static_cast<std::ptrdiff_t>(gap.place);
+  const auto end = store.begin() + static_cast<std::ptrdiff_t>(gap.used + 1);  // NUL included
+  std::copy_backward(first, end, end + static_cast<std::ptrdiff_t>(length + 1));
   std::copy(value, value + length, first);
-  store[at] = key->character;
-  store[at + length] = kCr;
+  store[gap.place] = key->character;
+  store[gap.place + length] = kCr;
 }
 
 }  // namespace zenk

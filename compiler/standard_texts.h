@@ -7,14 +7,12 @@
 #include <optional>
 
 #include "block/parameter_block.h"
+#include "block/store_layout.h"
 
 namespace zenk {
 
 // A key of one letter or digit, optionally followed by a digit.
-struct StandardTextKey {
-  unsigned char character;
-  unsigned char digit;  // 0 for a one-character key
-};
+using StandardTextKey = store::Key;
 
 // Bytes still free: 2999 minus the bytes in front of the NUL.
 std::size_t standard_text_free(BlockView block);
@@ -24,7 +22,14 @@ std::size_t standard_text_free(BlockView block);
 // one-character key is matched by every key of its character.
 std::optional<std::size_t> find_standard_text(BlockView block, StandardTextKey key);
 
+// The store once the entries of a key are gone: where a new entry of the
+// key belongs, and the bytes now in front of the NUL.
+struct StoreGap {
+  std::size_t place;
+  std::size_t used;
+};
+
 // Deletes every entry that matches the key.
-void remove_standard_texts(BlockView block, StandardTextKey key);
+StoreGap remove_standard_texts(BlockView block, StandardTextKey key);
 
 }  // namespace zenk

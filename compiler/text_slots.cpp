@@ -7,21 +7,17 @@ namespace zenk {
 
 namespace {
 
-constexpr std::uint8_t kNoLayer3 = 0xF0;      // protocol byte of a beacon frame
-constexpr std::size_t kLastTextByte = 75;     // of a text_lines slot
-constexpr std::size_t kWriteTextLength = 39;  // a WRITE slot keeps its NUL in byte 39
-constexpr std::size_t kWriteMinimum = 2;
-constexpr std::size_t kRcmdTextLength = 88;  // NUL at the latest just before MONITOR
-
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Copies at most `room` characters upper-cased, then a NUL.
-void put_upcased(BlockView block, std::size_t offset, const char* text, std::size_t room) {
-  std::size_t i = 0;
-  for (; i < room && text[i] != '\0'; ++i) {
-    block.set_byte(offset + i, static_cast<std::uint8_t>(upcase_char(text[i])));
+// Writes the rule's bytes in front, at most its number of characters of the
+// text (upper-cased where the rule says so), then its bytes behind.
+void put_text(BlockView block, std::size_t offset, const TextSlotRule& rule, const char* text) {
+  for (char c : rule.prefix) block.set_byte(offset++, static_cast<std::uint8_t>(c));
+  for (std::size_t i = 0; i < rule.max_text && text[i] != '\0'; ++i) {
+    const char c = rule.upper_case ? upcase_char(text[i]) : text[i];
+    block.set_byte(offset++, static_cast<std::uint8_t>(c));
   }
-  block.set_byte(offset + i, 0);
+  for (char c : rule.terminator) block.set_byte(offset++, static_cast<std::uint8_t>(c));
 }
 
 std::size_t length_up_to(const char* text, std::size_t limit) {
@@ -39,11 +35,11 @@ void set_write_slot(const CompileLine& line, const char* value) {
   const std::size_t slot = static_cast<std::size_t>(*value - '0');
   const char* text = value + 1;
   text += skip_separators(text);
-  if (length_up_to(text, kWriteMinimum) < kWriteMinimum) {
+  if (length_up_to(text, kWriteText.min_text) < kWriteText.min_text) {
     report_bad_line(line, Reason::Falsch);
     return;
   }
-  put_upcased(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, text, kWriteTextLength);
+  put_text(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, kWriteText, text);
 }
 
 // A beacon number 0 to 4 in front, or beacon 0; any other number drops the
@@ -52,27 +48,20 @@ void set_beacon(const CompileLine& line, const char* value) {
   std::int32_t number = 0;
   const char* text = value;
   if (is_digit(*value)) number = read_number(text);
-  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconCount)) return;
+  if (number < 0 || number >= static_cast<std::int32_t>(kBeaconSlots)) return;
   put_text_line(kFirstBeaconSlot + static_cast<std::size_t>(number), text, line.ctx.block);
 }
 
 void set_rcmd(const CompileLine& line, const char* value) {
-  line.ctx.block.set_byte(off::RCMD, ' ');
-  put_upcased(line.ctx.block, off::RCMD + 1, value, kRcmdTextLength);
+  put_text(line.ctx.block, off::RCMD, kRcmdText, value);
 }
 
 }  // namespace
 
 void put_text_line(std::size_t slot, const char* text, BlockView block) {
   if (*text == '\0') return;
-  const std::size_t base = off::TEXT_LINES + off::TEXT_LINE_SIZE * slot;
-  std::size_t i = 0;
-  if (slot >= kFirstBeaconSlot) block.set_byte(base + i++, kNoLayer3);
-  for (; i <= kLastTextByte && *text != '\0'; ++i, ++text) {
-    block.set_byte(base + i, static_cast<std::uint8_t>(*text));
-  }
-  block.set_byte(base + i, '\r');
-  block.set_byte(base + i + 1, 0);
+  put_text(block, off::TEXT_LINES + off::TEXT_LINE_SIZE * slot,
+           slot >= kFirstBeaconSlot ? kBeaconText : kL2cText, text);
 }
 
 void compile_text_line(const CompileLine& line, char* value) {

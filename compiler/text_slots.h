@@ -5,12 +5,9 @@
 #include <cstddef>
 
 #include "block/parameter_block.h"
+#include "block/text_limits.h"
 
 namespace zenk {
-
-inline constexpr std::size_t kL2cTextSlot = 0;
-inline constexpr std::size_t kFirstBeaconSlot = 2;  // BTEXT n lands in slot n + 2
-inline constexpr std::size_t kBeaconCount = 5;
 
 // Stores a text in a slot of text_lines, ended by CR and NUL; beacon slots
 // begin with the protocol byte 0xF0. An empty text leaves the slot as it is;

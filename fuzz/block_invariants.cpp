@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "block/parameter_block.h"
+#include "block/store_layout.h"
 
 namespace zenk::fuzz {
 
@@ -15,32 +17,33 @@ namespace {
   std::abort();
 }
 
-bool is_key_char(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
 void check_standard_texts(BlockView block) {
-  const std::size_t base = off::STANDARD_TEXTS;
-  if (block.byte(base) != '\r') broken("store does not begin with CR");
-  std::size_t end = 1;
-  while (end < off::STANDARD_TEXTS_SIZE && block.byte(base + end) != 0) ++end;
-  if (end >= off::STANDARD_TEXTS_SIZE) broken("store has no NUL within 3000 bytes");
-  if (block.byte(base + end - 1) != '\r') broken("store does not end in CR before its NUL");
+  const std::size_t base = store::kOffset;
+  if (block.byte(base) != store::kEntryEnd) broken("store does not begin with CR");
+  std::size_t end = store::kFirstEntry;
+  while (end < store::kSize && block.byte(base + end) != store::kEnd) ++end;
+  if (end > store::kMostContents) broken("store has no NUL within its area");
+  if (block.byte(base + end - 1) != store::kEntryEnd) {
+    broken("store does not end in CR before its NUL");
+  }
 
-  int previous_first = -1, previous_second = -1;
-  for (std::size_t start = 1; start < end;) {
+  std::optional<store::Key> previous;
+  for (std::size_t start = store::kFirstEntry; start < end;) {
     std::size_t stop = start;
-    while (block.byte(base + stop) != '\r') ++stop;
-    if (stop - start < 3) broken("standard text shorter than its key and one character");
-    unsigned char first = block.byte(base + start), second = block.byte(base + start + 1);
-    if (!is_key_char(first)) broken("standard text key is no letter or digit");
-    if (second != ' ' && !(second >= '0' && second <= '9')) broken("bad second key character");
-    if (previous_first > first || (previous_first == first && previous_second >= second)) {
+    while (block.byte(base + stop) != store::kEntryEnd) ++stop;
+    if (stop - start < store::kShortestText) {
+      broken("standard text shorter than its key and one character");
+    }
+    std::optional<store::Key> key =
+        store::key_of_entry(block.byte(base + start), block.byte(base + start + 1));
+    if (!key) broken("standard text does not begin with a key");
+    if (previous && !store::ascending(*previous, *key)) {
       broken("standard texts out of order or key repeated");
     }
-    if (previous_first == first && (second == ' ' || previous_second == ' ')) {
+    if (previous && store::keys_clash(*previous, *key)) {
       broken("one-character key beside a key of the same letter");
     }
-    previous_first = first;
-    previous_second = second;
+    previous = key;
     start = stop + 1;
   }
 }
@@ -48,7 +51,7 @@ void check_standard_texts(BlockView block) {
 // A list ends in a record whose SSID byte carries the end mark.
 bool list_ends(BlockView block, std::size_t list, std::size_t records) {
   for (std::size_t k = 0; k < records; ++k) {
-    if ((block.byte(list + kAddressSize * k + 6) & 1) != 0) return true;
+    if ((block.byte(list + kAddressSize * k + kSsidByte) & kEndMark) != 0) return true;
   }
   return false;
 }
@@ -79,7 +82,7 @@ void check_compiled_block(std::string_view bytes) {
   for (std::size_t i = 0; i < kBlockSize; ++i) copy[i] = static_cast<std::uint8_t>(bytes[i]);
   BlockView block(copy);
 
-  if (copy[5686] != 0x55 || copy[5687] != 0xAA) broken("signature");
+  if (block.word(off::SIGNATURE) != kSignature) broken("signature");
   for (const ReservedRow& row : kReservedRows) {
     for (std::size_t i = row.offset; i < row.offset + row.size; ++i) {
       if (copy[i] != 0) broken("reserved row written");
@@ -92,14 +95,17 @@ void check_compiled_block(std::string_view bytes) {
   if (scc_ports == 0 && block.word(off::RS232) == 0) broken("no interface defined");
   check_serial_triple(block);
 
-  if (!list_ends(block, off::MYCALL, 4)) broken("MYCALL list does not end within its four records");
-  if (!list_ends(block, off::CNOT, 10)) broken("CNOT list without end mark");
-  if (!list_ends(block, off::MCALLS, 10)) broken("MCALLS list without end mark");
-  for (std::size_t n = 0; n < 5; ++n) {
+  constexpr std::size_t kListRecords = kListSize / kAddressSize;
+  if (!list_ends(block, off::MYCALL, kMycallRecords)) {
+    broken("MYCALL list does not end within its four records");
+  }
+  if (!list_ends(block, off::CNOT, kListRecords)) broken("CNOT list without end mark");
+  if (!list_ends(block, off::MCALLS, kListRecords)) broken("MCALLS list without end mark");
+  for (std::size_t n = 0; n < kBadressLists; ++n) {
     std::size_t list = off::BADRESS + kListSize * n;
     bool empty = true;
     for (std::size_t i = 0; i < kListSize; ++i) empty = empty && block.byte(list + i) == 0;
-    if (!empty && !list_ends(block, list, 10)) broken("BADRESS list without end mark");
+    if (!empty && !list_ends(block, list, kListRecords)) broken("BADRESS list without end mark");
   }
   if (block.byte(off::RCMD) != ' ') broken("RCMD lost its leading blank");
 }

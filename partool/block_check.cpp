@@ -5,7 +5,7 @@
 
 #include "block/parameter_block.h"
 #include "partool/ax25_text.h"
-#include "partool/block_shape.h"
+#include "block/text_limits.h"
 #include "partool/block_decoder.h"
 #include "partool/store_reader.h"
 #include "partool/text_escape.h"
@@ -141,12 +141,12 @@ class Checker {
                                   : "BTEXT " + std::to_string(k - 2);
       std::size_t start = 0;
       if (k >= 2) {
-        if (slot[0] != kPid) add(name, "the text does not begin with the byte F0");
+        if (slot[0] != kNoLayer3) add(name, "the text does not begin with the byte F0");
         start = 1;
       }
       std::size_t end = start;
-      while (end < slot.size() && slot[end] != kCr && slot[end] != 0) ++end;
-      if (end + 1 >= slot.size() || slot[end] != kCr || slot[end + 1] != 0) {
+      while (end < slot.size() && slot[end] != kCarriageReturn && slot[end] != 0) ++end;
+      if (end + 1 >= slot.size() || slot[end] != kCarriageReturn || slot[end + 1] != 0) {
         add(name, "the text is not ended by CR and NUL");
       }
     }

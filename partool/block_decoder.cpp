@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "partool/ax25_text.h"
-#include "partool/block_shape.h"
+#include "block/text_limits.h"
 #include "partool/block_regions.h"
 #include "partool/store_reader.h"
 #include "partool/text_escape.h"
@@ -145,13 +145,13 @@ class Describer {
     auto slot = area(off::TEXT_LINES + off::TEXT_LINE_SIZE * slot_number, off::TEXT_LINE_SIZE);
     if (slot[0] == 0) return "(empty)";
     bool beacon = slot_number >= 2;
-    std::size_t start = beacon && slot[0] == kPid ? 1 : 0;
+    std::size_t start = beacon && slot[0] == kNoLayer3 ? 1 : 0;
     std::size_t end = start;
-    while (end < slot.size() && slot[end] != kCr && slot[end] != 0) ++end;
+    while (end < slot.size() && slot[end] != kCarriageReturn && slot[end] != 0) ++end;
     std::string_view text(reinterpret_cast<const char*>(slot.data()) + start, end - start);
     std::string value = quote_text(text);
     if (beacon && start == 0) value += " (no 0xF0 in front)";
-    if (end + 1 >= slot.size() || slot[end] != kCr || slot[end + 1] != 0) {
+    if (end + 1 >= slot.size() || slot[end] != kCarriageReturn || slot[end + 1] != 0) {
       value += " (not ended by CR and NUL)";
     }
     return value;
@@ -160,7 +160,8 @@ class Describer {
   void text_lines() {
     add("L2CTEXT", text_line(0));
     add("text_lines 1", text_line(1));
-    for (std::size_t b = 0; b < kBeaconSlots; ++b) add(numbered("BTEXT", b), text_line(b + 2));
+    for (std::size_t b = 0; b < kBeaconSlots; ++b)
+      add(numbered("BTEXT", b), text_line(kFirstBeaconSlot + b));
   }
 
   void badress_lists() {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "block/parameter_block.h"
-#include "partool/block_shape.h"
+#include "block/text_limits.h"
 #include "partool/text_escape.h"
 #include "partool/word_fields.h"
 

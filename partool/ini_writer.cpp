@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "block/keyword_table.h"
+#include "block/text_limits.h"
 #include "compiler/text_ops.h"
 #include "partool/ax25_text.h"
-#include "partool/block_shape.h"
 #include "partool/block_decoder.h"
 #include "partool/ini_chars.h"
 #include "partool/layer_plan.h"
@@ -21,13 +21,7 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::size_t kSettablePorts = 5;  // a line sets elements 0 to 4
 constexpr std::uint8_t kLinkSsidMask = 0x7E;
-
-constexpr TextForm kWriteForm{"", std::string_view("\0", 1), 2, 39, true};
-constexpr TextForm kL2cForm{"", std::string_view("\r\0", 2), 1, 76, false};
-constexpr TextForm kBeaconForm{"\xF0", std::string_view("\r\0", 2), 1, 75, false};
-constexpr TextForm kRcmdForm{" ", std::string_view("\0", 1), 0, 88, true};
 
 std::string hex_value(std::uint16_t v) {
   char buffer[8];
@@ -409,17 +403,18 @@ class IniWriter {
   void texts() {
     for (std::size_t n = 0; n < kWriteSlots; ++n) {
       text_lines("WRITE " + std::to_string(n), off::WRITE + off::WRITE_SLOT_SIZE * n,
-                 off::WRITE_SLOT_SIZE, kWriteForm);
+                 off::WRITE_SLOT_SIZE, kWriteText);
     }
-    text_lines("L2CTEXT", off::TEXT_LINES, off::TEXT_LINE_SIZE, kL2cForm);
+    text_lines("L2CTEXT", off::TEXT_LINES, off::TEXT_LINE_SIZE, kL2cText);
     if (differs(off::TEXT_LINES + off::TEXT_LINE_SIZE, off::TEXT_LINE_SIZE)) {
       note("text_lines slot 1 is not empty: no INI line writes it");
     }
     for (std::size_t b = 0; b < kBeaconSlots; ++b) {
-      text_lines("BTEXT " + std::to_string(b), off::TEXT_LINES + off::TEXT_LINE_SIZE * (b + 2),
-                 off::TEXT_LINE_SIZE, kBeaconForm);
+      text_lines("BTEXT " + std::to_string(b),
+                 off::TEXT_LINES + off::TEXT_LINE_SIZE * (kFirstBeaconSlot + b),
+                 off::TEXT_LINE_SIZE, kBeaconText);
     }
-    text_lines("RCMD", off::RCMD, off::RCMD_SIZE, kRcmdForm);
+    text_lines("RCMD", off::RCMD, off::RCMD_SIZE, kRcmdText);
   }
 
   // ---- standard texts ----------------------------------------------------

@@ -11,17 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "block/text_limits.h"
+
 namespace zenk::par {
 
 // How one line of a text keyword lays out its field: fixed bytes in front,
 // the text, then a terminator (NUL, or CR and NUL).
-struct TextForm {
-  std::string_view prefix;
-  std::string_view terminator;
-  std::size_t min_text;
-  std::size_t max_text;
-  bool upper_case;  // the handler upper-cases the text
-};
+using TextForm = TextSlotRule;
 
 // The texts of the lines, in the order to write them, that turn base into
 // field; empty when the field equals base; none when no run of lines gives

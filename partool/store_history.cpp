@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "partool/block_shape.h"
+#include "block/store_layout.h"
 #include "partool/ini_chars.h"
 #include "partool/store_reader.h"
 
@@ -11,9 +11,15 @@ namespace zenk::par {
 
 namespace {
 
+constexpr std::uint8_t kCr = store::kEntryEnd;
 constexpr std::size_t kMaxEntry = kLongestStValue;
-constexpr std::size_t kMinEntry = 4;  // key, second character, text, CR
-constexpr std::string_view kKeyChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::size_t kMinEntry = store::kShortestText + 1;  // with its CR
+constexpr std::string_view kKeyChars = store::kKeyCharacters;
+constexpr std::size_t kDigits = 10;
+// Key character, second byte and CR: what a filler entry holds besides its text.
+constexpr std::size_t kFillerFrame = 3;
+// Any byte a line carries will do for text that is deleted again.
+constexpr char kFillerByte = 'x';
 
 bool writable(std::string_view entry) {
   return entry.size() <= kMaxEntry && std::all_of(entry.begin(), entry.end(), [](char c) {
@@ -24,14 +30,12 @@ bool writable(std::string_view entry) {
 std::size_t key_rank(unsigned char c) { return kKeyChars.find(static_cast<char>(c)); }
 
 // A two-character key by its place in 00, 01, ... Z9.
-std::string key_at(std::size_t index) {
-  return {kKeyChars[index / 10], static_cast<char>('0' + index % 10)};
+store::Key key_at(std::size_t index) {
+  return {static_cast<unsigned char>(kKeyChars[index / kDigits]),
+          static_cast<unsigned char>('0' + index % kDigits)};
 }
 
-// Two stored bytes of a key, for ordering: the digit, or a blank for none.
-std::string key_bytes(const TextKey& key) {
-  return {static_cast<char>(key.character), key.digit ? static_cast<char>(key.digit) : ' '};
-}
+std::string key_text(store::Key key) { return TextKey{key}.text(); }
 
 // The entry that a round deletes: `prefix_length` bytes in front of the
 // piece of text that the tail begins with. Returns its value and key, or
@@ -44,8 +48,11 @@ std::optional<Deleted> deleted_entry(std::size_t prefix_length, std::string_view
                                      unsigned char below_char) {
   Deleted deleted;
   if (prefix_length >= 2) {
-    deleted.value = std::string{static_cast<char>(below_char), '9'} +
-                    std::string(prefix_length - 2, 'x') + std::string(piece);
+    // The highest digit gives the highest key of the character, which
+    // leaves the most keys below it for the filler entries.
+    deleted.value =
+        std::string{static_cast<char>(below_char), static_cast<char>(store::kHighestDigit)} +
+        std::string(prefix_length - 2, kFillerByte) + std::string(piece);
   } else if (prefix_length == 1) {
     deleted.value.assign(1, static_cast<char>(below_char));
     deleted.value += piece;
@@ -79,11 +86,7 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
   for (std::string_view entry : whole) {
     std::optional<TextKey> key = entry_key(entry);
     if (!key || !writable(entry)) return std::nullopt;
-    if (previous && key_bytes(*previous) >= key_bytes(*key)) return std::nullopt;
-    if (previous && previous->character == key->character &&
-        (previous->digit == 0 || key->digit == 0)) {
-      return std::nullopt;
-    }
+    if (previous && !store::may_follow(*previous, *key)) return std::nullopt;
     previous = key;
   }
   if (!std::all_of(piece.begin(), piece.end(),
@@ -94,7 +97,10 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
   std::size_t limit = whole.empty() ? kKeyChars.size() : key_rank(entry_key(whole[0])->character);
   if (limit == 0) return std::nullopt;
   auto below_char = static_cast<unsigned char>(kKeyChars[limit - 1]);
-  std::string first_whole_key = whole.empty() ? std::string("~~") : key_bytes(*entry_key(whole[0]));
+  // The key the deleted entry must stand below; none when the tail holds no
+  // whole entry.
+  std::optional<TextKey> first_whole_key;
+  if (!whole.empty()) first_whole_key = entry_key(whole[0]);
 
   std::size_t piece_start = tail.empty() ? below : below + 1;
   std::size_t longest = std::min(piece_start - 1, kMaxEntry - std::min(kMaxEntry, piece.size()));
@@ -103,20 +109,22 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
     if (fill > 0 && fill < kMinEntry) continue;
     if (prefix + piece.size() + 1 < nul_at - below) break;  // would not reach down far enough
     std::optional<Deleted> deleted = deleted_entry(prefix, piece, below_char);
-    if (!deleted || key_bytes(deleted->key) >= first_whole_key) continue;
+    if (!deleted || (first_whole_key && !store::ascending(deleted->key, *first_whole_key))) {
+      continue;
+    }
     std::vector<std::string> lines;
     std::vector<std::string> keys;
     bool fits = true;
     for (std::size_t index = 0; fill > 0; ++index) {
       std::size_t chunk = std::min(fill, kMaxEntry + 1);
       if (fill - chunk > 0 && fill - chunk < kMinEntry) chunk = fill - kMinEntry;
-      std::string key = key_at(index);
-      if (key >= key_bytes(deleted->key)) {
+      store::Key key = key_at(index);
+      if (!store::ascending(key, deleted->key)) {
         fits = false;
         break;
       }
-      lines.push_back(key + std::string(chunk - 3, 'x'));
-      keys.push_back(key);
+      lines.push_back(key_text(key) + std::string(chunk - kFillerFrame, kFillerByte));
+      keys.push_back(key_text(key));
       fill -= chunk;
     }
     if (!fits) continue;
@@ -139,7 +147,7 @@ std::optional<std::vector<std::string>> plan_history(std::span<const std::uint8_
   if (last + 1 >= store.size()) return std::nullopt;
   std::vector<std::size_t> nuls;
   for (std::size_t i = nul; i <= last + 1; ++i) {
-    if (store[i] == 0) nuls.push_back(i);
+    if (store[i] == store::kEnd) nuls.push_back(i);
   }
   std::vector<std::string> lines;
   const char* bytes = reinterpret_cast<const char*>(store.data());

@@ -9,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "block/parameter_block.h"
+#include "block/store_layout.h"
 
 namespace zenk::par {
 
 // The key of an entry: its character and its digit, or 0 for a
 // one-character key.
-struct TextKey {
-  unsigned char character = 0;
-  unsigned char digit = 0;
-
+struct TextKey : store::Key {
   std::string text() const;  // "A" or "A1"
 };
 

@@ -8,8 +8,8 @@ namespace zenk::par {
 
 namespace {
 
-constexpr std::uint16_t kItime = 93;
-constexpr std::uint16_t kTinfo = 72;
+constexpr std::uint16_t kItime = kw::ITIME;
+constexpr std::uint16_t kTinfo = kw::TINFO;
 
 std::vector<WordField> build_fields() {
   std::vector<WordField> fields;
