@@ -193,7 +193,7 @@ void take_access_list(const std::wstring& from, HANDLE to) {
 bool keep_old_metadata(const std::wstring& old_file, HANDLE new_file) {
   DWORD old_attributes = ::GetFileAttributesW(old_file.c_str());
   if (old_attributes == INVALID_FILE_ATTRIBUTES) return true;  // gone since: nothing to keep
-  FILE_BASIC_INFO basic{};  // times of zero are left as they are
+  FILE_BASIC_INFO basic{};                                     // times of zero are left as they are
   basic.FileAttributes =
       (old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) | FILE_ATTRIBUTE_ARCHIVE;
   return ::SetFileInformationByHandle(new_file, FileBasicInfo, &basic, sizeof basic) != 0;

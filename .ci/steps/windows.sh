@@ -91,7 +91,7 @@ for program in zenk zenk-par; do
               "$program.exe" "zenk developers"; do
     grep -qF -- "$want" <<<"$texts" || fail "$program.exe: no $want in its version resource"
   done
-  strings "build-win/$program.exe" | grep -q 'longPathAware' || fail "$program.exe: no manifest"
+  strings "build-win/$program.exe" | grep -c 'longPathAware' >/dev/null || fail "$program.exe: no manifest"
 done
 
 echo "-- Linux against Windows"
@@ -125,13 +125,13 @@ expected=$(printf '%s\n' "$top/README.txt" "$top/LICENSE.txt" "$top/examples/SCC
 unzip -p "$zip" "$top/zenk.txt" | grep -q 'SCC.INI' || fail "zenk.txt is not the manual page"
 # Text for Windows editors: every line ends in CR LF.
 for f in README.txt LICENSE.txt examples/SCC.INI zenk.txt; do
-  unzip -p "$zip" "$top/$f" | grep -qv $'\r$' && fail "$f has lines without CR LF"
+  unzip -p "$zip" "$top/$f" | grep -cv $'\r$' >/dev/null && fail "$f has lines without CR LF"
 done
 # The manual speaks of Windows, not of Linux.
 for linux_fact in /usr/share/doc 'ln -s' /dev/null; do
-  unzip -p "$zip" "$top/zenk.txt" | grep -qF -- "$linux_fact" && fail "zenk.txt still says $linux_fact"
+  unzip -p "$zip" "$top/zenk.txt" | grep -cF -- "$linux_fact" >/dev/null && fail "zenk.txt still says $linux_fact"
 done
-unzip -p "$zip" "$top/README.txt" | grep -q 'cd /d' || fail "README.txt does not say cd /d"
+unzip -p "$zip" "$top/README.txt" | grep -c 'cd /d' >/dev/null || fail "README.txt does not say cd /d"
 
 echo "-- the same ZIP from another folder, built without tests"
 other=$(mktemp -d)/"zenk source"
