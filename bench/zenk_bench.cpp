@@ -32,6 +32,7 @@
 #include "platform/data_files.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 # CMakeLists.txt includes this file before it builds zenk_core.
 set(zenk_halves_linux
   platform/direct_ports_linux.cpp
+  platform/environment_posix.cpp
   platform/process_linux.cpp
   platform/real_console_posix.cpp
   platform/real_file_system_linux.cpp
@@ -18,6 +19,7 @@ set(zenk_half_tests_linux
 
 set(zenk_halves_windows
   platform/direct_ports_windows.cpp
+  platform/environment_windows.cpp
   platform/process_windows.cpp
   platform/real_console_windows.cpp
   platform/real_file_system_windows.cpp

@@ -12,6 +12,7 @@
 #include "block/parameter_block.h"
 #include "compiler/compile_line.h"
 #include "platform/console.h"
+#include "platform/string_console.h"
 
 namespace zenk::testing {
 

@@ -35,9 +35,12 @@ void report_bad_line(const CompileLine& line, Reason reason) {
   // On a terminal the line goes through the formatter, which shows its
   // control characters; a line longer than a line ever is, likewise.
   if (line.ctx.console.terminal() || text.size() > kMaxLineText) {
-    line.ctx.console.print(english ? "Line %u %s: %s\n" : "Zeile %u %s: %s\n",
-                           static_cast<unsigned>(line.ctx.state.line_number), word.data(),
-                           line.text);
+    const unsigned number = static_cast<unsigned>(line.ctx.state.line_number);
+    if (english) {
+      line.ctx.console.print("Line %u %s: %s\n", number, word.data(), line.text);
+    } else {
+      line.ctx.console.print("Zeile %u %s: %s\n", number, word.data(), line.text);
+    }
     return;
   }
   char out[64 + kMaxLineText];

@@ -14,7 +14,6 @@ namespace zenk {
 
 namespace {
 
-constexpr const char* kPasswordFile = "SCC.PWD";
 constexpr std::size_t kIniBufferSize = 16384;
 constexpr std::size_t kPasswordBufferSize = 512;
 
@@ -120,7 +119,7 @@ IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
   std::unique_ptr<platform::File> file =
       inputs.files.open_data_file(inputs.ini_name, platform::OpenMode::Read);
   if (!file) {
-    ctx.console.print("Parameterfile %s nicht gefunden\n", inputs.ini_name.c_str());
+    ctx.console.print("Parameterfile %s nicht gefunden\n", platform::FileName{inputs.ini_name});
     return result;
   }
   result.ini_found = true;
@@ -128,7 +127,7 @@ IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
     ctx.console.say("Parameter werden im Speicher abgelegt.\n");
   } else {
     ctx.console.print("Initialisierungsfile %s wird zu Parameterfile %s konvertiert.\n",
-                      inputs.ini_name.c_str(), inputs.par_name.c_str());
+                      platform::FileName{inputs.ini_name}, platform::FileName{inputs.par_name});
   }
 
   std::array<char, kIniBufferSize> buffer;
@@ -137,7 +136,7 @@ IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
   if (reader.read_failed()) {
     // A compile of part of the file would be a wrong parameter file.
     ctx.console.print("\aFatal: Parameterfile %s kann nicht gelesen werden!\n",
-                      inputs.ini_name.c_str());
+                      platform::FileName{inputs.ini_name});
     result.read_failed = true;
     return result;
   }

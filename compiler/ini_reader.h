@@ -14,6 +14,9 @@ struct IniInputs {
   const std::string& par_name;
 };
 
+// The password file, read from the home directory before the INI file.
+constexpr const char* kPasswordFile = "SCC.PWD";
+
 struct IniReadResult {
   bool ini_found = false;      // the INI file was opened and read
   bool password_read = false;  // SCC.PWD was opened

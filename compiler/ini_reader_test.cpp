@@ -6,6 +6,7 @@
 
 #include "compiler/compile_test_fixture.h"
 #include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk {
 namespace {

@@ -12,6 +12,7 @@
 #include "block/run_state.h"
 #include "compiler/compile_context.h"
 #include "platform/console.h"
+#include "platform/string_console.h"
 
 namespace zenk::testing_support {
 

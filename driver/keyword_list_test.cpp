@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/side_jobs.h"
+#include "platform/string_console.h"
 
 namespace zenk {
 namespace {

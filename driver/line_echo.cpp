@@ -56,11 +56,11 @@ int echo_ini_lines(const DataFiles& files, platform::Console& console, BlockView
 
   std::unique_ptr<platform::File> ini = files.open_data_file(ini_name, platform::OpenMode::Update);
   if (!ini) {
-    console.print("Parameterfile %s nicht gefunden\n", ini_name.c_str());
+    console.print("Parameterfile %s nicht gefunden\n", platform::FileName{ini_name});
     return 1;
   }
-  console.print("Parameterfile %s wird zu Initialisierungsfile %s konvertiert.\n", par_name.c_str(),
-                ini_name.c_str());
+  console.print("Parameterfile %s wird zu Initialisierungsfile %s konvertiert.\n",
+                platform::FileName{par_name}, platform::FileName{ini_name});
 
   std::array<char, 4096> buffer;
   platform::DosTextReader reader(*ini, buffer);

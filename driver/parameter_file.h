@@ -8,9 +8,10 @@
 namespace zenk {
 
 // Writes the 5688 bytes of the block to par_name, replacing the old file
-// only once the new one is complete. Prints a "Fatal:" line and returns
-// false when it cannot be written.
+// only once the new one is complete. A block that holds the password lines
+// goes into a file private to the owner of the password file. Prints a
+// "Fatal:" line and returns false when it cannot be written.
 bool write_parameter_file(const DataFiles& files, platform::Console& console, BlockView block,
-                          const std::string& par_name, bool owner_only);
+                          const std::string& par_name, bool holds_passwords);
 
 }  // namespace zenk

@@ -1,6 +1,6 @@
 #include "driver/run.h"
 
-#include <cstring>
+#include <array>
 #include <optional>
 
 #include "block/keyword_table.h"
@@ -21,19 +21,25 @@ namespace {
 
 constexpr const char* kVideoFile = "SCC.VID";
 
+// The resident terminal's block as read at the start of a -p run; it goes
+// back into the terminal's memory as a whole at the end. Static, like the
+// program's own block.
+BlockView resident_copy() {
+  static std::array<std::uint8_t, kBlockSize> bytes;
+  return BlockView(std::span<std::uint8_t, kBlockSize>(bytes));
+}
+
 // The resident terminal's block at the -p address, or a "Fatal:" line.
-bool map_resident_block(Services& services, std::uint64_t far_address, BlockView& block) {
+bool read_resident_block(Services& services, std::uint64_t far_address, BlockView block) {
   platform::Console& console = services.console;
-  std::uint8_t* bytes = nullptr;
+  std::span<std::uint8_t, kBlockSize> bytes = block.bytes();
   platform::MapResult result =
       far_address > 0xFFFFFFFFull
           ? platform::MapResult::Outside
-          : services.memory.map_block(
-                platform::linear_address(static_cast<std::uint32_t>(far_address)), &bytes);
+          : services.memory.read_block(
+                platform::linear_address(static_cast<std::uint32_t>(far_address)), bytes);
   switch (result) {
-    case platform::MapResult::Mapped:
-      block = BlockView(std::span<std::uint8_t, kBlockSize>(bytes, kBlockSize));
-      return true;
+    case platform::MapResult::Mapped: return true;
     case platform::MapResult::NoImage:
       console.say("\aFatal: ZENK_MEMORY nicht gesetzt, Speicher des Terminals nicht erreichbar!\n");
       break;
@@ -41,22 +47,35 @@ bool map_resident_block(Services& services, std::uint64_t far_address, BlockView
       console.print(
           "\aFatal: Speicherabbild %s kann nicht ge\x94"
           "ffnet werden!\n",
-          services.memory.image_name().c_str());
+          platform::FileName{services.memory.image_name()});
       break;
     case platform::MapResult::Outside:
       console.print(
           "\aFatal: Adresse %llu liegt au\xE1"
           "erhalb des Speicherabbilds %s!\n",
-          static_cast<unsigned long long>(far_address), services.memory.image_name().c_str());
+          static_cast<unsigned long long>(far_address),
+          platform::FileName{services.memory.image_name()});
       break;
   }
   return false;
 }
 
+// Puts the block into the resident terminal's memory, or says why not: the
+// memory then holds what it held before.
+bool write_resident_block(Services& services, BlockView block) {
+  if (services.memory.write_block(block.bytes())) {
+    return true;
+  }
+  services.console.print("\aFatal: Speicherabbild %s kann nicht geschrieben werden!\n",
+                         services.memory.image_name().c_str());
+  return false;
+}
+
 // Compiles into the program's own block. With -p the finished block is then
-// copied into the resident terminal's block in one step, after the serial
-// port rules and the probe: a read error, a refusal or a kill before that
-// leaves the terminal's memory as it was.
+// written into the resident terminal's memory in one checked write, after
+// the serial port rules and the probe: a read error, a refusal, a kill
+// before that or a write that cannot be done whole leaves the terminal's
+// memory as it was.
 int compile(Services& services, DataFiles& files, const Options& options,
             std::optional<BlockView> resident) {
   RunState state;
@@ -78,7 +97,7 @@ int compile(Services& services, DataFiles& files, const Options& options,
 
   bool written = true;
   if (resident) {
-    std::memcpy(resident->data(), block.data(), kBlockSize);
+    written = write_resident_block(services, block);
   } else if (state.memory_mode == 0) {
     written =
         write_parameter_file(files, services.console, block, options.par_name, read.password_read);
@@ -105,18 +124,20 @@ int run_program(std::vector<std::string> args, Services& services, const std::st
   std::optional<BlockView> resident;
   bool uses_block = options.job == Job::Compile || options.job == Job::EchoLines;
   if (uses_block && options.block_address) {
-    BlockView mapped = own_block();
-    if (!map_resident_block(services, *options.block_address, mapped)) return 1;
-    resident = mapped;
+    resident = resident_copy();
+    if (!read_resident_block(services, *options.block_address, *resident)) return 1;
   }
 
   switch (options.job) {
     case Job::Usage: print_usage(services.console); return 2;
     case Job::ListKeywords: list_keywords(services.console); return 0;
     case Job::IndexHelp: return index_help_file(files, services.console);
-    case Job::EchoLines:
-      return echo_ini_lines(files, services.console, resident.value_or(own_block()),
-                            options.ini_name, options.par_name);
+    case Job::EchoLines: {
+      int status = echo_ini_lines(files, services.console, resident.value_or(own_block()),
+                                  options.ini_name, options.par_name);
+      if (resident && !write_resident_block(services, *resident)) return 1;
+      return status;
+    }
     case Job::Compile: break;
   }
   return compile(services, files, options, resident);

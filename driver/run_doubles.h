@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk::testing {
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "driver/run_doubles.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk {
 namespace {
@@ -52,8 +55,66 @@ TEST(SafeWrite, StopAtAnyWriteLeavesTheOldParameterFileOrTheNew) {
 TEST(SafeWrite, PasswordsMakeTheParameterFileOwnerOnly) {
   Fixture f;
   add_inputs(f);
+  f.fs.find("/home/SCC.PWD")->owner = "operator";
+  f.fs.find("/home/SCC.PAR")->owner = "planter";
   ASSERT_EQ(f.run({}), 0);
   EXPECT_TRUE(f.fs.find("/home/SCC.PAR")->owner_only);
+  EXPECT_EQ(f.fs.find("/home/SCC.PAR")->owner, "operator");
+}
+
+// A replace the file system refuses (a link of another user on the way, an
+// attribute that cannot be carried over, a denied access) leaves the old
+// file and says so; a -p block that cannot be written leaves the memory.
+TEST(SafeWrite, RefusedReplacesLeaveTheOldFile) {
+  using platform::FileError;
+  const std::string fatal = "\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n";
+  struct Case {
+    std::optional<FileError> refuse;
+    bool metadata_unkeepable;
+  } cases[] = {
+      {FileError::UntrustedLink, false},
+      {FileError::Denied, false},
+      {std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metadata_unkeepable);
+    Fixture f;
+    add_inputs(f);
+    f.fs.find("/home/SCC.PAR")->refuse = c.refuse;
+    f.fs.find("/home/SCC.PAR")->metadata_unkeepable = c.metadata_unkeepable;
+    EXPECT_EQ(f.run({}), 1);
+    EXPECT_NE(f.console.text().find(fatal), std::string::npos) << f.console.text();
+    EXPECT_EQ(f.fs.find("/home/SCC.PAR")->data, std::string(5688, 'o'));
+
+    // The help file the same way.
+    std::string help = std::string(400, ' ') + "\r\n\\\\Topic\r\ntext\r\n";
+    f.fs.add("/home/TERMHELP.SCC", help);
+    f.fs.find("/home/TERMHELP.SCC")->refuse = c.refuse;
+    f.fs.find("/home/TERMHELP.SCC")->metadata_unkeepable = c.metadata_unkeepable;
+    f.console.clear();
+    EXPECT_EQ(f.run({"-h"}), 1);
+    EXPECT_NE(
+        f.console.text().find("\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"),
+        std::string::npos)
+        << f.console.text();
+    EXPECT_EQ(f.fs.find("/home/TERMHELP.SCC")->data, help);
+  }
+
+  for (const char* job : {"", "-r"}) {
+    SCOPED_TRACE(job);
+    Fixture f;
+    add_inputs(f);
+    f.memory.fail_writes = true;
+    const std::vector<std::uint8_t> before = f.memory.bytes;
+    std::vector<std::string> args{"-p4196"};
+    if (*job) args.push_back(job);
+    EXPECT_EQ(f.run(args), 1);
+    EXPECT_NE(
+        f.console.text().find("\aFatal: Speicherabbild test kann nicht geschrieben werden!\n"),
+        std::string::npos)
+        << f.console.text();
+    EXPECT_TRUE(f.memory.bytes == before);
+  }
 }
 
 // Inputs that are no regular files, read-only files and names with a drive

@@ -6,6 +6,8 @@
 
 #include "driver/run.h"
 #include "driver/side_jobs.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk {
 namespace {

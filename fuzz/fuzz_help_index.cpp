@@ -14,7 +14,9 @@
 #include "platform/data_files.h"
 #include "helpindex/help_index.h"
 #include "platform/console.h"
+#include "platform/string_console.h"
 #include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "block/parameter_block.h"
 #include "driver/run.h"
 #include "fuzz/block_invariants.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

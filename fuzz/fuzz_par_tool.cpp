@@ -13,12 +13,14 @@
 #include "compiler/ini_reader.h"
 #include "platform/data_files.h"
 #include "platform/console.h"
+#include "platform/string_console.h"
 #include "platform/file_system.h"
 #include "partool/block_check.h"
 #include "partool/block_decoder.h"
 #include "partool/block_diff.h"
 #include "partool/ini_chars.h"
 #include "partool/ini_writer.h"
+#include "platform/virtual_file_system.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "platform/port_trace.h"
 #include "platform/simulated_ports.h"
+#include "platform/string_console.h"
 
 namespace zenk {
 namespace {

@@ -1,4 +1,5 @@
 #include "hardware/serial_port.h"
+#include "platform/string_console.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "helpindex/index_writer.h"
 #include "helpindex/reference_check.h"
 #include "platform/text_stream.h"
+#include "platform/string_console.h"
 
 namespace zenk {
 
@@ -102,8 +103,7 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
 // Messages held back to be shown later take the form the console would
 // give them now.
 platform::Console& held_like(platform::StringConsole& held, const platform::Console& console) {
-  held.set_utf8(console.utf8());
-  held.set_terminal(console.terminal());
+  held.show_like(console);
   return held;
 }
 

@@ -8,6 +8,8 @@
 
 #include "helpindex/reference_check.h"
 #include "helpindex/help_scan.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk {
 namespace {

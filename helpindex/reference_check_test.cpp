@@ -1,4 +1,6 @@
 #include "helpindex/reference_check.h"
+#include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 #include <gtest/gtest.h>
 

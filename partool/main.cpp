@@ -7,6 +7,9 @@
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
+  // The output is the whole job: when its reader goes away the program ends
+  // at once and says nothing, as the standard tools do.
+  zenk::platform::end_when_reader_leaves();
   zenk::platform::RealConsole out;
   zenk::platform::RealConsole err(zenk::platform::ConsoleStream::Error);
   zenk::platform::RealFileSystem files;

@@ -10,9 +10,10 @@ namespace zenk::par {
 
 FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path) {
   FileBytes result;
-  std::unique_ptr<platform::File> file = fs.open(path, platform::OpenMode::Read);
+  platform::Opened<platform::File> file = fs.open(path, platform::OpenMode::Read);
   if (!file) {
-    result.error = "cannot open " + platform::visible_controls(path);
+    result.error =
+        "cannot open " + platform::visible_controls(path) + ": " + platform::describe(file.error());
     return result;
   }
   // One byte more than a block tells a file that is too long.

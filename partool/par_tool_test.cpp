@@ -93,7 +93,7 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
     std::string error;
   };
   const Case cases[] = {
-      {"show " + missing, "zenk-par: cannot open " + missing + "\n"},
+      {"show " + missing, "zenk-par: cannot open " + missing + ": No such file or directory\n"},
       {"ini " + dir / "short.par",
        "zenk-par: " + dir / "short.par" +
            " is not a parameter file: it is 10 bytes long, not 5688 bytes\n"},
@@ -105,8 +105,8 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
       {"diff " + dir / "unsigned.par " + missing,
        "zenk-par: " + dir / "unsigned.par" +
            " is damaged: its last two bytes are 00 00, not the signature 55 AA\n"},
-      {"check " + missing, "zenk-par: cannot open " + missing + "\n"},
-      {"check " + dir.path(), "zenk-par: cannot open " + dir.path() + "\n"},
+      {"check " + missing, "zenk-par: cannot open " + missing + ": No such file or directory\n"},
+      {"check " + dir.path(), "zenk-par: cannot open " + dir.path() + ": Not a regular file\n"},
   };
   for (const Case& c : cases) {
     ToolRun run = run_par(dir, c.args);
@@ -120,14 +120,15 @@ TEST(ParTool, RefusesFilesThatAreNoParameterFiles) {
   const std::string odd = dir / "a\x1B[1mb.par";
   write_file(odd, "short");
   const Case refused[] = {
-      {"check " + dir / "fifo.par", "zenk-par: cannot open " + dir / "fifo.par" + "\n"},
-      {"show /dev/zero", "zenk-par: cannot open /dev/zero\n"},
-      {"diff /dev/null /dev/null", "zenk-par: cannot open /dev/null\n"},
+      {"check " + dir / "fifo.par",
+       "zenk-par: cannot open " + dir / "fifo.par" + ": Not a regular file\n"},
+      {"show /dev/zero", "zenk-par: cannot open /dev/zero: Not a regular file\n"},
+      {"diff /dev/null /dev/null", "zenk-par: cannot open /dev/null: Not a regular file\n"},
       {"ini " + shell_quote(odd),
        "zenk-par: " + dir / "a^[[1mb.par" +
            " is not a parameter file: it is 5 bytes long, not 5688 bytes\n"},
       {"check " + shell_quote(dir / "no\x07.par"),
-       "zenk-par: cannot open " + dir / "no^G.par" + "\n"},
+       "zenk-par: cannot open " + dir / "no^G.par" + ": No such file or directory\n"},
   };
   for (const Case& c : refused) {
     ToolRun run = run_par(dir, c.args + " </dev/null");

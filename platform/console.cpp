@@ -1,8 +1,10 @@
 #include "platform/console.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace zenk::platform {
 
@@ -60,51 +62,238 @@ std::string cp437_to_utf8(std::string_view text) {
 
 namespace {
 
-// Formats as vsnprintf would and hands the text to take. Messages are
-// short: the stack buffer covers every line the compiler prints, so the
-// per-line path does not allocate.
-template <typename Take>
-void format_into(const char* format, va_list args, Take take) {
-  char buffer[512];
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
-  va_end(copy);
+// The visible form of a control character: ^@ to ^_ for 0x00 to 0x1F, ^?
+// for DEL.
+void append_caret(std::string& out, unsigned char c) {
+  out.push_back('^');
+  out.push_back(c == 0x7F ? '?' : static_cast<char>(c + 0x40));
+}
+
+bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// The visible form of a byte or code point from 0x80 up that may not reach a
+// terminal as it is: M- and the form of its low seven bits, as cat -v writes
+// it (M-^[ for the C1 control 0x9B).
+void append_meta(std::string& out, unsigned c) {
+  out += "M-";
+  unsigned char low = static_cast<unsigned char>(c & 0x7F);
+  if (is_control(low) || low == '\t') {
+    append_caret(out, low);
+  } else {
+    out.push_back(static_cast<char>(low));
+  }
+}
+
+// The length of the UTF-8 character at the start of text and its code
+// point, or 0 when the bytes there are no UTF-8 character (a stray or
+// missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
+std::size_t utf8_character(std::string_view text, unsigned& code_point) {
+  unsigned char lead = static_cast<unsigned char>(text[0]);
+  std::size_t length;
+  unsigned min;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    min = 0x80;
+    code_point = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    min = 0x800;
+    code_point = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    min = 0x10000;
+    code_point = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (c & 0x3F);
+  }
+  if (code_point < min || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+// Bytes shown on a terminal that takes them one by one: control characters
+// and 0x80 to 0x9F (C1 controls there) made visible, every other byte kept.
+std::string visible_bytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (is_control(c)) {
+      append_caret(out, c);
+    } else if (c >= 0x80 && c <= 0x9F) {
+      append_meta(out, c);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+// How many characters a terminal shows for text: UTF-8 counts its
+// characters, every other form its bytes.
+std::size_t shown_width(std::string_view text, bool utf8) {
+  if (!utf8) return text.size();
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// A conversion of the format, as printf reads it: flags, width, precision
+// (-1 when none is given) and the letter.
+struct Conversion {
+  std::string_view flags;
+  int width = -1;
+  int precision = -1;
+  char letter = '\0';
+  bool left() const { return flags.find('-') != std::string_view::npos; }
+  bool plain() const { return flags.empty() && width < 0 && precision < 0; }
+};
+
+void pad(std::string& out, std::string_view text, std::size_t shown, const Conversion& c) {
+  std::size_t fill = c.width > 0 && static_cast<std::size_t>(c.width) > shown
+                         ? static_cast<std::size_t>(c.width) - shown
+                         : 0;
+  if (!c.left()) out.append(fill, ' ');
+  out.append(text);
+  if (c.left()) out.append(fill, ' ');
+}
+
+// Formats one number with the standard formatter: the conversion rebuilt
+// around the length modifier of the type the value is held in.
+template <typename T>
+void append_number(std::string& out, const Conversion& c, std::string_view length, T value) {
+  std::string spec = "%";
+  spec += c.flags;
+  if (c.width >= 0) spec += std::to_string(c.width);
+  if (c.precision >= 0) {
+    spec += '.';
+    spec += std::to_string(c.precision);
+  }
+  spec += length;
+  spec += c.letter;
+  char buffer[128];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
   if (n < 0) return;
   if (static_cast<std::size_t>(n) < sizeof buffer) {
-    take(std::string_view(buffer, static_cast<std::size_t>(n)));
+    out.append(buffer, static_cast<std::size_t>(n));
     return;
   }
   std::string big(static_cast<std::size_t>(n) + 1, '\0');
-  std::vsnprintf(big.data(), big.size(), format, args);
+  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+#pragma GCC diagnostic pop
   big.pop_back();
-  take(std::string_view(big));
+  out += big;
 }
 
-// Formats into out, as vsnprintf would.
-void append_formatted(std::string& out, const char* format, va_list args) {
-  format_into(format, args, [&](std::string_view text) { out.append(text); });
+// A whole number by its own type: signed ones as signed, unsigned ones as
+// unsigned; %o, %x and %X of a negative number give its bits in the width of
+// its type, as printf does.
+void append_whole(std::string& out, Conversion c, const ConsoleArg& arg) {
+  const bool is_signed = arg.kind() == ConsoleArg::Kind::Signed;
+  if (c.letter == 'c') {
+    char byte = static_cast<char>(is_signed ? arg.as_signed() : arg.as_unsigned());
+    pad(out, std::string_view(&byte, 1), 1, c);
+    return;
+  }
+  const bool decimal = c.letter == 'd' || c.letter == 'i' || c.letter == 'u';
+  if (decimal) c.letter = is_signed ? 'd' : 'u';
+  if (c.plain() && decimal) {
+    char buffer[24];
+    std::to_chars_result r = is_signed ? std::to_chars(buffer, buffer + 24, arg.as_signed())
+                                       : std::to_chars(buffer, buffer + 24, arg.as_unsigned());
+    out.append(buffer, r.ptr);
+    return;
+  }
+  if (is_signed && c.letter == 'd') {
+    append_number(out, c, "ll", arg.as_signed());
+    return;
+  }
+  unsigned long long bits = arg.as_unsigned();
+  if (is_signed && arg.bytes() < sizeof bits) bits &= (1ull << (8 * arg.bytes())) - 1;
+  append_number(out, c, "ll", bits);
 }
 
-void append_printf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void append_printf(std::string& out, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  append_formatted(out, format, args);
-  va_end(args);
-}
+}  // namespace
 
-// The terminal's way of formatting: the format piece by piece, each %s
-// argument through visible_controls before it is placed (its precision
-// counts the argument's own bytes), every other conversion as printf does it.
-std::string format_for_terminal(const char* format, va_list args) {
+std::string visible_controls(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (is_control(c)) {
+        append_caret(out, c);
+      } else {
+        out.push_back(static_cast<char>(c));
+      }
+      ++i;
+      continue;
+    }
+    unsigned code_point = 0;
+    std::size_t length = utf8_character(text.substr(i), code_point);
+    if (length == 0) {
+      append_meta(out, c);
+      ++i;
+    } else if (code_point <= 0x9F) {
+      append_meta(out, code_point);
+      i += length;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string Console::shown(std::string_view name) const {
+  if (!terminal_) return std::string(name);
+  return utf8_ || cp437_screen_ ? visible_controls(name) : visible_bytes(name);
+}
+
+std::string Console::shown_text(std::string_view cp437_text) const {
+  if (!terminal_) return std::string(cp437_text);
+  if (!utf8_ && !cp437_screen_) return visible_bytes(cp437_text);
+  std::string out;
+  out.reserve(cp437_text.size() + 8);
+  for (unsigned char c : cp437_text) {
+    if (is_control(c)) {
+      append_caret(out, c);
+    } else if (c < 0x80 || !utf8_) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      append_utf8(out, kCp437High[c - 0x80]);
+    }
+  }
+  return out;
+}
+
+// The format piece by piece: its own text (converted on a UTF-8 terminal),
+// each argument formatted by its kind. The types were checked against the
+// format when the program was compiled; an argument missing here (which that
+// check rules out) ends the message.
+void Console::print_arguments(const char* format, const ConsoleArg* args, std::size_t count) {
+  if (failed()) return;  // everything written now would be dropped
+  std::string out;
+  std::size_t next = 0;
   const char* p = format;
   while (*p != '\0') {
     if (*p != '%') {
-      const char* next = std::strchr(p, '%');
-      std::size_t n = next ? static_cast<std::size_t>(next - p) : std::strlen(p);
-      out.append(p, n);
+      const char* end = std::strchr(p, '%');
+      std::size_t n = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
+      std::string_view own(p, n);
+      if (utf8_ && has_high_bytes(own)) {
+        out += cp437_to_utf8(own);
+      } else {
+        out += own;
+      }
       p += n;
       continue;
     }
@@ -113,128 +302,79 @@ std::string format_for_terminal(const char* format, va_list args) {
       p += 2;
       continue;
     }
-    // One conversion: %, flags, width, precision, length, letter. A '*'
-    // becomes the number it takes, so the piece needs one argument at most.
-    std::string conversion = "%";
     ++p;
-    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) conversion.push_back(*p++);
+    Conversion c;
+    const char* flags = p;
+    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
+    c.flags = std::string_view(flags, static_cast<std::size_t>(p - flags));
+    std::string negative_width;  // a '*' width below zero means '-' and its size
     if (*p == '*') {
-      conversion += std::to_string(va_arg(args, int));
+      if (next >= count) break;
+      long long width = args[next++].as_whole();
+      if (width < 0) {
+        negative_width = std::string(c.flags) + "-";
+        c.flags = negative_width;
+        width = -width;
+      }
+      c.width = static_cast<int>(width);
       ++p;
+    } else if (*p >= '0' && *p <= '9') {
+      c.width = 0;
+      while (*p >= '0' && *p <= '9') c.width = c.width * 10 + (*p++ - '0');
     }
-    while (*p >= '0' && *p <= '9') conversion.push_back(*p++);
-    int precision = -1;
-    std::string precision_text;
     if (*p == '.') {
       ++p;
       if (*p == '*') {
-        precision = va_arg(args, int);
+        if (next >= count) break;
+        long long precision = args[next++].as_whole();
+        c.precision = precision < 0 ? -1 : static_cast<int>(precision);
         ++p;
       } else {
-        precision = 0;
-        while (*p >= '0' && *p <= '9') precision = precision * 10 + (*p++ - '0');
-      }
-      if (precision >= 0) {
-        precision_text.push_back('.');
-        precision_text += std::to_string(precision);
+        c.precision = 0;
+        while (*p >= '0' && *p <= '9') c.precision = c.precision * 10 + (*p++ - '0');
       }
     }
-    std::string length;
-    while (*p != '\0' && std::strchr("hlzjtL", *p) != nullptr) length.push_back(*p++);
-    char letter = *p;
-    if (letter == '\0') break;
-    ++p;
-    if (letter == 's') {
-      const char* text = va_arg(args, const char*);
-      std::size_t size =
-          precision >= 0 ? ::strnlen(text, static_cast<std::size_t>(precision)) : std::strlen(text);
-      std::string escaped = visible_controls(std::string_view(text, size));
-      conversion += "s";
-      append_printf(out, conversion.c_str(), escaped.c_str());
-      continue;
-    }
-    conversion += precision_text + length + letter;
-    const char* s = conversion.c_str();
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-    switch (letter) {
-      case 'd':
-      case 'i':
-        if (length == "ll") {
-          append_printf(out, s, va_arg(args, long long));
-        } else if (length == "l" || length == "z" || length == "j" || length == "t") {
-          append_printf(out, s, va_arg(args, long));
+    while (*p != '\0' && std::strchr("hlzjtL", *p) != nullptr) ++p;
+    if (*p == '\0' || next >= count) break;
+    c.letter = *p++;
+    const ConsoleArg& arg = args[next++];
+    switch (arg.kind()) {
+      case ConsoleArg::Kind::Signed:
+      case ConsoleArg::Kind::Unsigned: append_whole(out, c, arg); break;
+      case ConsoleArg::Kind::Floating: append_number(out, c, "", arg.as_double()); break;
+      case ConsoleArg::Kind::Pointer: append_number(out, c, "", arg.as_pointer()); break;
+      case ConsoleArg::Kind::CString:
+      case ConsoleArg::Kind::Text:
+      case ConsoleArg::Kind::Name: {
+        std::string_view text;
+        if (arg.kind() == ConsoleArg::Kind::CString) {
+          const char* s = arg.as_c_string();
+          text = c.precision >= 0
+                     ? std::string_view(s, ::strnlen(s, static_cast<std::size_t>(c.precision)))
+                     : std::string_view(s);
         } else {
-          append_printf(out, s, va_arg(args, int));
+          text = arg.as_text().substr(
+              0, c.precision >= 0 ? static_cast<std::size_t>(c.precision) : std::string_view::npos);
+        }
+        const bool name = arg.kind() == ConsoleArg::Kind::Name;
+        std::string shown_form = name ? shown(text) : shown_text(text);
+        std::size_t width =
+            shown_width(shown_form, terminal_ && (utf8_ || (name && cp437_screen_)));
+        if (name && cp437_screen_ && terminal_) {
+          // The name goes apart, so that the console converts it from UTF-8.
+          if (!out.empty()) write(out);
+          out.clear();
+          std::string padded;
+          pad(padded, shown_form, width, c);
+          write_name(padded);
+        } else {
+          pad(out, shown_form, width, c);
         }
         break;
-      case 'u':
-      case 'o':
-      case 'x':
-      case 'X':
-        if (length == "ll") {
-          append_printf(out, s, va_arg(args, unsigned long long));
-        } else if (length == "l" || length == "z" || length == "j" || length == "t") {
-          append_printf(out, s, va_arg(args, unsigned long));
-        } else {
-          append_printf(out, s, va_arg(args, unsigned));
-        }
-        break;
-      case 'c': append_printf(out, s, va_arg(args, int)); break;
-      case 'p': append_printf(out, s, va_arg(args, void*)); break;
-      default:  // floating point
-        if (length == "L") {
-          append_printf(out, s, va_arg(args, long double));
-        } else {
-          append_printf(out, s, va_arg(args, double));
-        }
-        break;
-    }
-#pragma GCC diagnostic pop
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string visible_controls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b == '\t' || (b >= 0x20 && b != 0x7F)) {
-      out.push_back(c);
-    } else {
-      out.push_back('^');
-      out.push_back(b == 0x7F ? '?' : static_cast<char>(b + 0x40));
+      }
     }
   }
-  return out;
-}
-
-std::string Console::shown(std::string_view user_text) const {
-  return terminal_ ? visible_controls(user_text) : std::string(user_text);
-}
-
-void Console::vprint(const char* format, va_list args) {
-  std::string converted;
-  if (utf8_ && has_high_bytes(format)) {
-    converted = cp437_to_utf8(format);
-    format = converted.c_str();
-  }
-  if (terminal_) {
-    write(format_for_terminal(format, args));
-    return;
-  }
-  format_into(format, args, [&](std::string_view text) { write(text); });
-}
-
-void Console::print(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  vprint(format, args);
-  va_end(args);
+  if (!out.empty()) write(out);
 }
 
 void Console::say(std::string_view own_text) {

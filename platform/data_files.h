@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,16 +32,24 @@ class DataFiles {
     return name.find(':') == std::string_view::npos;
   }
 
-  std::unique_ptr<platform::File> open_data_file(std::string_view name,
-                                                 platform::OpenMode mode) const {
-    if (!names_a_file(name)) return nullptr;
+  platform::Opened<platform::File> open_data_file(std::string_view name,
+                                                  platform::OpenMode mode) const {
+    if (!names_a_file(name)) return platform::FileError::NotFound;
     return fs_.open(resolve_data_path(name), mode);
   }
 
-  // Replaces the data file as a whole (see FileSystem::replace_file).
-  bool replace_data_file(std::string_view name, std::span<const std::uint8_t> data,
-                         bool owner_only) const {
-    return names_a_file(name) && fs_.replace_file(resolve_data_path(name), data, owner_only);
+  // Replaces the data file as a whole (see FileSystem::replace_file). With
+  // private_to set the new file is owner-only and takes the owner of that
+  // data file.
+  platform::FileError replace_data_file(std::string_view name, std::span<const std::uint8_t> data,
+                                        std::optional<std::string_view> private_to) const {
+    if (!names_a_file(name)) return platform::FileError::NotFound;
+    platform::NewFileAccess access;
+    if (private_to) {
+      access.owner_only = true;
+      access.owner_of = resolve_data_path(*private_to);
+    }
+    return fs_.replace_file(resolve_data_path(name), data, access);
   }
 
   platform::FileSystem& fs() const { return fs_; }

@@ -1,4 +1,5 @@
 #include "platform/data_files.h"
+#include "platform/virtual_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,11 @@ TEST(DataFiles, NameWithADriveLetterOpensNothing) {
   for (const char* name : {"A:X.INI", "C:\\X.INI", ":", "X.INI:"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(files.open_data_file(name, platform::OpenMode::Read), nullptr);
-    EXPECT_FALSE(files.replace_data_file(name, data, false));
+    EXPECT_NE(files.replace_data_file(name, data, std::nullopt), platform::FileError::None);
   }
   // The home directory may hold colons.
   EXPECT_NE(files.open_data_file("X.INI", platform::OpenMode::Read), nullptr);
-  EXPECT_TRUE(files.replace_data_file("Y.PAR", data, false));
+  EXPECT_EQ(files.replace_data_file("Y.PAR", data, std::nullopt), platform::FileError::None);
   EXPECT_EQ(fs.files.size(), 3u);
 }
 

@@ -21,11 +21,28 @@ bool Replacement::copy_rest_of(File& source, std::uint64_t offset, std::span<cha
   }
 }
 
-bool FileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
-                              bool owner_only) {
-  std::unique_ptr<Replacement> file = begin_replace(path, owner_only, RenameSync::Folder);
-  return file && file->write(reinterpret_cast<const char*>(data.data()), data.size()) &&
-         file->commit();
+FileError FileSystem::replace_file(const std::string& path, std::span<const std::uint8_t> data,
+                                   const NewFileAccess& access) {
+  Opened<Replacement> file = begin_replace(path, access, RenameSync::Folder);
+  if (!file) return file.error();
+  if (!file->write(reinterpret_cast<const char*>(data.data()), data.size()) || !file->commit()) {
+    return FileError::Failed;
+  }
+  return FileError::None;
+}
+
+const char* describe(FileError error) {
+  switch (error) {
+    case FileError::None: return "No error";
+    case FileError::NotFound: return "No such file or directory";
+    case FileError::NotRegular: return "Not a regular file";
+    case FileError::ReadOnly: return "Read-only file";
+    case FileError::Denied: return "Permission denied";
+    case FileError::UntrustedLink: return "Symbolic link owned by another user";
+    case FileError::NoSpace: return "No space left on device";
+    case FileError::Failed: break;
+  }
+  return "Input/output error";
 }
 
 }  // namespace zenk::platform

@@ -11,6 +11,50 @@
 
 namespace zenk::platform {
 
+// Why a file did not open or could not be replaced. Each cause has one text
+// of the project's own, the same on every platform.
+enum class FileError {
+  None,
+  NotFound,       // no such file, or a folder on the way missing
+  NotRegular,     // a folder, device, FIFO or socket where a file was wanted
+  ReadOnly,       // no write permission bit (DOS's read-only attribute)
+  Denied,         // the system refused access
+  UntrustedLink,  // a symbolic link of another user on the way
+  NoSpace,        // the disk or the quota is full
+  Failed,         // any other failure of the system
+};
+
+// "No such file or directory" and the like, for messages.
+const char* describe(FileError error);
+
+// An open file or the cause that kept it from opening. Tests and converts
+// like the unique_ptr it holds.
+template <class T>
+class Opened {
+ public:
+  Opened(std::unique_ptr<T> file) : file_(std::move(file)) {
+    if (!file_) error_ = FileError::Failed;
+  }
+  Opened(FileError error) : error_(error) {}
+  template <class U>
+  Opened(Opened<U>&& other) : file_(other.take()), error_(other.error()) {}
+
+  explicit operator bool() const { return file_ != nullptr; }
+  T* operator->() const { return file_.get(); }
+  T& operator*() const { return *file_; }
+  FileError error() const { return error_; }
+  std::unique_ptr<T> take() { return std::move(file_); }
+  template <class U>
+  operator std::unique_ptr<U>() && {
+    return std::move(file_);
+  }
+  friend bool operator==(const Opened& opened, std::nullptr_t) { return opened.file_ == nullptr; }
+
+ private:
+  std::unique_ptr<T> file_;
+  FileError error_ = FileError::None;
+};
+
 // An open file. Positions are real byte offsets.
 class File {
  public:
@@ -28,7 +72,7 @@ enum class OpenMode {
   Read,    // existing file, reading only
   Update,  // existing file, reading and writing, never truncated; a file
            // without any write permission bit (DOS's read-only attribute)
-           // does not open, whoever runs the program
+           // is refused before it is opened, whoever runs the program
 };
 
 // The new contents of a file, written beside it. commit() puts them in the
@@ -37,6 +81,8 @@ enum class OpenMode {
 // behind. The new bytes can be read back through read() and seek(), before
 // and after commit(). An existing target that is not a regular file (a
 // device, a FIFO) is written into directly and commit() only ends the write.
+// commit() carries the old file's metadata over to the new one first (see
+// FileSystem::begin_replace); what cannot be carried over fails the commit.
 class Replacement : public File {
  public:
   virtual bool commit() = 0;
@@ -59,22 +105,41 @@ enum class RenameSync {
   Lazy,    // the system writes the rename out in its own time
 };
 
+// Who owns and may read a new file.
+struct NewFileAccess {
+  // Readable and writable by its owner alone (0600), with no access-list
+  // entry for anyone else, whatever the old file allowed.
+  bool owner_only = false;
+  // With owner_only: the file whose owner and group the new file takes
+  // where the process may set them (else it keeps the process's own); empty
+  // for the process's own.
+  std::string owner_of;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  virtual std::unique_ptr<File> open(const std::string& path, OpenMode mode) = 0;
-  // Starts replacing the file at path, or returns nullptr when it may not
-  // be replaced: a folder; a file without any write permission bit; a
-  // symbolic link that belongs neither to the user running the program nor
-  // to root (links are followed otherwise, and the file they name is
-  // replaced). The new file keeps the old one's permission bits (and owner
-  // and group where allowed); with owner_only it is owner-only (0600),
-  // whatever the old file allowed. A new file gets the usual permissions.
-  virtual std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only,
-                                                     RenameSync rename_sync) = 0;
+  virtual Opened<File> open(const std::string& path, OpenMode mode) = 0;
+  // Starts replacing the file at path, or gives the cause when it may not
+  // be replaced: a folder; a file, device or FIFO without any write
+  // permission bit; a symbolic link anywhere on the path (a folder's too)
+  // that belongs neither to the user running the program nor to root
+  // (links are followed otherwise, and the file they name is replaced).
+  // The new file keeps the old one's permission bits, owner and group
+  // where allowed, and the extended attributes and access list the process
+  // may read and set; one of those that cannot be kept fails the commit.
+  // access.owner_only overrides the permissions and the owner. A new file
+  // gets the usual permissions.
+  virtual Opened<Replacement> begin_replace(const std::string& path, const NewFileAccess& access,
+                                            RenameSync rename_sync) = 0;
+  Opened<Replacement> begin_replace(const std::string& path, bool owner_only,
+                                    RenameSync rename_sync) {
+    return begin_replace(path, NewFileAccess{owner_only, {}}, rename_sync);
+  }
   // The whole of data through begin_replace, the rename synced: either the
   // new bytes are in place or the old file is untouched.
-  bool replace_file(const std::string& path, std::span<const std::uint8_t> data, bool owner_only);
+  FileError replace_file(const std::string& path, std::span<const std::uint8_t> data,
+                         const NewFileAccess& access);
   virtual std::optional<FileStamp> modified(const std::string& path) = 0;
   virtual bool remove(const std::string& path) = 0;
 };
@@ -90,9 +155,10 @@ class RealFileSystem final : public FileSystem {
   // offers.
   explicit RealFileSystem(bool unnamed_new_files = true) : unnamed_new_files_(unnamed_new_files) {}
 
-  std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
-  std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only,
-                                             RenameSync rename_sync) override;
+  using FileSystem::begin_replace;
+  Opened<File> open(const std::string& path, OpenMode mode) override;
+  Opened<Replacement> begin_replace(const std::string& path, const NewFileAccess& access,
+                                    RenameSync rename_sync) override;
   std::optional<FileStamp> modified(const std::string& path) override;
   bool remove(const std::string& path) override;
 
@@ -102,58 +168,6 @@ class RealFileSystem final : public FileSystem {
 
  private:
   bool unnamed_new_files_;
-};
-
-// Files held in memory, for tests. Names are matched like on the disk: an
-// exact match first, else one equal under ASCII case folding.
-class VirtualFileSystem final : public FileSystem {
- public:
-  struct Entry {
-    std::string data;
-    bool read_only = false;
-    bool owner_only = false;
-    std::optional<FileStamp> stamp;
-    bool special = false;  // a device or FIFO: opens for no reading, written
-                           // into rather than replaced
-  };
-
-  void add(const std::string& path, std::string data, std::optional<FileStamp> stamp = {});
-  Entry* find(const std::string& path);
-  void fail_writes(bool fail) { fail_writes_ = fail; }
-  // Reads of every file opened from now on fail once this many bytes of
-  // it have been read.
-  void fail_reads_after(std::size_t bytes) { fail_reads_after_ = bytes; }
-
-  // Write-like operations (a write, a commit, a remove) are counted from 1.
-  // At the n-th one, Fail makes that operation fail; Kill stops the program
-  // as a kill would: the files are frozen as they stand before that
-  // operation, and it and every later one fail and change nothing.
-  enum class Stop { Fail, Kill };
-  void stop_at(std::size_t n, Stop how) {
-    stop_at_ = n;
-    stop_how_ = how;
-  }
-  std::size_t write_operations() const { return operations_; }
-  bool killed() const { return killed_; }
-
-  std::unique_ptr<File> open(const std::string& path, OpenMode mode) override;
-  std::unique_ptr<Replacement> begin_replace(const std::string& path, bool owner_only,
-                                             RenameSync rename_sync) override;
-  std::optional<FileStamp> modified(const std::string& path) override;
-  bool remove(const std::string& path) override;
-
-  std::map<std::string, Entry> files;
-
-  // True when the next write-like operation may go ahead (counts it).
-  bool allow_write_operation();
-
- private:
-  bool fail_writes_ = false;
-  std::optional<std::size_t> fail_reads_after_;
-  std::size_t operations_ = 0;
-  std::optional<std::size_t> stop_at_;
-  Stop stop_how_ = Stop::Fail;
-  bool killed_ = false;
 };
 
 }  // namespace zenk::platform

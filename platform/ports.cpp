@@ -1,8 +1,11 @@
 #include "platform/ports.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/environment.h"
 #include "platform/port_trace.h"
 #include "platform/simulated_ports.h"
 
@@ -50,7 +53,10 @@ std::unique_ptr<PortIo> make_ports(const char* setting, const char* trace_file, 
 }
 
 std::unique_ptr<PortIo> make_ports_from_environment(std::string& error) {
-  return make_ports(std::getenv("ZENK_PORTS"), std::getenv("ZENK_PORT_TRACE"), error);
+  std::optional<std::string> setting = environment_variable("ZENK_PORTS");
+  std::optional<std::string> trace_file = environment_variable("ZENK_PORT_TRACE");
+  return make_ports(setting ? setting->c_str() : nullptr,
+                    trace_file ? trace_file->c_str() : nullptr, error);
 }
 
 }  // namespace zenk::platform

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +41,15 @@ RealConsole::RealConsole(ConsoleStream stream)
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 
+void keep_running_when_reader_leaves() { ::signal(SIGPIPE, SIG_IGN); }
+
+// The default action, also where the program was started with the signal
+// ignored: a write to a pipe whose reader has gone ends the program.
+void end_when_reader_leaves() { ::signal(SIGPIPE, SIG_DFL); }
+
 RealConsole::~RealConsole() { flush(); }
+
+void RealConsole::write_name(std::string_view shown_name) { write(shown_name); }
 
 void RealConsole::write(std::string_view bytes) {
   if (!interactive_ && bytes.size() <= sizeof buffer_) {

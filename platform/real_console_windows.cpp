@@ -1,14 +1,19 @@
 // Standard output and standard error on Windows. On a console the program's
-// code page 437 texts are written as UTF-16, so that umlauts show right
-// whatever the console's code page. Into a file or a pipe the bytes are
-// those of the Linux program, each line end written as CR LF like the DOS
-// program's text-mode output.
+// code page 437 texts (and the operator's, from the INI and help files) are
+// written as UTF-16, so that umlauts show right whatever the console's code
+// page; file names, UTF-8 like every name the program keeps, are converted
+// from UTF-8 apart from them. Into a file or a pipe the bytes are those of
+// the Linux program, each line end written as CR LF like the DOS program's
+// text-mode output.
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/windows_console.h"
+#include "platform/windows_text.h"
 
 namespace zenk::platform {
 
@@ -38,6 +43,44 @@ RealConsole::RealConsole(ConsoleStream stream)
   bool terminal = is_console(h);
   interactive_ = terminal || stream == ConsoleStream::Error;
   set_terminal(terminal);
+  set_cp437_screen(terminal);
+}
+
+namespace {
+
+// A reader gone: zenk-par ends at once when this happens.
+bool end_on_broken_pipe = false;
+
+bool broken_pipe(int error) { return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA; }
+
+// Writes UTF-16 to a console; 0, or the error that stopped it.
+int write_console(HANDLE console, std::wstring_view wide) {
+  const wchar_t* p = wide.data();
+  DWORD left = static_cast<DWORD>(wide.size());
+  while (left > 0) {
+    DWORD n = 0;
+    if (!::WriteConsoleW(console, p, left, &n, nullptr) || n == 0) {
+      int error = static_cast<int>(::GetLastError());
+      return error != 0 ? error : ERROR_WRITE_FAULT;
+    }
+    p += n;
+    left -= n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void keep_running_when_reader_leaves() {}  // a write to a closed pipe only fails here
+
+void end_when_reader_leaves() { end_on_broken_pipe = true; }
+
+void RealConsole::write_name(std::string_view shown_name) {
+  if (interactive_ && error_ == 0 && is_console(handle_of(fd_))) {
+    error_ = write_console(handle_of(fd_), console_name(shown_name));
+  } else {
+    write(shown_name);
+  }
 }
 
 RealConsole::~RealConsole() { flush(); }
@@ -52,21 +95,7 @@ void RealConsole::write(std::string_view bytes) {
     return;
   }
   if (is_console(handle_of(fd_))) {
-    std::wstring wide;
-    wide.reserve(bytes.size());
-    for (unsigned char c : bytes) wide.push_back(static_cast<wchar_t>(cp437_to_unicode(c)));
-    const wchar_t* p = wide.data();
-    DWORD left = static_cast<DWORD>(wide.size());
-    while (left > 0 && error_ == 0) {
-      DWORD n = 0;
-      if (!::WriteConsoleW(handle_of(fd_), p, left, &n, nullptr) || n == 0) {
-        error_ = static_cast<int>(::GetLastError());
-        if (error_ == 0) error_ = ERROR_WRITE_FAULT;
-        return;
-      }
-      p += n;
-      left -= n;
-    }
+    if (error_ == 0) error_ = write_console(handle_of(fd_), console_text(bytes));
     return;
   }
   // Standard error redirected: at once, with CR LF line ends.
@@ -110,11 +139,21 @@ void RealConsole::write_all(std::string_view bytes) {
       // its output is incomplete.
       error_ = static_cast<int>(::GetLastError());
       if (error_ == 0) error_ = ERROR_WRITE_FAULT;
+      if (end_on_broken_pipe && broken_pipe(error_)) std::_Exit(1);
       return;
     }
     p += n;
     left -= n;
   }
 }
+
+std::wstring console_text(std::string_view cp437) {
+  std::wstring wide;
+  wide.reserve(cp437.size());
+  for (unsigned char c : cp437) wide.push_back(static_cast<wchar_t>(cp437_to_unicode(c)));
+  return wide;
+}
+
+std::wstring console_name(std::string_view utf8) { return widen(utf8); }
 
 }  // namespace zenk::platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
+#include "platform/windows_console.h"
 #include "platform/windows_text.h"
 #include "tests/test_support.h"
 
@@ -43,6 +44,27 @@ TEST(RealConsole, RedirectedOutputIsTheBytesWithCrLfLineEnds) {
   EXPECT_EQ(
       zenk::testing::read_file(dir / "out.txt"),
       "Ger\x84usch\r\nZeile 26\rZeile 26 fertig.\r\n\a\r\r\n" + std::string(20000, 'x') + "\r\n");
+}
+
+TEST(RealConsole, AConsoleShowsNamesInTheOperatorsCharactersAndTextsAsCodePage437) {
+  // A name as the messages give it, upper case, keeps its own letters: the
+  // UTF-8 of Ä and of a CJK character, not their bytes read as code page 437.
+  EXPECT_EQ(console_name("\xC3\x84RGER.PAR"), L"\u00C4RGER.PAR");
+  EXPECT_EQ(console_name("C:\\\xE6\x97\xA5\\SCC.PAR"), L"C:\\\u65E5\\SCC.PAR");
+  // The program's own texts and the operator's INI text are code page 437.
+  EXPECT_EQ(console_text("Ger\x84usch \x81\xE1\x9B"), L"Ger\u00E4usch \u00FC\u00DF\u00A2");
+
+  // A message hands the name apart from the rest, so each gets its own
+  // conversion; redirected, the bytes are those of the Linux program.
+  TempDir dir;
+  {
+    OutputInto redirected(dir / "out.txt", GENERIC_WRITE);
+    RealConsole console;
+    EXPECT_FALSE(console.cp437_screen());
+    console.print("Parameterfile %s nicht gefunden\n", FileName{"\xC3\x84RGER.PAR"});
+  }
+  EXPECT_EQ(zenk::testing::read_file(dir / "out.txt"),
+            "Parameterfile \xC3\x84RGER.PAR nicht gefunden\r\n");
 }
 
 TEST(RealConsole, AFailedWriteIsKeptAndNamed) {

@@ -59,18 +59,18 @@ TEST(RealFileSystem, ReplaceKeepsTheExistingNameAndPermissions) {
   ::chmod((dir / "scc.par").c_str(), 0640);
   RealFileSystem fs;
   const std::uint8_t data[] = {1, 2, 3};
-  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, false));
+  ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", data, {}), FileError::None);
   EXPECT_EQ(zenk::testing::read_file(dir / "scc.par"), "\x01\x02\x03");
   EXPECT_FALSE(zenk::testing::file_exists(dir / "SCC.PAR"));
   struct stat st;
   ::stat((dir / "scc.par").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-  ASSERT_TRUE(fs.replace_file(dir / "NEW.PAR", data, true));
+  ASSERT_EQ(fs.replace_file(dir / "NEW.PAR", data, NewFileAccess{true, {}}), FileError::None);
   ::stat((dir / "NEW.PAR").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  EXPECT_FALSE(fs.replace_file(dir / "missing/NEW.PAR", data, false));
+  EXPECT_EQ(fs.replace_file(dir / "missing/NEW.PAR", data, {}), FileError::NotFound);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             2);  // no temporary left behind
@@ -90,7 +90,7 @@ TEST(RealFileSystem, PasswordBearingFileBecomesOwnerOnly) {
   write_file(dir / "SCC.PAR", "old");
   ::chmod((dir / "SCC.PAR").c_str(), 0644);
   RealFileSystem fs;
-  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", kNew, true));
+  ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", kNew, NewFileAccess{true, {}}), FileError::None);
   EXPECT_EQ(mode_of(dir / "SCC.PAR") & 07777, 0600u);
   EXPECT_EQ(read_file(dir / "SCC.PAR"), "new");
   EXPECT_EQ(entries(dir.path()), 1u);
@@ -128,7 +128,7 @@ TEST(RealFileSystem, FileWithoutWriteBitIsNeitherUpdatedNorReplaced) {
   RealFileSystem fs;
   EXPECT_EQ(fs.open(dir / "RO", OpenMode::Update), nullptr);
   EXPECT_NE(fs.open(dir / "RO", OpenMode::Read), nullptr);
-  EXPECT_FALSE(fs.replace_file(dir / "RO", kNew, false));
+  EXPECT_EQ(fs.replace_file(dir / "RO", kNew, {}), FileError::ReadOnly);
   EXPECT_EQ(read_file(dir / "RO"), "old");
   EXPECT_EQ(mode_of(dir / "RO") & 07777, 0444u);
   EXPECT_EQ(entries(dir.path()), 1u);
@@ -160,7 +160,7 @@ TEST(RealFileSystem, DevicesAndFifosAreWrittenIntoNeverReplaced) {
   // A device of its own, a copy of /dev/null (needs root, as CI runs).
   if (::mknod((dir / "NULL").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
     ::chmod((dir / "NULL").c_str(), 0666);
-    EXPECT_TRUE(fs.replace_file(dir / "NULL", kNew, true));
+    EXPECT_EQ(fs.replace_file(dir / "NULL", kNew, NewFileAccess{true, {}}), FileError::None);
     EXPECT_TRUE(S_ISCHR(mode_of(dir / "NULL")));
     EXPECT_EQ(mode_of(dir / "NULL") & 07777, 0666u);
   } else if (::geteuid() == 0) {
@@ -169,13 +169,13 @@ TEST(RealFileSystem, DevicesAndFifosAreWrittenIntoNeverReplaced) {
 
   ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0600), 0);
   // Nobody reads: refused at once rather than waiting.
-  EXPECT_FALSE(fs.replace_file(dir / "FIFO", kNew, false));
+  EXPECT_NE(fs.replace_file(dir / "FIFO", kNew, {}), FileError::None);
   std::string got;
   std::thread reader([&] { got = read_file(dir / "FIFO"); });
   // The reader's open may come after ours; try until it is there.
   bool written = false;
   for (int i = 0; i < 500 && !written; ++i) {
-    written = fs.replace_file(dir / "FIFO", kNew, false);
+    written = fs.replace_file(dir / "FIFO", kNew, {}) == FileError::None;
     if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!written) {
@@ -189,8 +189,52 @@ TEST(RealFileSystem, DevicesAndFifosAreWrittenIntoNeverReplaced) {
   EXPECT_TRUE(S_ISFIFO(mode_of(dir / "FIFO")));
 
   std::filesystem::create_directory(dir / "DIR");
-  EXPECT_FALSE(fs.replace_file(dir / "DIR", kNew, false));
+  EXPECT_EQ(fs.replace_file(dir / "DIR", kNew, {}), FileError::NotRegular);
   EXPECT_TRUE(std::filesystem::is_empty(dir / "DIR"));
+}
+
+// A device or FIFO without a write bit is read-only like a file, for root
+// too: refused before it is opened, so a FIFO's reader sees no writer.
+TEST(RealFileSystem, DevicesAndFifosWithoutWriteBitAreRefused) {
+  TempDir dir;
+  RealFileSystem fs;
+  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0444), 0);
+  ::chmod((dir / "FIFO").c_str(), 0444);
+  std::string got = "unread";
+  std::thread reader([&] { got = read_file(dir / "FIFO"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(fs.replace_file(dir / "FIFO", kNew, {}), FileError::ReadOnly);
+  ::chmod((dir / "FIFO").c_str(), 0644);
+  int fd = ::open((dir / "FIFO").c_str(), O_WRONLY);  // lets the reader end
+  ::close(fd);
+  reader.join();
+  EXPECT_EQ(got, "");
+  if (::mknod((dir / "NULL").c_str(), S_IFCHR | 0444, ::makedev(1, 3)) == 0) {
+    ::chmod((dir / "NULL").c_str(), 0444);
+    EXPECT_EQ(fs.replace_file(dir / "NULL", kNew, {}), FileError::ReadOnly);
+  } else if (::geteuid() == 0) {
+    ADD_FAILURE() << "mknod failed as root";
+  }
+}
+
+// Every link on the path is judged, a folder's as much as the file's, and
+// the cause of a refusal reaches the caller.
+TEST(RealFileSystem, FolderLinksOnThePathAreJudged) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  TempDir dir;
+  std::filesystem::create_directory(dir / "v");
+  write_file(dir / "v/F", "old");
+  ASSERT_EQ(::symlink("v", (dir / "sub").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.path().c_str(), (dir / "up").c_str()), 0);
+  ASSERT_EQ(::lchown((dir / "sub").c_str(), 65534, 65534), 0);
+  RealFileSystem fs;
+  for (const char* path : {"sub/F", "up/sub/F", "up/v/../sub/F"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(fs.replace_file(dir / path, kNew, {}), FileError::UntrustedLink);
+  }
+  EXPECT_EQ(read_file(dir / "v/F"), "old");
+  EXPECT_EQ(fs.replace_file(dir / "up/v/F", kNew, {}), FileError::None);
+  EXPECT_EQ(read_file(dir / "v/F"), "new");
 }
 
 TEST(RealFileSystem, LinksAreFollowedOnlyWhenTheyBelongToThisUserOrRoot) {
@@ -199,7 +243,7 @@ TEST(RealFileSystem, LinksAreFollowedOnlyWhenTheyBelongToThisUserOrRoot) {
   ::chmod((dir / "TARGET").c_str(), 0644);
   ASSERT_EQ(::symlink("TARGET", (dir / "OWN").c_str()), 0);
   RealFileSystem fs;
-  ASSERT_TRUE(fs.replace_file(dir / "OWN", kNew, true));
+  ASSERT_EQ(fs.replace_file(dir / "OWN", kNew, NewFileAccess{true, {}}), FileError::None);
   EXPECT_TRUE(S_ISLNK(mode_of(dir / "OWN")));
   EXPECT_EQ(read_file(dir / "TARGET"), "new");
   EXPECT_EQ(mode_of(dir / "TARGET") & 07777, 0600u);  // the password rule holds through links
@@ -209,13 +253,13 @@ TEST(RealFileSystem, LinksAreFollowedOnlyWhenTheyBelongToThisUserOrRoot) {
     GTEST_SKIP() << "only root can give a link to another user";
   }
   write_file(dir / "TARGET", "kept");
-  EXPECT_FALSE(fs.replace_file(dir / "FOREIGN", kNew, false));
+  EXPECT_EQ(fs.replace_file(dir / "FOREIGN", kNew, {}), FileError::UntrustedLink);
   EXPECT_EQ(fs.begin_replace(dir / "FOREIGN", false, RenameSync::Folder), nullptr);
   EXPECT_EQ(read_file(dir / "TARGET"), "kept");
   EXPECT_TRUE(S_ISLNK(mode_of(dir / "FOREIGN")));
   // A trusted link to the foreign one does not get round it.
   ASSERT_EQ(::symlink("FOREIGN", (dir / "CHAIN").c_str()), 0);
-  EXPECT_FALSE(fs.replace_file(dir / "CHAIN", kNew, false));
+  EXPECT_NE(fs.replace_file(dir / "CHAIN", kNew, {}), FileError::None);
   // Reading goes through any link.
   EXPECT_NE(fs.open(dir / "FOREIGN", OpenMode::Read), nullptr);
   EXPECT_EQ(entries(dir.path()), 4u);
@@ -234,7 +278,7 @@ TEST(RealFileSystem, NamedTemporaryFileIsNeverLeftByAStopSignal) {
     EXPECT_EQ(entries(dir.path()), 2u);  // the hidden name
   }
   EXPECT_EQ(entries(dir.path()), 1u);
-  ASSERT_TRUE(fs.replace_file(dir / "F", kNew, true));
+  ASSERT_EQ(fs.replace_file(dir / "F", kNew, NewFileAccess{true, {}}), FileError::None);
   EXPECT_EQ(read_file(dir / "F"), "new");
   EXPECT_EQ(mode_of(dir / "F") & 07777, 0600u);
   EXPECT_EQ(entries(dir.path()), 1u);
@@ -251,7 +295,7 @@ TEST(RealFileSystem, NamedTemporaryFileIsNeverLeftByAStopSignal) {
         if (!r || !r->write("stopped", 7)) ::_exit(3);
         ::raise(signal);  // held until the temporary name is gone
         if (commit) r->commit();
-        r.reset();
+        r.take().reset();
         ::_exit(4);  // never reached: the signal takes effect first
       }
       int status = 0;

@@ -255,50 +255,75 @@ class WindowsReplacement final : public Replacement {
 
 std::string RealFileSystem::find_on_disk(const std::string& path) { return path; }
 
-std::unique_ptr<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
+// The cause behind a Windows error code.
+FileError cause_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: return FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileError::Denied;
+    case ERROR_WRITE_PROTECT: return FileError::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::NoSpace;
+    default: return FileError::Failed;
+  }
+}
+
+Opened<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
+  std::wstring name = widen(path);
   // A device is no input, and asking it (a port, the console) could wait.
-  if (names_a_device(widen(path))) return nullptr;
+  if (names_a_device(name)) return FileError::NotRegular;
+  // DOS opens no read-only file for update: refused before any open.
+  DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return cause_of(::GetLastError());
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileError::NotRegular;
+  if (mode == OpenMode::Update && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return FileError::ReadOnly;
+  }
   DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  // A file with the read-only attribute refuses GENERIC_WRITE, as on DOS;
-  // a folder does not open without backup semantics.
-  HANDLE h = ::CreateFileW(widen(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+  // A folder does not open without backup semantics.
+  HANDLE h = ::CreateFileW(name.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());
   auto file = std::make_unique<WindowsFile>(h);
   // Only files on a disk open: a device (CON, a serial port) or a pipe is
   // taken for a missing file.
-  if (::GetFileType(h) != FILE_TYPE_DISK) return nullptr;
-  // DOS opens no read-only file for update; asked of the open file itself,
-  // since not every file system refuses the write access by itself.
+  if (::GetFileType(h) != FILE_TYPE_DISK) return FileError::NotRegular;
+  // Asked once more of the open file itself, since not every file system
+  // refuses the write access by itself.
   BY_HANDLE_FILE_INFORMATION info;
-  if (!::GetFileInformationByHandle(h, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-      (mode == OpenMode::Update && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))) {
-    return nullptr;
+  if (!::GetFileInformationByHandle(h, &info)) return cause_of(::GetLastError());
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileError::NotRegular;
+  if (mode == OpenMode::Update && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    return FileError::ReadOnly;
   }
-  return file;
+  return std::unique_ptr<File>(std::move(file));
 }
 
 // The rename is always written through (MOVEFILE_WRITE_THROUGH): Windows
 // offers no cheaper way that keeps the old file or the new one whole.
-std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& path, bool owner_only,
-                                                           RenameSync) {
+Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
+                                                  const NewFileAccess& new_file_access,
+                                                  RenameSync) {
+  const bool owner_only = new_file_access.owner_only;
   std::wstring target = widen(path);
   // A device (NUL, CON, a port) is written into, never replaced; one that
   // is not there refuses.
   if (names_a_device(target)) {
-    if (!is_writable_dos_device(target)) return nullptr;
+    if (!is_writable_dos_device(target)) return FileError::NotRegular;
     HANDLE h = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<DeviceReplacement>(h);
+    if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());
+    return std::unique_ptr<Replacement>(std::make_unique<DeviceReplacement>(h));
   }
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // A folder is never replaced, nor a file with the read-only attribute.
-  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-    return nullptr;
-  }
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileError::NotRegular;
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return FileError::ReadOnly;
   if (exists) target = name_on_disk(target);
 
   // With owner_only the new file grants the current user alone, whatever
@@ -306,13 +331,14 @@ std::unique_ptr<Replacement> RealFileSystem::begin_replace(const std::string& pa
   OwnerOnlyAccess owner;
   std::wstring temp;
   HANDLE h = create_beside(target, temp, owner_only ? owner.attributes() : nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());
   if (owner_only) {
     owner.apply_to(h);  // once more on the open file, where creation ignored it
   } else if (exists) {
     take_access_list(target, h);
   }
-  return std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target), exists);
+  return std::unique_ptr<Replacement>(
+      std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target), exists));
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

@@ -39,7 +39,7 @@ TEST(RealFileSystem, NamesAreUnicode) {
                            "e.INI";  // UTF-8 for "Straße"
   RealFileSystem fs;
   const std::uint8_t data[] = {'o', 'k'};
-  ASSERT_TRUE(fs.replace_file(name, data, false));
+  ASSERT_EQ(fs.replace_file(name, data, {}), FileError::None);
   EXPECT_EQ(::GetFileAttributesW((widen(dir.path()) + L"\\Stra\u00DFe.ini").c_str()) !=
                 INVALID_FILE_ATTRIBUTES,
             true);
@@ -54,12 +54,12 @@ TEST(RealFileSystem, ReplaceKeepsTheExistingNameAndLeavesNoTemporary) {
   zenk::testing::write_file(dir / "scc.par", "old");
   RealFileSystem fs;
   const std::uint8_t data[] = {1, 2, 3};
-  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, false));
+  ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", data, {}), FileError::None);
   EXPECT_EQ(zenk::testing::read_file(dir / "scc.par"), "\x01\x02\x03");
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename().string(), "scc.par");
 
-  ASSERT_TRUE(fs.replace_file(dir / "NEW.PAR", data, false));
-  EXPECT_FALSE(fs.replace_file(dir / "missing/NEW.PAR", data, false));
+  ASSERT_EQ(fs.replace_file(dir / "NEW.PAR", data, {}), FileError::None);
+  EXPECT_EQ(fs.replace_file(dir / "missing/NEW.PAR", data, {}), FileError::NotFound);
   EXPECT_EQ(entries_in(dir.path()), 2u);
 }
 
@@ -71,7 +71,7 @@ TEST(RealFileSystem, ReadOnlyFilesAreNeitherUpdatedNorReplaced) {
   EXPECT_EQ(fs.open(dir / "RO.PAR", OpenMode::Update), nullptr);
   EXPECT_NE(fs.open(dir / "RO.PAR", OpenMode::Read), nullptr);
   const std::uint8_t data[] = {1};
-  EXPECT_FALSE(fs.replace_file(dir / "RO.PAR", data, false));
+  EXPECT_EQ(fs.replace_file(dir / "RO.PAR", data, {}), FileError::ReadOnly);
   EXPECT_EQ(zenk::testing::read_file(dir / "RO.PAR"), "old");
   EXPECT_EQ(entries_in(dir.path()), 1u);
   set_read_only(dir / "RO.PAR", false);  // so that the folder can go
@@ -91,7 +91,7 @@ TEST(RealFileSystem, OwnerOnlyFileGrantsTheCurrentUserAlone) {
   TempDir dir;
   RealFileSystem fs;
   const std::uint8_t data[] = {1};
-  ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, true));
+  ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", data, NewFileAccess{true, {}}), FileError::None);
 
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -133,17 +133,17 @@ TEST(RealFileSystem, DeviceNamesAreWrittenIntoNeverReplaced) {
   const std::uint8_t data[] = {1, 2, 3};
   for (const char* name : {"NUL", "nul", "Nul.par", "NUL.TXT"}) {
     SCOPED_TRACE(name);
-    auto out = fs.begin_replace(dir / name, false, RenameSync::Folder);
-    ASSERT_NE(out, nullptr);
+    auto out = fs.begin_replace(dir / name, {}, RenameSync::Folder);
+    ASSERT_TRUE(out);
     EXPECT_TRUE(out->write(reinterpret_cast<const char*>(data), sizeof data));
     EXPECT_TRUE(out->commit());
-    EXPECT_TRUE(fs.replace_file(dir / name, data, true));
+    EXPECT_EQ(fs.replace_file(dir / name, data, NewFileAccess{true, {}}), FileError::None);
   }
   EXPECT_EQ(entries_in(dir.path()), 0u);
   // A port that is not there cannot be written; a device that is no DOS
   // device name is not written into at all.
-  EXPECT_FALSE(fs.replace_file(dir / "COM9", data, false));
-  EXPECT_FALSE(fs.replace_file("\\\\.\\PhysicalDrive0", data, false));
+  EXPECT_NE(fs.replace_file(dir / "COM9", data, {}), FileError::None);
+  EXPECT_EQ(fs.replace_file("\\\\.\\PhysicalDrive0", data, {}), FileError::NotRegular);
   EXPECT_EQ(entries_in(dir.path()), 0u);
 }
 
@@ -154,8 +154,8 @@ TEST(RealFileSystem, DeviceNamesAreNoInputs) {
   RealFileSystem fs;
   for (const char* name : {"NUL", "con", "CON.INI", "AUX", "COM1", "lpt1.txt", "PRN"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(fs.open(dir / name, OpenMode::Read), nullptr);
-    EXPECT_EQ(fs.open(dir / name, OpenMode::Update), nullptr);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Read).error(), FileError::NotRegular);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Update).error(), FileError::NotRegular);
   }
 }
 
@@ -177,7 +177,8 @@ TEST(RealFileSystem, ReplaceKeepsHiddenAndSystemAndSetsArchive) {
     std::wstring path = widen(dir / "SCC.PAR");
     zenk::testing::write_file(dir / "SCC.PAR", "old");
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), c.old_attributes));
-    ASSERT_TRUE(fs.replace_file(dir / "SCC.PAR", data, c.owner_only));
+    ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", data, NewFileAccess{c.owner_only, {}}),
+              FileError::None);
     DWORD now = ::GetFileAttributesW(path.c_str());
     DWORD kept = c.old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY),
@@ -188,7 +189,7 @@ TEST(RealFileSystem, ReplaceKeepsHiddenAndSystemAndSetsArchive) {
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(path.c_str());
   }
-  ASSERT_TRUE(fs.replace_file(dir / "NEW.PAR", data, false));
+  ASSERT_EQ(fs.replace_file(dir / "NEW.PAR", data, {}), FileError::None);
   EXPECT_EQ(::GetFileAttributesW(widen(dir / "NEW.PAR").c_str()) &
                 (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE),
             static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));

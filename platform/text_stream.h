@@ -53,8 +53,6 @@ class DosTextReader {
   // Moves to a real offset; the end state is cleared.
   bool seek(std::uint64_t offset);
 
-  bool at_end() const { return ended_; }
-
   // True when reading the file failed: the text seen so far is not all of it.
   bool read_failed() const { return read_failed_; }
 

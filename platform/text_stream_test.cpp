@@ -1,4 +1,5 @@
 #include "platform/text_stream.h"
+#include "platform/virtual_file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk::platform {
 
@@ -65,8 +65,13 @@ class MemoryFile final : public File {
 // The new bytes live here until commit() stores them under the name.
 class MemoryReplacement final : public Replacement {
  public:
-  MemoryReplacement(VirtualFileSystem& fs, std::string path, bool owner_only, bool fail)
-      : fs_(fs), path_(std::move(path)), owner_only_(owner_only), fail_(fail) {}
+  MemoryReplacement(VirtualFileSystem& fs, std::string path, bool owner_only,
+                    std::optional<std::string> owner, bool fail)
+      : fs_(fs),
+        path_(std::move(path)),
+        owner_only_(owner_only),
+        owner_(std::move(owner)),
+        fail_(fail) {}
 
   long read(char* buffer, std::size_t size) override {
     return cursor_.read(data_, buffer, size, std::nullopt);
@@ -84,11 +89,14 @@ class MemoryReplacement final : public Replacement {
   }
 
   bool commit() override {
-    if (fail_ || !fs_.allow_write_operation()) return false;
     VirtualFileSystem::Entry* e = fs_.find(path_);
+    if (fail_ || (e != nullptr && e->metadata_unkeepable) || !fs_.allow_write_operation()) {
+      return false;
+    }
     if (e == nullptr) e = &fs_.files[path_];
     e->data = data_;
     if (owner_only_ && !e->special) e->owner_only = true;
+    if (owner_ && !e->special) e->owner = *owner_;
     return true;
   }
 
@@ -96,6 +104,7 @@ class MemoryReplacement final : public Replacement {
   VirtualFileSystem& fs_;
   std::string path_;
   bool owner_only_;
+  std::optional<std::string> owner_;
   bool fail_;
   std::string data_;
   StringCursor cursor_;
@@ -141,24 +150,34 @@ VirtualFileSystem::Entry* VirtualFileSystem::find(const std::string& given) {
   return nullptr;
 }
 
-std::unique_ptr<File> VirtualFileSystem::open(const std::string& path, OpenMode mode) {
+Opened<File> VirtualFileSystem::open(const std::string& path, OpenMode mode) {
   Entry* e = find(path);
-  if (e == nullptr || e->special) return nullptr;
-  if (mode == OpenMode::Update && e->read_only) return nullptr;
-  return std::make_unique<MemoryFile>(*this, e->data, mode == OpenMode::Update && !fail_writes_,
-                                      fail_reads_after_);
+  if (e == nullptr) return FileError::NotFound;
+  if (e->special) return FileError::NotRegular;
+  if (mode == OpenMode::Update && e->read_only) return FileError::ReadOnly;
+  return std::unique_ptr<File>(std::make_unique<MemoryFile>(
+      *this, e->data, mode == OpenMode::Update && !fail_writes_, fail_reads_after_));
 }
 
-std::unique_ptr<Replacement> VirtualFileSystem::begin_replace(const std::string& path,
-                                                              bool owner_only, RenameSync) {
+Opened<Replacement> VirtualFileSystem::begin_replace(const std::string& path,
+                                                     const NewFileAccess& access, RenameSync) {
   Entry* e = find(path);
-  if (e != nullptr && e->read_only) return nullptr;
+  if (e != nullptr && e->refuse) return *e->refuse;
+  if (e != nullptr && e->read_only) return FileError::ReadOnly;
   // An existing file keeps the name it has, whatever the case asked for.
   std::string name = stored_name(path);
   for (auto& [stored, entry] : files) {
     if (&entry == e) name = stored;
   }
-  return std::make_unique<MemoryReplacement>(*this, name, owner_only, fail_writes_);
+  // A private file takes the owner of the file named for it, and else the
+  // process's own ("" here).
+  std::optional<std::string> owner;
+  if (access.owner_only) {
+    Entry* owner_file = access.owner_of.empty() ? nullptr : find(access.owner_of);
+    owner = owner_file != nullptr ? owner_file->owner : std::string();
+  }
+  return std::unique_ptr<Replacement>(std::make_unique<MemoryReplacement>(
+      *this, name, access.owner_only, std::move(owner), fail_writes_));
 }
 
 std::optional<FileStamp> VirtualFileSystem::modified(const std::string& path) {

@@ -4,12 +4,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/test_support.h"
 
@@ -60,6 +64,118 @@ TEST(ConsoleEndToEnd, AFailedMemoryRunLeavesTheImageByteForByte) {
             std::string::npos)
       << r.out;
   EXPECT_TRUE(read_file(home / "MEM.IMG") == image);
+}
+
+// An INI of many lines that each give a diagnostic: far more report than a
+// pipe holds.
+std::string many_bad_lines(int count) {
+  std::string ini;
+  for (int i = 0; i < count; ++i) ini += "PACLEN 300\n";
+  return ini;
+}
+
+// Runs command through the shell with standard output on out and standard
+// error into err_file, SIGPIPE ignored as a parent may leave it; returns the
+// wait status.
+int run_with_output(const std::string& command, int out, const std::string& err_file) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_IGN);
+    ::dup2(out, STDOUT_FILENO);
+    int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, STDERR_FILENO);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(ConsoleEndToEnd, AReaderThatGoesAwayDoesNotStopTheCompile) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", many_bad_lines(3000));
+
+  // zenk | head -1: the report breaks off, the compile goes on to its end.
+  auto r = run_command("cd " + shell_quote(home.path()) + " && { ZENK_PORTS=none " +
+                       shell_quote(program) + " 2>err.txt; echo $? >status.txt; } | head -1");
+  EXPECT_EQ(r.out, "Initialisierungsfile SCC.INI wird zu Parameterfile SCC.PAR konvertiert.\n");
+  EXPECT_EQ(read_file(home / "status.txt"), "1\n");
+  EXPECT_EQ(read_file(home / "err.txt"),
+            "zenk: Ausgabe kann nicht geschrieben werden: Broken pipe\n");
+  EXPECT_EQ(read_file(home / "SCC.PAR").size(), 5688u);
+
+  // A pipe whose reader has gone before the first message, SIGPIPE ignored
+  // or not: the same.
+  std::filesystem::remove(home / "SCC.PAR");
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::close(pipe_ends[0]);
+  int status =
+      run_with_output("ZENK_PORTS=none " + shell_quote(program), pipe_ends[1], home / "err.txt");
+  ::close(pipe_ends[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read_file(home / "err.txt"),
+            "zenk: Ausgabe kann nicht geschrieben werden: Broken pipe\n");
+  EXPECT_EQ(read_file(home / "SCC.PAR").size(), 5688u);
+}
+
+TEST(ConsoleEndToEnd, AFifoOutputWhoseReaderLeavesIsAFailedWrite) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", "PACLEN 128\n");
+  ASSERT_EQ(::mkfifo((home / "fifo").c_str(), 0644), 0);
+  // A reader with room for less than the block: the write blocks until the
+  // reader has left, then fails.
+  int reader = ::open((home / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int out = ::open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(out, STDERR_FILENO);
+    std::string command = "cd / && ZENK_PORTS=none " + shell_quote(program) + " -o" + home / "fifo";
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  pollfd p{reader, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 20000), 1);  // the first bytes of the block arrived
+  ::usleep(100 * 1000);                // and the writer waits for room
+  ::close(reader);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(read_file(home / "out.txt").find("kann nicht geschrieben werden!"), std::string::npos)
+      << read_file(home / "out.txt");
+}
+
+TEST(ConsoleEndToEnd, ZenkParEndsSilentlyWhenItsReaderGoes) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  const std::string par_tool = ZENK_PAR_BINARY;
+  write_file(home / "SCC.INI", "PACLEN 128\n");
+  ASSERT_EQ(run_command("ZENK_PORTS=none " + shell_quote(program)).status, 0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::close(pipe_ends[0]);
+  // Started with SIGPIPE ignored, it still ends as cat does: by the signal.
+  int status =
+      run_with_output("exec " + shell_quote(par_tool) + " show " + shell_quote(home / "SCC.PAR"),
+                      pipe_ends[1], home / "err.txt");
+  ::close(pipe_ends[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_EQ(read_file(home / "err.txt"), "");
+
+  // Other write errors keep their one line and status 1.
+  auto full = run_command(shell_quote(par_tool) + " show " + shell_quote(home / "SCC.PAR") +
+                          " 2>&1 >/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "zenk-par: cannot write standard output: No space left on device\n");
 }
 
 // A pseudo-terminal in raw mode, so that its master side reads exactly the
@@ -119,6 +235,54 @@ TEST(ConsoleEndToEnd, AnEscapeSequenceInTheIniFileDoesNotReachTheTerminal) {
   // Into a file the same lines keep their bytes.
   auto r = run_command("ZENK_PORTS=none " + shell_quote(program) + " -r");
   EXPECT_EQ(r.out.find("/\x1B[2J\x1B]0:owned\x07 1//\n"), r.out.find('\n') + 1) << r.out;
+}
+
+TEST(ConsoleEndToEnd, OnATerminalNoByteOfTheOperatorsTextIsAC1Control) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  // An INI ä (0x84 in code page 437), CSI as one byte and as UTF-8 U+009B.
+  write_file(home / "SCC.INI",
+             "PACLEN 300 \x84\nX\x9B"
+             "2J 1\nY\xC2\x9B"
+             "2J 2\n");
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  struct Case {
+    std::string locale;
+    std::string umlaut;    // the INI's 0x84
+    std::string csi;       // the INI's 0x9B
+    std::string csi_utf8;  // the INI's 0xC2 0x9B
+    std::string name_csi;  // U+009B in the name of the output file
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "\xC3\xA4", "\xC2\xA2", "\xE2\x94\xAC\xC2\xA2", "M-^["},
+      {"C", "M-^D", "M-^[", "\xC2M-^[", "\xC2M-^["},
+  };
+  for (const Case& c : cases) {
+    for (const char* job : {"-oA\xC2\x9B"
+                            "B.PAR",
+                            "-r"}) {
+      SCOPED_TRACE(c.locale + " " + job);
+      run_command("cd " + shell_quote(home.path()) + " && ZENK_PORTS=none LC_ALL=" + c.locale +
+                  " " + shell_quote(program) + " " + job + " >" + shell_quote(terminal.name()) +
+                  " 2>&1");
+      std::string shown = terminal.drain();
+      EXPECT_EQ(shown.find('\x9B'), std::string::npos) << shown;
+      EXPECT_NE(shown.find("300 " + c.umlaut), std::string::npos) << shown;
+      EXPECT_NE(shown.find("X" + c.csi + "2J 1"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("Y" + c.csi_utf8 + "2J 2"), std::string::npos) << shown;
+      if (job[1] == 'o') {
+        EXPECT_NE(shown.find("A" + c.name_csi + "B.PAR"), std::string::npos);
+      }
+    }
+  }
+  // Into a pipe the bytes stay as they are.
+  auto r = run_command("cd " + shell_quote(home.path()) + " && ZENK_PORTS=none " +
+                       shell_quote(program) + " -r");
+  EXPECT_NE(r.out.find("/X\x9B"
+                       "2J 1//\n"),
+            std::string::npos)
+      << r.out;
 }
 
 }  // namespace

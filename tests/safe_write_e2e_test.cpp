@@ -265,11 +265,22 @@ void kill_at_random_moments(JobFolder& s, int kills) {
                         leftovers);
     if (signal == SIGKILL) {
       sigkill_leftovers += leftovers;
+      // A kill can leave a temporary file only in the instant between
+      // naming the finished new file and the rename: it then holds all of
+      // the new bytes, and the old file is still in place. How often a
+      // random kill meets that instant depends on the machine's load, so
+      // this, not a count, is what tells the instant from a longer one.
+      for (const auto& name : names_in(s.home.path())) {
+        if (name == "zenk" || s.old_files.count(name)) continue;
+        EXPECT_TRUE(read_file(s.home / name) == s.new_bytes) << "incomplete leftover " << name;
+        EXPECT_TRUE(read_file(s.home / s.target) == s.old_files[s.target]);
+      }
     } else {
       EXPECT_EQ(leftovers, 0) << "signal " << signal;
     }
   }
-  EXPECT_LE(sigkill_leftovers * 200, kills);
+  // A name that lived longer than that instant would be met far more often.
+  EXPECT_LE(sigkill_leftovers * 20, kills);
 }
 
 TEST(SafeWriteEndToEnd, KillsAtRandomMoments) {
@@ -450,6 +461,245 @@ TEST(SafeWriteEndToEnd, NamesWithADriveLetterOpenNothing) {
   EXPECT_NE(out.out.find("\aFatal: Parameterfile A:X.PAR kann nicht geschrieben werden!\n"),
             std::string::npos);
   EXPECT_EQ(names_in(home.path()), (std::set<std::string>{"A:X.INI", "OUT.PAR", "zenk"}));
+}
+
+}  // namespace
+}  // namespace zenk
+
+namespace zenk {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A link of another user anywhere on the path, a folder's as much as the
+// file's, is refused: the file behind it stays as it was.
+TEST(SafeWriteEndToEnd, FolderLinkOfAnotherUserOnThePathIsRefused) {
+  if (!is_root()) GTEST_SKIP() << "giving a link to another user needs root";
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  std::filesystem::create_directory(home / "v");
+  write_file(home / "v/real.PAR", "precious");
+  write_file(home / "v/TERMHELP.SCC", large_help_file(20, 4000));
+  ASSERT_EQ(::symlink("v", (home / "sub").c_str()), 0);
+  ASSERT_EQ(::lchown((home / "sub").c_str(), kNobody, kNobody), 0);
+  const std::string run = "cd / && ZENK_PORTS=none " + shell_quote(program);
+
+  auto compile = run_bounded(run + " -osub/real.PAR");
+  EXPECT_EQ(compile.status, 1);
+  EXPECT_NE(
+      compile.out.find("\aFatal: Parameterfile SUB/REAL.PAR kann nicht geschrieben werden!\n"),
+      std::string::npos)
+      << compile.out;
+  EXPECT_EQ(read_file(home / "v/real.PAR"), "precious");
+
+  // The same link reached through a link of the file's own.
+  ASSERT_EQ(::symlink("sub/real.PAR", (home / "SCC.PAR").c_str()), 0);
+  EXPECT_EQ(run_bounded(run).status, 1);
+  EXPECT_EQ(read_file(home / "v/real.PAR"), "precious");
+
+  // A memory image behind that link is refused the same way.
+  write_file(home / "v/mem.img", std::string(0x20000, 'm'));
+  auto image =
+      run_bounded("cd / && ZENK_PORTS=none ZENK_MEMORY=" + shell_quote(home / "sub/mem.img") + " " +
+                  shell_quote(program) + " -p4196");
+  EXPECT_EQ(image.status, 1);
+  EXPECT_NE(image.out.find("Speicherabbild"), std::string::npos) << image.out;
+  EXPECT_EQ(read_file(home / "v/mem.img"), std::string(0x20000, 'm'));
+
+  // Once the folder link is root's own, it is followed.
+  ASSERT_EQ(::lchown((home / "sub").c_str(), 0, 0), 0);
+  EXPECT_EQ(run_bounded(run).status, 0);
+  EXPECT_EQ(read_file(home / "v/real.PAR").size(), 5688u);
+}
+
+bool have_acl_tools() {
+  return std::system("setfacl --version >/dev/null 2>&1 && setfattr --version >/dev/null 2>&1") ==
+         0;
+}
+
+// A replaced file keeps its access list and its user attributes: the group
+// gains no write, the other user loses no access.
+TEST(SafeWriteEndToEnd, AccessListAndAttributesAreKept) {
+  if (!have_acl_tools()) GTEST_SKIP() << "setfacl and setfattr are not installed";
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  write_file(home / "SCC.PAR", std::string(5688, 'o'));
+  write_file(home / "TERMHELP.SCC", large_help_file(20, 4000));
+  const std::string acl = "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---";
+  for (const char* name : {"SCC.PAR", "TERMHELP.SCC"}) {
+    std::string file = shell_quote(home / name);
+    auto set = run_bounded("setfacl -m " + acl + " " + file +
+                           " && setfattr -n user.origin -v kept " + file);
+    if (set.status != 0) GTEST_SKIP() << "no access lists here: " << set.out;
+  }
+  const std::string run = "cd / && ZENK_PORTS=none " + shell_quote(program);
+  ASSERT_EQ(run_bounded(run).status, 0);
+  auto help = run_bounded(run + " -h");
+  ASSERT_EQ(help.status, 0) << help.out;
+  for (const char* name : {"SCC.PAR", "TERMHELP.SCC"}) {
+    SCOPED_TRACE(name);
+    std::string file = shell_quote(home / name);
+    auto got = run_bounded("getfacl -pcn " + file +
+                           " | grep -v '^$'; getfattr --absolute-names --only-values -n "
+                           "user.origin " +
+                           file);
+    EXPECT_EQ(got.out, "user::rw-\nuser:65534:rw-\ngroup::r--\nmask::rw-\nother::---\nkept");
+  }
+  EXPECT_EQ(read_file(home / "SCC.PAR").size(), 5688u);
+
+  // The password-bearing file keeps its attributes but no access list.
+  write_file(home / "SCC.PWD", "secret one\r\nsecret two\r\n");
+  ASSERT_EQ(run_bounded(run).status, 0);
+  auto got =
+      run_bounded("getfacl -pcn " + shell_quote(home / "SCC.PAR") +
+                  " | grep -v '^$'; getfattr --absolute-names --only-values -n user.origin " +
+                  shell_quote(home / "SCC.PAR"));
+  EXPECT_EQ(got.out, "user::rw-\ngroup::---\nother::---\nkept");
+}
+
+// Whoever owns the passwords owns their compiled copy: a parameter file
+// that another user planted does not receive them.
+TEST(SafeWriteEndToEnd, PasswordsGoToTheOwnerOfThePasswordFile) {
+  if (!is_root()) GTEST_SKIP() << "files of another user need root";
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  write_file(home / "SCC.PWD", "secret one\r\nsecret two\r\n");
+  ::chmod((home / "SCC.PWD").c_str(), 0600);
+  write_file(home / "SCC.PAR", std::string(5688, 'o'));
+  ::chmod((home / "SCC.PAR").c_str(), 0644);
+  ASSERT_EQ(::chown((home / "SCC.PAR").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(run_bounded("cd / && ZENK_PORTS=none " + shell_quote(program)).status, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((home / "SCC.PAR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  // An operator's SCC.PWD makes the file the operator's, root's run or not.
+  ASSERT_EQ(::chown((home / "SCC.PWD").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(run_bounded("cd / && ZENK_PORTS=none " + shell_quote(program)).status, 0);
+  ASSERT_EQ(::stat((home / "SCC.PAR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// -p writes the image by checked writes: a hole that a full disk cannot
+// fill gives the "Fatal:" line and leaves every byte of the image.
+TEST(SafeWriteEndToEnd, MemoryImageOnAFullDiskStaysAsItWas) {
+  if (!is_root()) GTEST_SKIP() << "mounting a small file system needs root";
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  const std::string mount = home / "m";
+  std::filesystem::create_directory(mount);
+  if (std::system(
+          ("mount -t tmpfs -o size=256k tmpfs " + shell_quote(mount) + " 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  const std::string image = mount + "/mem.img";
+  auto filled = run_bounded(
+      "truncate -s 1M " + shell_quote(image) + " && dd if=/dev/zero of=" + shell_quote(image) +
+      " bs=4096 seek=1 count=1 conv=notrunc 2>/dev/null; dd if=/dev/zero of=" +
+      shell_quote(mount + "/fill") + " bs=4k 2>/dev/null; true");
+  std::string before = read_file(image);
+  auto r = run_bounded("cd / && ZENK_PORTS=none ZENK_MEMORY=" + shell_quote(image) + " " +
+                       shell_quote(program) + " -p4196");
+  std::string after = read_file(image);
+  std::system(("umount " + shell_quote(mount)).c_str());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("\aFatal: Speicherabbild " + image + " kann nicht geschrieben werden!\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(after.size(), std::size_t{1} << 20);
+  EXPECT_TRUE(after == before) << "the image changed";
+}
+
+// The image obeys the data files' rules: read-only and foreign links refused.
+TEST(SafeWriteEndToEnd, ReadOnlyAndForeignLinkedImagesAreRefused) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  const std::string blank(0x20000, 'm');
+  write_file(home / "ro.img", blank);
+  ::chmod((home / "ro.img").c_str(), 0444);
+  write_file(home / "real.img", blank);
+  ::symlink("real.img", (home / "link.img").c_str());
+  if (is_root()) ::lchown((home / "link.img").c_str(), kNobody, kNobody);
+  for (const char* name : {"ro.img", "link.img"}) {
+    if (std::string(name) == "link.img" && !is_root()) continue;
+    SCOPED_TRACE(name);
+    auto r = run_bounded("cd / && ZENK_PORTS=none ZENK_MEMORY=" + shell_quote(home / name) + " " +
+                         shell_quote(program) + " -p4196");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\aFatal: Speicherabbild " + home / name +
+                         " kann nicht ge\x94"
+                         "ffnet werden!\n");
+  }
+  EXPECT_EQ(read_file(home / "ro.img"), blank);
+  EXPECT_EQ(read_file(home / "real.img"), blank);
+}
+
+// No file without a write bit is opened for update, even for a moment.
+TEST(SafeWriteEndToEnd, ReadOnlyFilesAreNeverOpenedForUpdate) {
+  REQUIRE_STRACE();
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "TERMHELP.SCC", large_help_file(20, 4000));
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  ::chmod((home / "TERMHELP.SCC").c_str(), 0444);
+  ::chmod((home / "SCC.INI").c_str(), 0444);
+  for (const char* option : {" -h", " -r"}) {
+    SCOPED_TRACE(option);
+    auto r = run_bounded("cd / && ZENK_PORTS=none strace -f -e trace=open,openat -o " +
+                         shell_quote(home / "trace") + " " + shell_quote(program) + option);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("nicht gefunden"), std::string::npos) << r.out;
+    std::string trace = read_file(home / "trace");
+    for (const char* name : {"TERMHELP.SCC", "SCC.INI"}) {
+      std::size_t at = 0;
+      while ((at = trace.find(name, at)) != std::string::npos) {
+        std::size_t end = trace.find('\n', at);
+        EXPECT_EQ(trace.substr(at, end - at).find("O_RDWR"), std::string::npos)
+            << trace.substr(at, end - at);
+        at = end;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zenk
+
+namespace zenk {
+namespace {
+
+// When the unnamed new file cannot be given a name (no /proc, and linking
+// the descriptor refused, as older kernels refuse it to all but root), the
+// bytes go into a named temporary file instead and the compile succeeds.
+// strace makes every link fail.
+TEST(SafeWriteEndToEnd, NamedTemporaryFileWhenTheUnnamedOneCannotBeLinked) {
+  REQUIRE_STRACE();
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  write_file(home / "SCC.PAR", std::string(5688, 'o'));
+  // A sanitizer build's leak check does not work under strace.
+  auto r =
+      run_bounded("cd / && ZENK_PORTS=none ASAN_OPTIONS=detect_leaks=0 strace -f -o " +
+                  shell_quote(home / "trace") +
+                  " -e trace=linkat,openat -e inject=linkat:error=EPERM " + shell_quote(program));
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::string trace = read_file(home / "trace");
+  std::filesystem::remove(home / "trace");
+  EXPECT_NE(trace.find("O_TMPFILE"), std::string::npos);
+  EXPECT_NE(trace.find("O_CREAT|O_EXCL"), std::string::npos) << trace;
+  EXPECT_EQ(read_file(home / "SCC.PAR").size(), 5688u);
+  EXPECT_NE(read_file(home / "SCC.PAR"), std::string(5688, 'o'));
+  EXPECT_EQ(names_in(home.path()), (std::set<std::string>{"SCC.INI", "SCC.PAR", "zenk"}));
 }
 
 }  // namespace

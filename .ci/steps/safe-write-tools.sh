@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The end-to-end tests of safe writing stop the program at every write-like
 # system call with strace's fault injection, plant links with setpriv and
-# bound every run with timeout. Installs what a fresh machine lacks and runs
+# bound every run with timeout, and set access lists and attributes with
+# setfacl and setfattr. Installs what a fresh machine lacks and runs
 # those tests once more with the tools certainly in place.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -10,6 +11,8 @@ need=()
 command -v strace >/dev/null || need+=(strace)
 command -v setpriv >/dev/null || need+=(util-linux)
 command -v timeout >/dev/null || need+=(coreutils)
+command -v setfacl >/dev/null || need+=(acl)
+command -v setfattr >/dev/null || need+=(attr)
 if [ ${#need[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq

@@ -11,7 +11,9 @@
 #include "compiler/ini_reader.h"
 #include "platform/data_files.h"
 #include "platform/console.h"
+#include "platform/string_console.h"
 #include "platform/file_system.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk::par::testing {
 
