@@ -1,9 +1,11 @@
 # Install rules and the Debian package.
 #
-#   cmake --install build --prefix DIR
-#     DIR/bin/zenk
-#     DIR/share/man/man1/zenk.1 (and zenk-par.1 beside zenk-par)
-#     DIR/share/doc/zenk/examples/...
+#   cmake --install build --prefix DIR --strip
+#     DIR/bin/zenk (and zenk-par)
+#     DIR/share/man/man1/zenk.1.gz (and zenk-par.1.gz beside zenk-par), and
+#       every other page of man/ in its section, compressed
+#     DIR/share/doc/zenk/copyright, changelog.gz, examples/...
+#     DIR/share/bash-completion/completions/zenk and zenk-par (one script)
 #
 #   cd build && cpack -G DEB
 #     a .deb whose files are exactly those above, under /usr.
@@ -16,32 +18,75 @@ endif()
 include(GNUInstallDirs)
 
 set(ZENK_MANUAL_DIR ${PROJECT_SOURCE_DIR}/man)
+set(ZENK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+find_program(ZENK_GZIP gzip REQUIRED)
+
+# Compressed copies of the documents the way Debian keeps them, made when
+# the build runs; the same source gives the same bytes.
+function(zenk_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DGZIP=${ZENK_GZIP} -DIN=${source} -DOUT=${output}
+            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/gzip_file.cmake
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/scripts/gzip_file.cmake
+    COMMENT "Compressing ${source}")
+endfunction()
 
 install(TARGETS zenk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${ZENK_MANUAL_DIR}/zenk.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The file formats: every section-5 page in man/.
-file(GLOB ZENK_FORMAT_PAGES CONFIGURE_DEPENDS ${ZENK_MANUAL_DIR}/*.5)
-install(FILES ${ZENK_FORMAT_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
-# Whatever the examples folder holds goes in, read when the install runs.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# Every manual page in man/, by its section (NAME.1, NAME.5). A page named
+# after a program of this project goes in with that program only; it may be
+# defined by a file that this one is included before, so the pages are
+# settled once the whole top-level folder has been read.
+file(GLOB zenk_manual_pages CONFIGURE_DEPENDS ${ZENK_MANUAL_DIR}/*.[1-9])
+set(zenk_compressed_pages)
+foreach(page IN LISTS zenk_manual_pages)
+  get_filename_component(name ${page} NAME)
+  set(compressed ${CMAKE_BINARY_DIR}/man/${name}.gz)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+  zenk_gzip(${page} ${compressed})
+  list(APPEND zenk_compressed_pages ${compressed})
+endforeach()
+add_custom_target(zenk_manual_pages ALL DEPENDS ${zenk_compressed_pages})
 
-# The manual of zenk-par belongs beside the program, which is defined by a
-# file that this one may be included before; decide once the whole top-level
-# folder has been read.
-function(zenk_install_partool_manual)
-  if(TARGET zenk-par AND EXISTS ${ZENK_MANUAL_DIR}/zenk-par.1)
-    install(FILES ${ZENK_MANUAL_DIR}/zenk-par.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+function(zenk_install_manual_pages)
+  foreach(page IN LISTS zenk_manual_pages)
+    get_filename_component(name ${page} NAME)
+    get_filename_component(stem ${page} NAME_WLE)
+    string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section ${name})
+    if(section STREQUAL "1" AND NOT TARGET ${stem})
+      continue()
+    endif()
+    install(FILES ${CMAKE_BINARY_DIR}/man/${name}.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  endforeach()
 endfunction()
-cmake_language(DEFER CALL zenk_install_partool_manual)
+cmake_language(DEFER CALL zenk_install_manual_pages)
+
+# Whatever the examples folder holds goes in, read when the install runs;
+# the repository's own files there stay out.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        PATTERN ".git*" EXCLUDE)
+
+# The licence in Debian's form and the changelog of a native package.
+set(zenk_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+zenk_gzip(${ZENK_PACKAGING_DIR}/debian/changelog ${zenk_changelog})
+add_custom_target(zenk_changelog ALL DEPENDS ${zenk_changelog})
+install(FILES ${ZENK_PACKAGING_DIR}/debian/copyright ${zenk_changelog}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Completion of both programs' commands, options and file names in bash,
+# which loads it under the name of the command being completed.
+foreach(program zenk zenk-par)
+  install(FILES ${ZENK_PACKAGING_DIR}/completion/zenk
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
 
 # Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenk)
 set(CPACK_PACKAGE_VENDOR "zenk developers")
-set(CPACK_PACKAGE_CONTACT "zenk developers <zenk@localhost>")
+set(CPACK_PACKAGE_CONTACT "zenk developers <zenk@packages.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "configuration compiler for an SCC packet-radio terminal")
@@ -56,6 +101,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The programs go in without their debugging symbols.
+set(CPACK_STRIP_FILES TRUE)
 # Dependencies are read from the installed program when the tool for it is
 # there; without it, the libraries every C++ program of this build needs.
 find_program(ZENK_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -64,4 +111,8 @@ if(ZENK_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
+# Every entry of the package gets the time of the last commit
+# (SOURCE_DATE_EPOCH), so that two builds of one commit give the same .deb.
+set(CPACK_ZENK_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/stamp_package.cmake)
 include(CPack)

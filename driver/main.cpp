@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   int status = zenk::run_program(zenk::platform::program_arguments(argc, argv), services,
                                  zenk::platform::find_home_directory(argc > 0 ? argv[0] : ""));
   // Output that did not reach its file is a failed run, not a quiet one.
-  return zenk::platform::finish_output(status, console, errors, "zenk",
-                                       "Ausgabe kann nicht geschrieben werden");
+  status = zenk::platform::finish_output(status, console, errors, "zenk",
+                                         "Ausgabe kann nicht geschrieben werden");
+  zenk::platform::wait_if_console_closes_with_us();
+  return status;
 }

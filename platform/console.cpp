@@ -168,26 +168,26 @@ void pad(std::string& out, std::string_view text, std::size_t shown, const Conve
 // around the length modifier of the type the value is held in.
 template <typename T>
 void append_number(std::string& out, const Conversion& c, std::string_view length, T value) {
-  std::string spec = "%";
-  spec += c.flags;
-  if (c.width >= 0) spec += std::to_string(c.width);
+  std::string form = "%";
+  form += c.flags;
+  if (c.width >= 0) form += std::to_string(c.width);
   if (c.precision >= 0) {
-    spec += '.';
-    spec += std::to_string(c.precision);
+    form += '.';
+    form += std::to_string(c.precision);
   }
-  spec += length;
-  spec += c.letter;
+  form += length;
+  form += c.letter;
   char buffer[128];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+  int n = std::snprintf(buffer, sizeof buffer, form.c_str(), value);
   if (n < 0) return;
   if (static_cast<std::size_t>(n) < sizeof buffer) {
     out.append(buffer, static_cast<std::size_t>(n));
     return;
   }
   std::string big(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), form.c_str(), value);
 #pragma GCC diagnostic pop
   big.pop_back();
   out += big;

@@ -18,7 +18,8 @@ class DataFiles {
   DataFiles(platform::FileSystem& fs, std::string home) : fs_(fs), home_(std::move(home)) {}
 
   // A name beginning with '/' or '\' is taken as it is; any other name is
-  // appended to the home directory. Every '\' separates directories.
+  // appended to the home directory. Both separate folders: every one
+  // becomes '/' on POSIX systems and '\' on Windows.
   std::string resolve_data_path(std::string_view name) const;
 
   // One shared buffer that the next call overwrites, for the help indexer.

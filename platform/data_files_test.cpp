@@ -3,17 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zenk {
 namespace {
 
+// Either separator in a name becomes the system's own; the home directory
+// is kept as it is.
 TEST(DataFiles, ResolvesNamesAgainstHome) {
   platform::VirtualFileSystem fs;
   DataFiles files(fs, "/home/op/");
-  EXPECT_EQ(files.resolve_data_path("SCC.INI"), "/home/op/SCC.INI");
-  EXPECT_EQ(files.resolve_data_path("\\CFG\\A.INI"), "/CFG/A.INI");
-  EXPECT_EQ(files.resolve_data_path("/etc/A.INI"), "/etc/A.INI");
-  EXPECT_EQ(files.resolve_data_path("SUB\\X.INI"), "/home/op/SUB/X.INI");
-  EXPECT_EQ(files.resolve_data_path("A:X.INI"), "/home/op/A:X.INI");
+#ifdef _WIN32
+  const char separator = '\\';
+#else
+  const char separator = '/';
+#endif
+  struct Case {
+    const char* name;
+    const char* path;  // with '|' for the system's separator
+  };
+  for (const Case& c :
+       {Case{"SCC.INI", "/home/op/SCC.INI"}, Case{"\\CFG\\A.INI", "|CFG|A.INI"},
+        Case{"/etc/A.INI", "|etc|A.INI"}, Case{"SUB\\X.INI", "/home/op/SUB|X.INI"},
+        Case{"SUB/X.INI", "/home/op/SUB|X.INI"}, Case{"A:X.INI", "/home/op/A:X.INI"}}) {
+    std::string expected = c.path;
+    std::replace(expected.begin(), expected.end(), '|', separator);
+    EXPECT_EQ(files.resolve_data_path(c.name), expected) << c.name;
+  }
 }
 
 TEST(DataFiles, NameWithADriveLetterOpensNothing) {

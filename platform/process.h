@@ -24,4 +24,10 @@ std::string find_home_directory(const char* argv0);
 std::string find_home_directory(std::string_view invoked_as, std::string_view cwd,
                                 std::string_view search_path, std::string_view self_exe);
 
+// Started by a double-click, a program has a console window of its own that
+// closes the moment it ends; there this waits for a key so that the report
+// can be read. Elsewhere (a command prompt, a terminal, output redirected)
+// it returns at once.
+void wait_if_console_closes_with_us();
+
 }  // namespace zenk::platform

@@ -80,4 +80,7 @@ std::string find_home_directory(const char* argv0) {
                              own_executable());
 }
 
+// A terminal outlives the program.
+void wait_if_console_closes_with_us() {}
+
 }  // namespace zenk::platform

@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include "platform/process.h"
+
+#include <iterator>
 #include "platform/windows_text.h"
 
 namespace zenk::platform {
@@ -32,6 +34,26 @@ std::string find_home_directory(const char*) {
   std::size_t separator = path.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return ".\\";
   return narrow(std::wstring_view(path).substr(0, separator + 1));
+}
+
+void wait_if_console_closes_with_us() {
+  // The console's processes: a command prompt counts as one more.
+  DWORD ids[2];
+  if (::GetConsoleProcessList(ids, 2) != 1) return;
+  HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!::GetConsoleMode(in, &mode) || !::GetConsoleMode(out, &mode)) return;
+  static const wchar_t kPrompt[] = L"\r\nWeiter mit einer Taste.";
+  DWORD written = 0;
+  ::WriteConsoleW(out, kPrompt, static_cast<DWORD>(std::size(kPrompt) - 1), &written, nullptr);
+  ::FlushConsoleInputBuffer(in);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD n = 0;
+    if (!::ReadConsoleInputW(in, &record, 1, &n) || n == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
 }
 
 }  // namespace zenk::platform

@@ -5,6 +5,7 @@
 #include <aclapi.h>
 
 #include <cstdio>
+#include <cwctype>
 
 #include "platform/file_system.h"
 #include "platform/windows_text.h"
@@ -145,6 +146,40 @@ HANDLE create_beside(const std::wstring& target, std::wstring& name, SECURITY_AT
   return INVALID_HANDLE_VALUE;
 }
 
+// The name the system makes of path once it is resolved against the current
+// folder; empty when it cannot.
+std::wstring full_name(const std::wstring& path) {
+  DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return L"";
+  std::wstring full(size, L'\0');
+  DWORD n = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return L"";
+  full.resize(n);
+  return full;
+}
+
+constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
+
+// True when the system takes path for a device rather than a file: its full
+// name begins \\.\ (NUL, CON, COM1 in any folder, with or without an
+// extension where the system ignores it, or a device named outright).
+bool names_a_device(const std::wstring& path) { return full_name(path).starts_with(kDevicePrefix); }
+
+// True for the devices that an output may be written into: the null device,
+// the console and the serial and parallel ports, under their DOS names.
+// Other devices (disks, volumes, the console's input side) are refused.
+bool is_writable_dos_device(const std::wstring& path) {
+  std::wstring full = full_name(path);
+  if (!full.starts_with(kDevicePrefix)) return false;
+  std::wstring name = full.substr(kDevicePrefix.size());
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+  for (const wchar_t* fixed : {L"NUL", L"CON", L"AUX", L"PRN"}) {
+    if (name == fixed) return true;
+  }
+  return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
+         name[3] >= L'1' && name[3] <= L'9';
+}
+
 // Gives the new file the access list of the one it replaces.
 void take_access_list(const std::wstring& from, HANDLE to) {
   PACL dacl = nullptr;
@@ -167,12 +202,30 @@ void take_access_list(const std::wstring& from, HANDLE to) {
 // The step of the replace that carries what the old file holds beside its
 // bytes over to the new one; false refuses the replace, the old file left
 // as it was. Its access list is taken when the new file is made (see
-// take_access_list); the file attributes are still to be kept here.
+// take_access_list); here the new file takes the old one's hidden and
+// system attributes and, like any changed file, the archive attribute.
 bool keep_old_metadata(const std::wstring& old_file, HANDLE new_file) {
-  (void)old_file;
-  (void)new_file;
-  return true;
+  DWORD old_attributes = ::GetFileAttributesW(old_file.c_str());
+  if (old_attributes == INVALID_FILE_ATTRIBUTES) return true;  // gone since: nothing to keep
+  FILE_BASIC_INFO basic{};                                     // times of zero are left as they are
+  basic.FileAttributes =
+      (old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) | FILE_ATTRIBUTE_ARCHIVE;
+  return ::SetFileInformationByHandle(new_file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
+
+// Writes straight into a device that stands under the name (NUL, CON, a
+// port): nothing to read back, nothing to rename.
+class DeviceReplacement final : public Replacement {
+ public:
+  explicit DeviceReplacement(HANDLE h) : file_(h) {}
+  long read(char*, std::size_t) override { return -1; }
+  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+  bool seek(std::uint64_t) override { return false; }
+  bool commit() override { return true; }
+
+ private:
+  WindowsFile file_;
+};
 
 // The new bytes in a file beside the target, moved into its place by
 // commit(): flushed to the disk, then renamed over the old file in one step.
@@ -235,6 +288,8 @@ FileError cause_of(DWORD error) {
 
 Opened<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
   std::wstring name = widen(path);
+  // A device is no input, and asking it (a port, the console) could wait.
+  if (names_a_device(name)) return FileError::NotRegular;
   // DOS opens no read-only file for update: refused before any open.
   DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return cause_of(::GetLastError());
@@ -269,6 +324,15 @@ Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
                                                   RenameSync) {
   const bool owner_only = new_file_access.owner_only;
   std::wstring target = widen(path);
+  // A device (NUL, CON, a port) is written into, never replaced; one that
+  // is not there refuses.
+  if (names_a_device(target)) {
+    if (!is_writable_dos_device(target)) return FileError::NotRegular;
+    HANDLE h = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());
+    return std::unique_ptr<Replacement>(std::make_unique<DeviceReplacement>(h));
+  }
   DWORD attributes = ::GetFileAttributesW(target.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // A folder is never replaced, nor a file with the read-only attribute.

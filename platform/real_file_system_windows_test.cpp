@@ -125,6 +125,76 @@ TEST(RealFileSystem, OwnerOnlyFileGrantsTheCurrentUserAlone) {
   ::LocalFree(descriptor);
 }
 
+// NUL in any case and with an extension is the null device wherever it is
+// named: the output goes into it and no file appears.
+TEST(RealFileSystem, DeviceNamesAreWrittenIntoNeverReplaced) {
+  TempDir dir;
+  RealFileSystem fs;
+  const std::uint8_t data[] = {1, 2, 3};
+  for (const char* name : {"NUL", "nul", "Nul.par", "NUL.TXT"}) {
+    SCOPED_TRACE(name);
+    auto out = fs.begin_replace(dir / name, {}, RenameSync::Folder);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->write(reinterpret_cast<const char*>(data), sizeof data));
+    EXPECT_TRUE(out->commit());
+    EXPECT_EQ(fs.replace_file(dir / name, data, NewFileAccess{true, {}}), FileError::None);
+  }
+  EXPECT_EQ(entries_in(dir.path()), 0u);
+  // A port that is not there cannot be written; a device that is no DOS
+  // device name is not written into at all.
+  EXPECT_NE(fs.replace_file(dir / "COM9", data, {}), FileError::None);
+  EXPECT_EQ(fs.replace_file("\\\\.\\PhysicalDrive0", data, {}), FileError::NotRegular);
+  EXPECT_EQ(entries_in(dir.path()), 0u);
+}
+
+// Inputs that name devices are refused at once, without being opened: a
+// port or the console would be read or waited on.
+TEST(RealFileSystem, DeviceNamesAreNoInputs) {
+  TempDir dir;
+  RealFileSystem fs;
+  for (const char* name : {"NUL", "con", "CON.INI", "AUX", "COM1", "lpt1.txt", "PRN"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Read).error(), FileError::NotRegular);
+    EXPECT_EQ(fs.open(dir / name, OpenMode::Update).error(), FileError::NotRegular);
+  }
+}
+
+// The new file takes over the old one's hidden and system attributes and is
+// marked for the backup like any changed file; a new file gets the archive
+// attribute alone.
+TEST(RealFileSystem, ReplaceKeepsHiddenAndSystemAndSetsArchive) {
+  TempDir dir;
+  RealFileSystem fs;
+  const std::uint8_t data[] = {'n', 'e', 'w'};
+  struct Case {
+    DWORD old_attributes;
+    bool owner_only;
+  };
+  for (Case c : {Case{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false},
+                 Case{FILE_ATTRIBUTE_HIDDEN, true}, Case{FILE_ATTRIBUTE_SYSTEM, false},
+                 Case{FILE_ATTRIBUTE_NORMAL, false}}) {
+    SCOPED_TRACE(c.old_attributes);
+    std::wstring path = widen(dir / "SCC.PAR");
+    zenk::testing::write_file(dir / "SCC.PAR", "old");
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), c.old_attributes));
+    ASSERT_EQ(fs.replace_file(dir / "SCC.PAR", data, NewFileAccess{c.owner_only, {}}),
+              FileError::None);
+    DWORD now = ::GetFileAttributesW(path.c_str());
+    DWORD kept = c.old_attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY),
+              kept);
+    EXPECT_TRUE(now & FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(zenk::testing::read_file(dir / "SCC.PAR"), "new");
+    EXPECT_EQ(entries_in(dir.path()), 1u);
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(path.c_str());
+  }
+  ASSERT_EQ(fs.replace_file(dir / "NEW.PAR", data, {}), FileError::None);
+  EXPECT_EQ(::GetFileAttributesW(widen(dir / "NEW.PAR").c_str()) &
+                (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE),
+            static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
 TEST(RealFileSystem, StampIsTheLastWriteTimeInLocalTime) {
   TempDir dir;
   zenk::testing::write_file(dir / "SCC.INI", "x");

@@ -126,6 +126,17 @@ class MemoryReplacement final : public Replacement {
   StringCursor cursor_;
 };
 
+// The name a path is kept under. Windows takes '\\' and '/' alike, and so
+// do the files in memory of a Windows build: they are kept with '/'.
+std::string stored_name(std::string path) {
+#ifdef _WIN32
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+#endif
+  return path;
+}
+
 }  // namespace
 
 bool VirtualFileSystem::allow_write_operation() {
@@ -138,14 +149,15 @@ bool VirtualFileSystem::allow_write_operation() {
   return true;
 }
 
-void VirtualFileSystem::add(const std::string& path, std::string data,
+void VirtualFileSystem::add(const std::string& given, std::string data,
                             std::optional<FileStamp> stamp) {
-  Entry& e = files[path];
+  Entry& e = files[stored_name(given)];
   e.data = std::move(data);
   e.stamp = stamp;
 }
 
-VirtualFileSystem::Entry* VirtualFileSystem::find(const std::string& path) {
+VirtualFileSystem::Entry* VirtualFileSystem::find(const std::string& given) {
+  const std::string path = stored_name(given);
   auto it = files.find(path);
   if (it != files.end()) return &it->second;
   for (auto& [name, entry] : files) {
@@ -169,7 +181,7 @@ Opened<Replacement> VirtualFileSystem::begin_replace(const std::string& path,
   if (e != nullptr && e->refuse) return *e->refuse;
   if (e != nullptr && e->read_only) return FileError::ReadOnly;
   // An existing file keeps the name it has, whatever the case asked for.
-  std::string name = path;
+  std::string name = stored_name(path);
   for (auto& [stored, entry] : files) {
     if (&entry == e) name = stored;
   }
@@ -190,7 +202,8 @@ std::optional<FileStamp> VirtualFileSystem::modified(const std::string& path) {
   return e->stamp;
 }
 
-bool VirtualFileSystem::remove(const std::string& path) {
+bool VirtualFileSystem::remove(const std::string& given) {
+  const std::string path = stored_name(given);
   auto it = files.find(path);
   if (it == files.end()) {
     it = std::find_if(files.begin(), files.end(),

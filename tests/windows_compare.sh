@@ -8,36 +8,53 @@
 #
 # LINUX_BUILD holds zenk, zenk-par and zenk-bench; WINDOWS_BUILD holds
 # zenk.exe and zenk-par.exe. Prints one line per case and ends with status 1
-# when any case differs.
+# when any case differs or could not run; a missing program or input stops
+# it at once with status 2. Nothing missing ever counts as the same.
 set -uo pipefail
 
-linux=$(cd "$1" && pwd)
-windows=$(cd "$2" && pwd)
+# Stops the comparison: something it needs is not there.
+die() {
+  echo "windows_compare: $*" >&2
+  exit 2
+}
+
+[ $# -eq 2 ] || die "usage: $0 LINUX_BUILD WINDOWS_BUILD"
+linux=$(cd "$1" 2>/dev/null && pwd) || die "no folder $1"
+windows=$(cd "$2" 2>/dev/null && pwd) || die "no folder $2"
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 export WINEDEBUG=-all
+for program in "$linux/zenk" "$linux/zenk-par" "$linux/zenk-bench"; do
+  [ -f "$program" ] && [ -x "$program" ] || die "missing program: $program"
+done
+for program in "$windows/zenk.exe" "$windows/zenk-par.exe"; do
+  [ -f "$program" ] || die "missing program: $program"
+done
+command -v wine >/dev/null || die "wine is not installed"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 inputs=$work/inputs
 mkdir -p "$inputs/examples" "$inputs/generated" "$inputs/hard" "$inputs/help-refs" \
          "$inputs/help-long" "$inputs/empty"
-cp -p "$source_dir"/examples/SCC.INI "$source_dir"/examples/TERMHELP.SCC "$inputs/examples/"
+cp -p "$source_dir"/examples/SCC.INI "$source_dir"/examples/TERMHELP.SCC "$inputs/examples/" ||
+  die "no examples in $source_dir/examples"
 # The benchmark's inputs: a plain and a hard INI file, and help files with
 # many references and with long lines.
-"$linux/zenk-bench" --lines 3000 --inputs "$work/bench" >/dev/null
-cp "$work/bench/SCC.INI" "$work/bench/help/TERMHELP.SCC" "$inputs/generated/"
-cp "$work/bench/HARD.INI" "$inputs/hard/SCC.INI"
-cp "$work/bench/help-refs/TERMHELP.SCC" "$inputs/help-refs/"
-cp "$work/bench/help-long/TERMHELP.SCC" "$inputs/help-long/"
+"$linux/zenk-bench" --lines 3000 --inputs "$work/bench" >/dev/null || die "zenk-bench failed"
+{ cp "$work/bench/SCC.INI" "$work/bench/help/TERMHELP.SCC" "$inputs/generated/" &&
+  cp "$work/bench/HARD.INI" "$inputs/hard/SCC.INI" &&
+  cp "$work/bench/help-refs/TERMHELP.SCC" "$inputs/help-refs/" &&
+  cp "$work/bench/help-long/TERMHELP.SCC" "$inputs/help-long/"; } ||
+  die "zenk-bench left no inputs"
 # The stamp of a compile is the INI file's time: one time for both runs.
-touch -d '2024-03-15 13:45:31' "$inputs"/*/*
+touch -d '2024-03-15 13:45:31' "$inputs"/*/* || die "cannot stamp the inputs"
 
 failures=0
 cases=0
 
 # Wine sets up its prefix on first use and says so on standard error; that
 # happens here, before the first case.
-wine cmd /c exit >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null || die "wine does not start"
 
 # Adds CR before every LF.
 crlf() { sed 's/$/\r/' "$1"; }
@@ -51,7 +68,7 @@ run_pair() {
   for side in linux windows; do
     dir=$work/$name/$side
     mkdir -p "$dir"
-    cp -p "$inputs/$from/." -r "$dir/" 2>/dev/null || true
+    cp -pr "$inputs/$from/." "$dir/" || die "no inputs $from for $name"
     if [ $side = linux ]; then
       cp "$linux/zenk" "$dir/zenk"
       (cd "$dir" && env $env ./zenk "$@" >"$work/$name/$side.out" 2>"$work/$name/$side.err" </dev/null
@@ -71,6 +88,16 @@ run_pair() {
 compare() {
   local name=$1 err=$2 d=$work/$1 problems=()
   cases=$((cases + 1))
+  # A run that left no status, or whose program could not be started (126,
+  # 127), did not run: that is a failure even when both sides agree.
+  local side status
+  for side in linux windows; do
+    status=$(cat "$d/$side.status" 2>/dev/null)
+    case $status in
+      '' | 126 | 127) problems+=("the $side run did not run (status '${status}')") ;;
+    esac
+    [ -f "$d/$side.out" ] && [ -f "$d/$side.err" ] || problems+=("the $side run left no output")
+  done
   cmp -s "$d/linux.status" "$d/windows.status" ||
     problems+=("exit status $(cat "$d/linux.status") against $(cat "$d/windows.status")")
   crlf "$d/linux.out" | cmp -s - "$d/windows.out" || problems+=("standard output")
@@ -141,8 +168,9 @@ par_case() {
   for side in linux windows; do
     dir=$work/$name/$side
     mkdir -p "$dir"
-    cp "$work/compile-example/linux/SCC.PAR" "$dir/A.PAR"
-    cp "$work/compile-generated/linux/SCC.PAR" "$dir/B.PAR"
+    { cp "$work/compile-example/linux/SCC.PAR" "$dir/A.PAR" &&
+      cp "$work/compile-generated/linux/SCC.PAR" "$dir/B.PAR"; } ||
+      die "no parameter files from the compiles for $name"
     if [ $side = linux ]; then
       (cd "$dir" && "$linux/zenk-par" "$@" >"../$side.out" 2>"../$side.err"; echo $? >"../$side.status")
     else
@@ -162,10 +190,10 @@ par_case par-refuses show NOFILE.PAR
 # the program, and SCC.VID goes from the folder it was started in.
 for side in linux windows; do
   mkdir -p "$work/elsewhere/$side"
-  cp -p "$inputs/examples/SCC.INI" "$work/elsewhere/$side/"
+  cp -p "$inputs/examples/SCC.INI" "$work/elsewhere/$side/" || die "cannot set up elsewhere"
 done
-cp "$linux/zenk" "$work/elsewhere/linux/"
-cp "$windows/zenk.exe" "$work/elsewhere/windows/"
+cp "$linux/zenk" "$work/elsewhere/linux/" && cp "$windows/zenk.exe" "$work/elsewhere/windows/" ||
+  die "cannot set up elsewhere"
 mkdir -p "$work/start"
 touch "$work/start/SCC.VID"
 (cd "$work/start" && ZENK_PORTS=none ../elsewhere/linux/zenk >../elsewhere/linux.out \
@@ -192,11 +220,11 @@ mkdir -p "$work/unset-ports/linux" "$work/unset-ports/windows"
 printf 'SCCBASE 768\r\n' >"$work/unset-ports/linux/SCC.INI"
 touch -d '2024-03-15 13:45:31' "$work/unset-ports/linux/SCC.INI"
 cp -p "$work/unset-ports/linux/SCC.INI" "$work/unset-ports/windows/"
-cp "$linux/zenk" "$work/unset-ports/linux/"
-cp "$windows/zenk.exe" "$work/unset-ports/windows/"
+cp "$linux/zenk" "$work/unset-ports/linux/" && cp "$windows/zenk.exe" "$work/unset-ports/windows/" ||
+  die "cannot set up unset-ports"
 (cd "$work/unset-ports/linux" && ZENK_PORTS=none ./zenk >out.txt 2>&1 </dev/null)
 (cd "$work/unset-ports/windows" && env -u ZENK_PORTS wine ./zenk.exe >out.txt 2>&1 </dev/null)
-if [ $? -eq 0 ] && grep -q "Hinweis:" "$work/unset-ports/windows/out.txt" &&
+if [ $? -eq 0 ] && [ -f "$work/unset-ports/linux/SCC.PAR" ] && grep -q "Hinweis:" "$work/unset-ports/windows/out.txt" &&
    cmp -s "$work/unset-ports/linux/SCC.PAR" "$work/unset-ports/windows/SCC.PAR"; then
   echo "same      unset-ports (the Windows run adds its \"Hinweis:\" line)"
 else

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The Windows programs: cross-built with MinGW-w64, their tests run under
-# Wine, compared byte for byte with the Linux programs, and packed as a ZIP.
+# Wine, tried as an operator would (device names, paths, attributes), their
+# version resources read back, compared byte for byte with the Linux
+# programs, and packed as a ZIP that a second build in another folder must
+# give byte for byte again.
 # Runs from the project root after the normal build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -44,27 +47,103 @@ fi
 grep 'tests passed' build-win/ctest.log || true
 sed -n '/did not run:/,$p' build-win/ctest.log
 
-echo "-- without tests"
-out=$(cmake -B build-win-notests --toolchain "$toolchain" -DZENK_TESTS=OFF 2>&1) \
-  || { echo "$out"; fail "cmake failed without tests"; }
-cmake --build build-win-notests -j2 --target zenk zenk-par >/dev/null
-[ -e build-win-notests/zenk.exe ] && [ -e build-win-notests/zenk-par.exe ] \
-  || fail "no programs from the build without tests"
+echo "-- as an operator runs them"
+# Each check in a folder of its own on drive C: of the Wine prefix, where a
+# name that begins with \ lies at the root of that drive.
+drive_c=$WINEPREFIX/drive_c
+trial() {
+  rm -rf "$drive_c/zenk-trial"
+  mkdir -p "$drive_c/zenk-trial/home" "$drive_c/zenk-trial/sub" "$drive_c/zenk-trial/start"
+  cp build-win/zenk.exe examples/SCC.INI "$drive_c/zenk-trial/home/"
+}
+# Output to a device name compiles and leaves no file (CON would put the
+# binary block on the console, so it is left out).
+for name in NUL nul.par Nul; do
+  trial
+  (cd "$drive_c/zenk-trial/home" && ZENK_PORTS=none wine ./zenk.exe "-o$name" >../out.txt 2>&1 </dev/null) \
+    || { cat "$drive_c/zenk-trial/out.txt"; fail "zenk -o$name failed"; }
+  left=$(cd "$drive_c/zenk-trial/home" && ls)
+  [ "$left" = $'SCC.INI\nzenk.exe' ] || fail "zenk -o$name left: $left"
+done
+# A name with a leading \ keeps its separators, from any current folder.
+trial
+(cd "$drive_c/zenk-trial/start" && ZENK_PORTS=none wine ../home/zenk.exe '-o\zenk-trial\sub\X.PAR' \
+   >../out.txt 2>&1 </dev/null) || { cat "$drive_c/zenk-trial/out.txt"; fail "zenk -o\\...\\X.PAR failed"; }
+size=$(stat -c %s "$drive_c/zenk-trial/sub/X.PAR" 2>/dev/null) || fail "no X.PAR in \\zenk-trial\\sub"
+[ "$size" = 5688 ] || fail "X.PAR has $size bytes"
+# Hidden and system attributes set with attrib survive a compile (Wine's
+# attrib takes one attribute a call).
+trial
+(cd "$drive_c/zenk-trial/home" && ZENK_PORTS=none wine ./zenk.exe >/dev/null 2>&1 </dev/null &&
+   wine cmd /c attrib +h SCC.PAR >/dev/null 2>&1 </dev/null &&
+   wine cmd /c attrib +s SCC.PAR >/dev/null 2>&1 </dev/null &&
+   ZENK_PORTS=none wine ./zenk.exe >/dev/null 2>&1 </dev/null) || fail "compiles over SCC.PAR failed"
+attributes=$(cd "$drive_c/zenk-trial/home" && wine cmd /c attrib SCC.PAR 2>/dev/null </dev/null)
+letters=$(cut -c1-10 <<<"$attributes" | tr -dc 'A-Z' | fold -w1 | sort | tr -d '\n')
+[ "$letters" = AHS ] || fail "after a compile attrib shows: $attributes"
+rm -rf "$drive_c/zenk-trial"
+
+echo "-- version resources"
+version=$(sed -n 's/^project(zenk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for program in zenk zenk-par; do
+  texts=$(strings -el "build-win/$program.exe")
+  for want in FileVersion ProductVersion "$version" FileDescription LegalCopyright \
+              "$program.exe" "zenk developers"; do
+    grep -qF -- "$want" <<<"$texts" || fail "$program.exe: no $want in its version resource"
+  done
+  strings "build-win/$program.exe" | grep -c 'longPathAware' >/dev/null || fail "$program.exe: no manifest"
+done
 
 echo "-- Linux against Windows"
 cmake --build build -j2 --target zenk zenk-par zenk-bench >/dev/null
+# Without a program to compare, the comparison must fail, never pass.
+missing=$(mktemp -d)
+if tests/windows_compare.sh "$missing" build-win >/dev/null 2>&1; then
+  fail "windows_compare.sh passed without the Linux programs"
+fi
+rmdir "$missing"
 tests/windows_compare.sh build build-win
 
 echo "-- ZIP"
-version=$(sed -n 's/^project(zenk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 zip=build-win/zenk-$version-win64.zip
 rm -f "$zip"
 (cd build-win && cpack -G ZIP >/dev/null) || fail "cpack failed"
 [ -f "$zip" ] || fail "no $zip"
 top=zenk-$version-win64
+# The programs, the operator's documents, a text of every manual page
+# (zenk.1 as zenk.txt) and the examples.
 listing=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
-expected=$(printf '%s\n' "$top/README.md" "$top/examples/SCC.INI" "$top/examples/TERMHELP.SCC" \
-  "$top/zenk-par.exe" "$top/zenk-par.txt" "$top/zenk.exe" "$top/zenk.txt" | sort)
+texts=()
+for page in man/*.[1-9]; do
+  name=$(basename "$page")
+  texts+=("$top/${name%.*}.txt")
+done
+expected=$(printf '%s\n' "$top/README.txt" "$top/LICENSE.txt" "$top/examples/SCC.INI" \
+  "$top/examples/TERMHELP.SCC" "$top/zenk-par.exe" "$top/zenk.exe" "${texts[@]}" | sort)
 [ "$listing" = "$expected" ] || fail "the ZIP holds"$'\n'"$listing"$'\n'"expected"$'\n'"$expected"
 unzip -p "$zip" "$top/zenk.txt" | grep -q 'SCC.INI' || fail "zenk.txt is not the manual page"
+# Text for Windows editors: every line ends in CR LF.
+for f in README.txt LICENSE.txt examples/SCC.INI zenk.txt; do
+  unzip -p "$zip" "$top/$f" | grep -cv $'\r$' >/dev/null && fail "$f has lines without CR LF"
+done
+# The manual speaks of Windows, not of Linux.
+for linux_fact in /usr/share/doc 'ln -s' /dev/null; do
+  unzip -p "$zip" "$top/zenk.txt" | grep -cF -- "$linux_fact" >/dev/null && fail "zenk.txt still says $linux_fact"
+done
+unzip -p "$zip" "$top/README.txt" | grep -c 'cd /d' >/dev/null || fail "README.txt does not say cd /d"
+
+echo "-- the same ZIP from another folder, built without tests"
+other=$(mktemp -d)/"zenk source"
+mkdir -p "$other"
+git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$other"
+out=$(cmake -S "$other" -B "$other/out" --toolchain "$PWD/$toolchain" -DZENK_TESTS=OFF 2>&1) \
+  || { echo "$out"; fail "cmake failed elsewhere"; }
+cmake --build "$other/out" -j2 >/dev/null || fail "the build elsewhere (without tests) failed"
+(cd "$other/out" && cpack -G ZIP >/dev/null) || fail "cpack failed elsewhere"
+cmp "$zip" "$other/out/zenk-$version-win64.zip" || {
+  diff <(unzip -Zl "$zip") <(unzip -Zl "$other/out/zenk-$version-win64.zip")
+  fail "the ZIP built elsewhere differs"
+}
+rm -rf "$(dirname "$other")"
 echo "-- Windows checks passed"
