@@ -627,11 +627,12 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
   if (kind == LintFileKind::Parameters) {
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
-    for (const std::string& text : check_parameter_bytes(data)) {
+    for (const ParameterFault& fault : check_parameter_faults(data)) {
       LintFinding found{shown, Finding{}, std::string(code_of(FindingKind::ParameterCheck).code),
-                        text};
+                        fault.text};
       found.finding.kind = FindingKind::ParameterCheck;
       found.finding.severity = Severity::Error;
+      found.finding.offset = fault.offset;
       result.push_back(std::move(found));
     }
     return result;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <random>
 #include <regex>
 #include <string>
@@ -88,6 +90,27 @@ TEST(Lint, AnOrdinaryIniGivesNoWarning) {
   for (const LintFinding& f : lint_ini("MYCALL DL1ABC\nPACLEN 128\nENGLISH 1\n")) {
     EXPECT_EQ(f.finding.severity, Severity::Note) << f.message;
   }
+}
+
+TEST(Lint, ParameterFileFindingsNameTheFieldOffset) {
+  testing::Compiled compiled = testing::compile_ini("MYCALL DL1ABC\n");
+  compiled.view().set_word(off::PACLEN, 300);
+  compiled.view().set_byte(off::SIGNATURE + 1, 0);
+  const std::string bytes(compiled.bytes.begin(), compiled.bytes.end());
+  std::vector<std::pair<std::string, std::optional<std::size_t>>> seen;
+  for (const LintFinding& f : lint_bytes("SCC.PAR", bytes, LintFileKind::Parameters, false, "")) {
+    seen.emplace_back(f.message.substr(0, f.message.find(':')), f.finding.offset);
+  }
+  const std::vector<std::pair<std::string, std::optional<std::size_t>>> expected{
+      {"signature", off::SIGNATURE}, {"PACLEN", off::PACLEN}};
+  for (const auto& want : expected) {
+    EXPECT_NE(std::find(seen.begin(), seen.end(), want), seen.end()) << want.first;
+  }
+  // A wrong size is about the whole file: no offset.
+  const std::vector<LintFinding> short_file =
+      lint_bytes("SCC.PAR", bytes.substr(0, 100), LintFileKind::Parameters, false, "");
+  ASSERT_EQ(short_file.size(), 1u);
+  EXPECT_FALSE(short_file[0].finding.offset);
 }
 
 TEST(Lint, GermanMessages) {
