@@ -890,7 +890,8 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
   bool first_json = true;
   bool errors = false, warnings = false;
   for (const std::string& path : options.files) {
-    FileBytes file = read_file_bytes(services.files, path);
+    // The whole file: INIs and help files are of any length.
+    FileBytes file = read_file_bytes(services.files, path, SIZE_MAX);
     if (file.error) {
       services.err.write("zenk-par: " + *file.error + "\n");
       return kTrouble;

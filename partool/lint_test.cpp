@@ -15,6 +15,7 @@
 
 #include "helpindex/help_index.h"
 #include "partool/lint_codes.h"
+#include "partool/par_file.h"
 #include "platform/data_files.h"
 #include "platform/string_console.h"
 #include "platform/virtual_file_system.h"
@@ -111,6 +112,15 @@ TEST(Lint, ParameterFileFindingsNameTheFieldOffset) {
       lint_bytes("SCC.PAR", bytes.substr(0, 100), LintFileKind::Parameters, false, "");
   ASSERT_EQ(short_file.size(), 1u);
   EXPECT_FALSE(short_file[0].finding.offset);
+}
+
+TEST(Lint, ReadsFilesOfAnyLength) {
+  // lint reads INIs and help files whole, far beyond a parameter file's size.
+  platform::VirtualFileSystem fs;
+  const std::string big(300000, 'x');
+  fs.add("/d/TERMHELP.SCC", big);
+  EXPECT_EQ(read_file_bytes(fs, "/d/TERMHELP.SCC", SIZE_MAX).bytes.size(), big.size());
+  EXPECT_EQ(read_file_bytes(fs, "/d/TERMHELP.SCC").bytes.size(), kBlockSize + 1);
 }
 
 TEST(Lint, GermanMessages) {

@@ -8,7 +8,7 @@
 
 namespace zenk::par {
 
-FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path) {
+FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path, std::size_t limit) {
   FileBytes result;
   platform::Opened<platform::File> file = fs.open(path, platform::OpenMode::Read);
   if (!file) {
@@ -16,10 +16,13 @@ FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path) {
         "cannot open " + platform::visible_controls(path) + ": " + platform::describe(file.error());
     return result;
   }
-  // One byte more than a block tells a file that is too long.
-  result.bytes.resize(kBlockSize + 1);
+  constexpr std::size_t kChunk = 1 << 16;
+  result.bytes.resize(std::min(limit, kChunk));
   std::size_t filled = 0;
-  while (filled < result.bytes.size()) {
+  while (filled < limit) {
+    if (filled == result.bytes.size()) {
+      result.bytes.resize(std::min(limit, filled + std::max(kChunk, filled)));
+    }
     long n = file->read(reinterpret_cast<char*>(result.bytes.data()) + filled,
                         result.bytes.size() - filled);
     if (n < 0) {

@@ -2,6 +2,7 @@
 // Reading a parameter file from disk and telling whether it can be decoded.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +20,10 @@ struct FileBytes {
   std::vector<std::uint8_t> bytes;
   std::optional<std::string> error;  // "cannot open X"
 };
-FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path);
+// Reads at most limit bytes; by default one more than a block, which tells
+// a parameter file that is too long.
+FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path,
+                          std::size_t limit = kBlockSize + 1);
 
 // A block copied out of a file so that it can be read through a BlockView.
 struct ParImage {
