@@ -124,8 +124,9 @@ class HelpScan {
     if (page_line_ > kMaxTopicLines) {
       console_.print("Warnung: Text l\x84nger als maximal darstellbar vor Zeile %d\n",
                      result_.lines);
+      // Far enough in front of the first topic, the lines count as a text too.
       report_help_event(findings_, FindingKind::HelpLongTopic, Severity::Warning, physical_line_,
-                        keyword(table_.count - 1), kMaxTopicLines);
+                        table_.count > 0 ? keyword(table_.count - 1) : "", kMaxTopicLines);
       page_line_ = 0;
     }
     if (page_line_ > 0 && page_line_ % kHelpPageLines == 1) blank_page_ = true;
