@@ -654,8 +654,12 @@ TEST(SafeWriteEndToEnd, ReadOnlyFilesAreNeverOpenedForUpdate) {
   ::chmod((home / "SCC.INI").c_str(), 0444);
   for (const char* option : {" -h", " -r"}) {
     SCOPED_TRACE(option);
-    auto r = run_bounded("cd / && ZENK_PORTS=none strace -f -e trace=open,openat -o " +
-                         shell_quote(home / "trace") + " " + shell_quote(program) + option);
+    // The leak check cannot run under a tracer.
+    auto r = run_bounded(
+        "cd / && ZENK_PORTS=none ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+        "strace -f -e "
+        "trace=open,openat -o " +
+        shell_quote(home / "trace") + " " + shell_quote(program) + option);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("nicht gefunden"), std::string::npos) << r.out;
     std::string trace = read_file(home / "trace");
