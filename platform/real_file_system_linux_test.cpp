@@ -290,6 +290,9 @@ TEST(RealFileSystem, NamedTemporaryFileIsNeverLeftByAStopSignal) {
       if (child == 0) {
         rlimit no_core{0, 0};
         ::setrlimit(RLIMIT_CORE, &no_core);
+        // A signal ignored by whoever started the tests (nohup) would never
+        // stop the child.
+        ::signal(signal, SIG_DFL);
         RealFileSystem child_fs(false);
         auto r = child_fs.begin_replace(dir / "F", false, RenameSync::Folder);
         if (!r || !r->write("stopped", 7)) ::_exit(3);
