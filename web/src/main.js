@@ -276,7 +276,7 @@ function runLint() {
   }
   findings.sort((a, b) => (a.file === b.file ? 0 : a.file === 'SCC.INI' ? -1 : 1) || (a.line || 1e9) - (b.line || 1e9) || a.column - b.column);
   state.findings = findings;
-  view.dispatch(setDiagnostics(view.state, findings.filter((f) => f.file === 'SCC.INI').map(diagnosticOf)));
+  view.dispatch(setDiagnostics(view.state, findings.filter((f) => f.file === 'SCC.INI' && f.line > 0).map(diagnosticOf)));
   renderFindings($('findings'), findings, true);
   const count = (s) => findings.filter((f) => f.severity === s).length;
   $('findings-summary').textContent = findings.length
@@ -576,7 +576,7 @@ $('lang').addEventListener('change', () => {
 
 $('copy-link').addEventListener('click', async () => {
   const fragment = await fragmentOf(view.state.doc.toString());
-  history.replaceState(null, '', fragment);
+  window.history.replaceState(null, '', fragment);
   const link = location.href;
   const box = $('share-link');
   box.value = link;
@@ -621,7 +621,15 @@ async function start() {
   translate();
   setDate(nowStamp(), 'edit');
   try {
-    core = await loadCore();
+    // The core's wasm is inside the script; its loader would try to fetch
+    // it from its data: address first, which the page's policy forbids
+    // (and reports as an error) before the loader falls back to decoding
+    // it in place. Without fetch it decodes it at once.
+    const fetchOfPage = globalThis.fetch;
+    globalThis.fetch = undefined;
+    const loading = loadCore();
+    globalThis.fetch = fetchOfPage;
+    core = await loading;
   } catch (e) {
     $('notice').textContent = t('coreFailed') + (e.message || e);
     return;
