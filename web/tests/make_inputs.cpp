@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   for (unsigned i = 1; i <= count; ++i) {
     const unsigned lines = 5 + (i * 37) % 400;
     const std::string text = i % 3 == 0 ? zenk::bench::generate_hard_ini(lines, 100 + i)
-                                         : zenk::bench::generate_ini(lines, 100 + i);
+                                        : zenk::bench::generate_ini(lines, 100 + i);
     char name[32];
     std::snprintf(name, sizeof name, "/GEN_%02u.INI", i);
     std::ofstream(dir + name, std::ios::binary) << text;
