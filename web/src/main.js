@@ -253,6 +253,7 @@ function scheduleLint() {
 }
 
 function runLint() {
+  clearTimeout(lintTimer);
   if (!core) return;
   const { files, unmapped } = folder();
   const names = Object.keys(files);
@@ -305,9 +306,14 @@ function diagnosticOf(f) {
   };
 }
 
+// The list shows this many findings; the editor marks every one. A long
+// list would cost more to draw than the operator can read.
+const LISTED_FINDINGS = 300;
+
 function renderFindings(list, findings, jump) {
+  const more = findings.length - LISTED_FINDINGS;
   list.replaceChildren(
-    ...findings.map((f) => {
+    ...findings.slice(0, LISTED_FINDINGS).map((f) => {
       const item = document.createElement('li');
       item.className = f.severity;
       const entry = document.createElement(jump && f.file === 'SCC.INI' && f.line ? 'button' : 'div');
@@ -337,6 +343,12 @@ function renderFindings(list, findings, jump) {
       return item;
     }),
   );
+  if (more > 0) {
+    const item = document.createElement('li');
+    item.className = 'more';
+    item.textContent = t('more', more);
+    list.append(item);
+  }
 }
 
 function jumpTo(f) {
@@ -372,6 +384,7 @@ function showConsole(pre, result) {
 }
 
 function runPanels() {
+  clearTimeout(panelTimer);
   if (!core) return;
   const result = compile();
   showConsole($('console'), result);
