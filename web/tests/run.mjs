@@ -49,7 +49,7 @@ const consoleErrors = [];
 
 // Runs native zenk in a folder of its own (a link to the program there
 // makes it the home), SCC.INI's time set to `date`; gives the folder.
-function nativeCompile(name, { ini, pwd, date, args = [] }) {
+function nativeCompile(name, { ini, pwd, date, args = [], ports = 'none' }) {
   const dir = join(work, 'native', name);
   mkdirSync(dir, { recursive: true });
   if (ini) {
@@ -58,9 +58,9 @@ function nativeCompile(name, { ini, pwd, date, args = [] }) {
   }
   if (pwd) writeFileSync(join(dir, 'SCC.PWD'), pwd);
   if (!existsSync(join(dir, 'zenk'))) symlinkSync(zenk, join(dir, 'zenk'));
-  const run = spawnSync(join(dir, 'zenk'), args, { cwd: dir, env: { ...process.env, ZENK_PORTS: 'none' } });
+  const run = spawnSync(join(dir, 'zenk'), args, { cwd: dir, env: { ...process.env, ZENK_PORTS: ports } });
   assert.equal(run.status, 0, `native zenk in ${dir}: ${run.stderr}`);
-  return dir;
+  return { dir, console: run.stdout };
 }
 
 function nativePar(args, cwd) {
@@ -70,8 +70,9 @@ function nativePar(args, cwd) {
 
 // ---- page side -------------------------------------------------------------
 
-async function openPage(url = pageUrl) {
+async function openPage(url = pageUrl, prepare = async () => {}) {
   const p = await browser.newPage();
+  await prepare(p);
   await p.emulateTimezone(TZ);
   await p.setRequestInterception(true);
   p.on('request', (request) => {
@@ -345,13 +346,110 @@ test('the example and 50 generated INIs download the SCC.PAR native zenk writes'
     }
     const got = await download(page, '#download-par');
     assert.equal(got.name, 'SCC.PAR');
-    const nativeDir = nativeCompile(`compile-${c.name}`, { ini, pwd, date: when });
+    const nativeDir = nativeCompile(`compile-${c.name}`, { ini, pwd, date: when }).dir;
     const want = readFileSync(join(nativeDir, 'SCC.PAR'));
     assert.equal(want.length, 5688);
     assert.ok(got.bytes.equals(want), `${c.name}${pwd ? ' with SCC.PWD' : ''}: the page's SCC.PAR differs from native's`);
     compared++;
   }
   assert.equal(compared, 51);
+});
+
+test('an opened file compiles from its own bytes until the first edit', async () => {
+  // LF and CR LF mixed, a tab, a NUL, a lone CR, code page 437 letters, and
+  // a Ctrl-Z after which nothing is read.
+  const bytes = Buffer.concat([
+    Buffer.from('MYCALL DL1ABC\nPACLEN 100\r\nTEXT1 a\tb\0c\r\nTEXT2 Gr'), Buffer.from([0x81, 0xe1]),
+    Buffer.from('e\rX\r\n\x1aPACLEN 5\r\n'),
+  ]);
+  const date = new Date(2010, 6, 4, 12, 0, 1);
+  const dir = join(work, 'bytes');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), bytes);
+  utimesSync(join(dir, 'SCC.INI'), date, date);
+  await setPasswords(page, '', '');
+  await openFiles(page, join(dir, 'SCC.INI'));
+  assert.ok((await download(page, '#save-ini')).bytes.equals(bytes), 'saved unchanged, the file is its own bytes');
+  const native = nativeCompile('bytes', { ini: bytes, date });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+  // The console shows zenk's, CP437 decoded, a progress line overwritten.
+  const screen = await page.$eval('#console', (e) => e.textContent);
+  const nativeScreen = spawnSync('iconv', ['-f', 'CP437', '-t', 'UTF-8'], { input: native.console }).stdout.toString()
+    .split('\n').map((line) => line.split('\r').reduce((shown, part) => part + shown.slice(part.length), ''))
+    .join('\n').replace(/\x07/g, '');
+  assert.equal(screen, nativeScreen);
+
+  // Edited: code page 437 with CR LF throughout; the control bytes come
+  // back from their glyphs, the lone CR is gone as the compile drops it.
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Home');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.type(' ; me');
+  await settle(page);
+  const saved = (await download(page, '#save-ini')).bytes;
+  const want = Buffer.concat([
+    Buffer.from('MYCALL DL1ABC ; me\r\nPACLEN 100\r\nTEXT1 a\tb\0c\r\nTEXT2 Gr'), Buffer.from([0x81, 0xe1]),
+    Buffer.from('eX\r\n\x1aPACLEN 5\r\n'),
+  ]);
+  assert.ok(saved.equals(want), `saved after the edit: ${JSON.stringify(saved.toString('latin1'))}`);
+  const when = dateOfField(await page.$eval('#ini-date', (e) => e.value));
+  assert.ok(Math.abs(when - Date.now()) < 60000, 'the date is the edit\'s');
+  const edited = nativeCompile('bytes-edited', { ini: want, date: when });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(edited.dir, 'SCC.PAR'))));
+});
+
+test('the card simulation gives what ZENK_PORTS=sim: gives', async () => {
+  const ini = Buffer.from('MYCALL DL1ABC\r\nSCCBASE $300\r\n');
+  const date = new Date(2001, 8, 9, 10, 11, 12);
+  const dir = join(work, 'sim');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), ini);
+  utimesSync(join(dir, 'SCC.INI'), date, date);
+  await openFiles(page, join(dir, 'SCC.INI'));
+  const plain = (await download(page, '#download-par')).bytes;
+  await page.select('#ports-kind', 'sim');
+  for (const sim of ['user@0x300/4', 'digi@0x300/12']) {
+    await page.$eval('#ports-sim', (e) => { e.value = ''; });
+    await page.type('#ports-sim', sim);
+    await settle(page);
+    const got = (await download(page, '#download-par')).bytes;
+    const native = nativeCompile(`sim-${sim.replace(/\W/g, '_')}`, { ini, date, ports: `sim:${sim}` });
+    assert.ok(got.equals(readFileSync(join(native.dir, 'SCC.PAR'))), `sim:${sim}`);
+    assert.ok(!got.equals(plain), `sim:${sim} finds a card`);
+    const screen = await page.$eval('#console', (e) => e.textContent);
+    assert.match(screen, /SCC-Karte mit \d+ Kanälen bei \$0300 gefunden/);
+  }
+  await page.select('#ports-kind', 'none');
+  await settle(page);
+});
+
+test('files dropped on the page open as picked ones do', async () => {
+  const text = 'MYCALL DL9XYZ\r\nPACLEN 77\r\n';
+  await page.evaluate((content) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([content], 'scc.ini', { lastModified: Date.UTC(2020, 0, 2, 3, 4, 6) }));
+    transfer.items.add(new File(['pw-dropped\r\n'], 'scc.pwd'));
+    document.getElementById('notice').textContent = '';
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, text);
+  await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+  await settle(page);
+  assert.equal(await editorText(page), text.replace(/\r\n/g, '\n'));
+  assert.equal(await page.$eval('#pwd-1', (e) => e.value), 'pw-dropped');
+  const native = nativeCompile('dropped', { ini: Buffer.from(text), pwd: Buffer.from('pw-dropped\r\n'),
+    date: new Date(Date.UTC(2020, 0, 2, 3, 4, 6)) });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+});
+
+test('a browser that asks for German gets the page in German', async () => {
+  const other = await openPage(pageUrl, (p) => p.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-AT', 'en'] });
+  }));
+  assert.equal(await other.$eval('#findings-title', (e) => e.textContent), 'Befunde');
+  assert.equal(await other.$eval('#lang', (e) => e.value), 'de');
+  await other.close();
 });
 
 test('an opened SCC.PAR decompiles into text that compiles back to the same bytes', async () => {
@@ -363,7 +461,7 @@ test('an opened SCC.PAR decompiles into text that compiles back to the same byte
     { name: 'par-long-pwd', ini: example, pwd: Buffer.from(`${'p'.repeat(120)}\r\n${'q'.repeat(20)}\r\n`) },
   ];
   for (const input of inputs) {
-    const dir = nativeCompile(input.name, { ...input, date });
+    const { dir } = nativeCompile(input.name, { ...input, date });
     const par = readFileSync(join(dir, 'SCC.PAR'));
     await setPasswords(page, 'stale', 'stale');
     await openFiles(page, join(dir, 'SCC.PAR'));
