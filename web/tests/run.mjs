@@ -7,8 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import {
-  mkdtempSync, mkdirSync, readFileSync, writeFileSync, copyFileSync, symlinkSync, utimesSync,
-  existsSync, statSync, rmSync, readdirSync,
+  mkdtempSync, mkdirSync, readFileSync, writeFileSync, symlinkSync, utimesSync, existsSync, rmSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -24,6 +23,7 @@ const { values: opts } = parseArgs({
     native: { type: 'string', default: join(root, 'build') },
     artefacts: { type: 'string', default: join(root, 'build-web/artefacts') },
     browser: { type: 'string', default: '/usr/bin/chromium' },
+    fixtures: { type: 'string', default: join(root, 'build-web/write-fixtures') },
   },
 });
 
@@ -38,7 +38,7 @@ const pageUrl = pathToFileURL(resolve(opts.page)).href;
 const zenk = join(resolve(opts.native), 'zenk');
 const zenkPar = join(resolve(opts.native), 'zenk-par');
 
-const gen = join(work, 'gen');
+const generated = [];
 let browser;
 let page;
 let downloads;
@@ -168,13 +168,19 @@ function dateOfField(value) {
 before(async () => {
   assert.ok(existsSync(opts.page), `no page at ${opts.page}`);
   for (const program of [zenk, zenkPar]) assert.ok(existsSync(program), `no native program ${program}`);
-  // The generated inputs, by the benchmark's generator.
-  mkdirSync(join(gen, 'help'), { recursive: true });
-  const maker = join(work, 'make_inputs');
-  const built = spawnSync('g++', ['-std=c++20', '-O1', `-I${root}`, join(root, 'web/tests/make_inputs.cpp'),
-    join(root, 'bench/input_generator.cpp'), '-o', maker]);
-  assert.equal(built.status, 0, String(built.stderr));
-  assert.equal(spawnSync(maker, [gen, '50']).status, 0);
+  // The generated INIs, by the benchmark's generator, through the web
+  // core's fixture writer: records "INI <size>" and the bytes.
+  assert.ok(existsSync(opts.fixtures), `no ${opts.fixtures} (cmake --build build-web --target zenk_core_fixtures)`);
+  const stream = spawnSync(opts.fixtures, ['50'], { maxBuffer: 1 << 28 });
+  assert.equal(stream.status, 0);
+  for (let at = 0; at < stream.stdout.length;) {
+    const end = stream.stdout.indexOf(0x0a, at);
+    const [kind, size] = stream.stdout.subarray(at, end).toString().split(' ');
+    assert.equal(kind, 'INI');
+    generated.push(stream.stdout.subarray(end + 1, end + 1 + Number(size)));
+    at = end + 1 + Number(size);
+  }
+  assert.equal(generated.length, 50);
   downloads = { dir: join(work, 'downloads'), names: new Map(), done: [] };
   mkdirSync(downloads.dir, { recursive: true });
   mkdirSync(opts.artefacts, { recursive: true });
@@ -298,7 +304,7 @@ function passwordFile(i) {
 
 test('the example and 50 generated INIs download the SCC.PAR native zenk writes', async () => {
   const cases = [{ name: 'example', ini: readFileSync(join(root, 'examples/SCC.INI')) }];
-  for (const f of readdirSync(gen).filter((n) => n.endsWith('.INI')).sort()) cases.push({ name: f, ini: readFileSync(join(gen, f)) });
+  generated.forEach((ini, i) => cases.push({ name: `generated-${i + 1}`, ini }));
   assert.equal(cases.length, 51);
 
   let compared = 0;
@@ -484,20 +490,24 @@ test('an opened SCC.PAR decompiles into text that compiles back to the same byte
 });
 
 test('an opened help file is indexed byte for byte as zenk -h does it', async () => {
-  const helps = [
-    { name: 'example', file: join(root, 'examples/TERMHELP.SCC') },
-    { name: 'generated', file: join(gen, 'help/TERMHELP.SCC') },
-  ];
+  // The example, indexed, and the same with its index area blanked (lines
+  // of blanks up to the first topic's head), which -h must write anew.
+  const example = readFileSync(join(root, 'examples/TERMHELP.SCC'));
+  const text = example.toString('latin1');
+  const firstTopic = text.search(/^\\\\(?!.*INDEX).*$/m);
+  assert.ok(firstTopic > 0);
+  const blanked = Buffer.from(text.slice(0, firstTopic).replace(/[^\r\n]/g, ' ') + text.slice(firstTopic), 'latin1');
+  const helps = [{ name: 'example', bytes: example }, { name: 'blanked', bytes: blanked }];
   for (const help of helps) {
     const dir = join(work, 'help', help.name);
     mkdirSync(dir, { recursive: true });
-    copyFileSync(help.file, join(dir, 'TERMHELP.SCC'));
+    writeFileSync(join(dir, 'TERMHELP.SCC'), help.bytes);
     await openFiles(page, join(dir, 'TERMHELP.SCC'));
     const got = await download(page, '#download-help');
     assert.equal(got.name, 'TERMHELP.SCC');
     const nativeDir = join(work, 'native', `help-${help.name}`);
     mkdirSync(nativeDir, { recursive: true });
-    copyFileSync(help.file, join(nativeDir, 'TERMHELP.SCC'));
+    writeFileSync(join(nativeDir, 'TERMHELP.SCC'), help.bytes);
     nativeCompile(`help-${help.name}`, { args: ['-h'] });
     const want = readFileSync(join(nativeDir, 'TERMHELP.SCC'));
     assert.ok(got.bytes.equals(want), `${help.name}: the indexed help file differs from native zenk -h's`);
@@ -507,9 +517,9 @@ test('an opened help file is indexed byte for byte as zenk -h does it', async ()
     assert.equal(shown.length, native.length);
     native.forEach((f, i) => assert.ok(shown[i].includes(f.message), `${shown[i]} is not ${f.message}`));
   }
-  // The generated one was not indexed before: the comparison saw a change.
-  assert.ok(!readFileSync(join(work, 'native', 'help-generated', 'TERMHELP.SCC'))
-    .equals(readFileSync(join(gen, 'help/TERMHELP.SCC'))), 'indexing changes the generated help file');
+  // The blanked one was not indexed: the comparison saw a change.
+  assert.ok(!readFileSync(join(work, 'native', 'help-blanked', 'TERMHELP.SCC')).equals(blanked),
+    'indexing changes the blanked help file');
 });
 
 test('the share link restores SCC.INI and never holds SCC.PWD', async () => {
