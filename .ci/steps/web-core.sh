@@ -26,7 +26,15 @@ echo "-- the core with emscripten"
 out=$(emcmake cmake -B build-web 2>&1) || { echo "$out"; exit 1; }
 cmake --build build-web -j2 --target zenk_core_js
 core=build-web/zenk-core.js
-echo "zenk-core.js: $(stat -c %s "$core") bytes, $(gzip -9c "$core" | wc -c) gzip-compressed"
+bytes=$(stat -c %s "$core")
+gzipped=$(gzip -9c "$core" | wc -c)
+echo "zenk-core.js: $bytes bytes, $gzipped gzip-compressed"
+# The whole page may take 2 MB (700 kB compressed); the core leaves room for
+# the editor beside it. A build with debugging information is many times this.
+if [ "$bytes" -gt 1000000 ] || [ "$gzipped" -gt 400000 ]; then
+  echo "web-core: zenk-core.js is too large for the page" >&2
+  exit 1
+fi
 
 echo "-- the core in node against the native programs"
 ctest --test-dir build-web --output-on-failure -R '^web_core'
