@@ -1,7 +1,7 @@
 # The page, build-web/zenk.html: web/src bundled with the core into one HTML
 # file (web/build.mjs). Included last by cmake/web.cmake in the browser build.
-find_program(ZENK_NODE node REQUIRED)
-find_program(ZENK_NPM npm REQUIRED)
+find_program(ZENK_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(ZENK_NPM npm NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set(zenk_web_dir ${PROJECT_SOURCE_DIR}/web)
 set(zenk_page ${CMAKE_BINARY_DIR}/zenk.html)
@@ -28,12 +28,13 @@ add_custom_command(
   VERBATIM)
 add_custom_target(zenk_page ALL DEPENDS ${zenk_page})
 
-# The page in Chromium against the native programs of the build in
-# ZENK_NATIVE_BUILD (default: build/ beside this one).
-set(ZENK_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH
-    "Native build whose zenk and zenk-par the page's tests compare against")
-enable_testing()
-add_test(NAME web_page
-         COMMAND ${ZENK_NODE} ${zenk_web_dir}/tests/run.mjs --page ${zenk_page}
-                 --native ${ZENK_NATIVE_BUILD} --artefacts ${CMAKE_BINARY_DIR}/artefacts)
-set_tests_properties(web_page PROPERTIES TIMEOUT 600)
+# The page in Chromium, headless, against the native programs of
+# ZENK_NATIVE_DIR (cmake/web.cmake), with the generated INIs of the core's
+# fixture writer.
+if(ZENK_TESTS)
+  add_test(NAME web_page
+           COMMAND ${ZENK_NODE} ${zenk_web_dir}/tests/run.mjs --page ${zenk_page}
+                   --native ${ZENK_NATIVE_DIR} --fixtures ${CMAKE_CURRENT_BINARY_DIR}/write-fixtures
+                   --artefacts ${CMAKE_BINARY_DIR}/artefacts)
+  set_tests_properties(web_page PROPERTIES FIXTURES_REQUIRED web_core_fixtures TIMEOUT 900)
+endif()

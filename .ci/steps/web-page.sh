@@ -30,5 +30,5 @@ cmake --build build-web -j2
 [ -s build-web/zenk.html ] || { echo "web-page: no build-web/zenk.html" >&2; exit 1; }
 
 echo "-- the page in Chromium"
-node web/tests/run.mjs --page build-web/zenk.html --native build --artefacts build-web/artefacts
+ctest --test-dir build-web --output-on-failure -R "^web_page$"
 ls build-web/artefacts

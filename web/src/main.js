@@ -17,10 +17,14 @@ import { BLOCK_SIZE, passwordsOf, stampOf } from './block.js';
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextDecoder();
 
-// Findings follow an edit after this pause; the console and the decoded
-// block, which need a whole compile, a little later.
+// Findings follow an edit after a short pause, or after half as long as the
+// last lint took, so that typing into a long file is not held up by a lint
+// after every key; the console and the decoded block, which need a whole
+// compile, a little later.
 const LINT_DELAY_MS = 40;
+const LINT_DELAY_MAX_MS = 500;
 const PANEL_DELAY_MS = 250;
+let lastLintMs = 0;
 
 const state = {
   lang: initialLanguage(navigator.languages || [navigator.language]),
@@ -248,13 +252,14 @@ function fixOf(code) {
 let lintTimer = 0;
 function scheduleLint() {
   clearTimeout(lintTimer);
-  lintTimer = setTimeout(runLint, LINT_DELAY_MS);
+  lintTimer = setTimeout(runLint, Math.min(Math.max(LINT_DELAY_MS, lastLintMs / 2), LINT_DELAY_MAX_MS));
   schedulePanels();
 }
 
 function runLint() {
   clearTimeout(lintTimer);
   if (!core) return;
+  const started = performance.now();
   const { files, unmapped } = folder();
   const names = Object.keys(files);
   let findings = [];
@@ -279,6 +284,7 @@ function runLint() {
   state.findings = findings;
   view.dispatch(setDiagnostics(view.state, findings.filter((f) => f.file === 'SCC.INI' && f.line > 0).map(diagnosticOf)));
   renderFindings($('findings'), findings, true);
+  lastLintMs = performance.now() - started;
   const count = (s) => findings.filter((f) => f.severity === s).length;
   $('findings-summary').textContent = findings.length
     ? t('counts', count('error'), count('warning'), count('note'))

@@ -2,12 +2,13 @@
 // programs: what it shows and what it downloads must be what zenk and
 // zenk-par give for the same inputs.
 //
-//   node web/tests/run.mjs --page build-web/zenk.html --native build [--artefacts DIR]
+//   node web/tests/run.mjs --page build-web/zenk.html --native build --fixtures build-web/write-fixtures
+//        [--artefacts DIR] [--firefox --browser /usr/bin/firefox-esr]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import {
-  mkdtempSync, mkdirSync, readFileSync, writeFileSync, symlinkSync, utimesSync, existsSync, rmSync,
+  mkdtempSync, mkdirSync, readFileSync, writeFileSync, symlinkSync, utimesSync, existsSync, rmSync, readdirSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -23,6 +24,7 @@ const { values: opts } = parseArgs({
     native: { type: 'string', default: join(root, 'build') },
     artefacts: { type: 'string', default: join(root, 'build-web/artefacts') },
     browser: { type: 'string', default: '/usr/bin/chromium' },
+    firefox: { type: 'boolean', default: false },
     fixtures: { type: 'string', default: join(root, 'build-web/write-fixtures') },
   },
 });
@@ -35,6 +37,7 @@ process.env.TZ = TZ;
 
 const work = mkdtempSync(join(tmpdir(), 'zenk-page-'));
 const pageUrl = pathToFileURL(resolve(opts.page)).href;
+const pageText = existsSync(opts.page) ? readFileSync(opts.page, 'latin1') : '';
 const zenk = join(resolve(opts.native), 'zenk');
 const zenkPar = join(resolve(opts.native), 'zenk-par');
 
@@ -73,11 +76,15 @@ function nativePar(args, cwd) {
 async function openPage(url = pageUrl, prepare = async () => {}) {
   const p = await browser.newPage();
   await prepare(p);
-  await p.emulateTimezone(TZ);
+  if (!opts.firefox) await p.emulateTimezone(TZ);
   await p.setRequestInterception(true);
   p.on('request', (request) => {
     // The page's own file is the one load there may be.
     if (request.url().split('#')[0] === pageUrl && request.isNavigationRequest()) {
+      request.continue();
+    } else if (opts.firefox && request.url().startsWith('data:') && !pageText.includes(request.url().slice(5, 200))) {
+      // Firefox loads resources of its own (a font of its controls) from
+      // data: addresses; the page holds none of them.
       request.continue();
     } else {
       requests.push(request.url().slice(0, 200));
@@ -96,6 +103,21 @@ async function openPage(url = pageUrl, prepare = async () => {}) {
 
 // Clicks a download button and gives the downloaded file's name and bytes.
 async function download(p, selector) {
+  if (opts.firefox) {
+    // Firefox saves into the download folder under the offered name.
+    for (const name of readdirSync(downloads.dir)) rmSync(join(downloads.dir, name));
+    await p.click(selector);
+    const deadline = Date.now() + 10000;
+    for (;;) {
+      // It writes a .part file of another name beside an empty one first.
+      const names = readdirSync(downloads.dir);
+      if (names.length === 1 && !names[0].endsWith('.part')) {
+        return { name: names[0], bytes: readFileSync(join(downloads.dir, names[0])) };
+      }
+      assert.ok(Date.now() < deadline, `no download after clicking ${selector}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
   const before = downloads.done.length;
   await p.click(selector);
   const deadline = Date.now() + 10000;
@@ -184,26 +206,42 @@ before(async () => {
   downloads = { dir: join(work, 'downloads'), names: new Map(), done: [] };
   mkdirSync(downloads.dir, { recursive: true });
   mkdirSync(opts.artefacts, { recursive: true });
-  browser = await puppeteer.launch({
-    executablePath: opts.browser,
-    headless: true,
-    env: { ...process.env, TZ },
-    args: [
-      '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-      '--no-first-run', '--disable-default-apps', '--disable-sync', '--disable-extensions',
-      '--disable-dev-shm-usage', '--lang=en-GB',
-    ],
-  });
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {
-    behavior: 'allowAndName',
-    downloadPath: downloads.dir,
-    eventsEnabled: true,
-  });
-  session.on('Browser.downloadWillBegin', (e) => downloads.names.set(e.guid, e.suggestedFilename));
-  session.on('Browser.downloadProgress', (e) => {
-    if (e.state === 'completed') downloads.done.push(e.guid);
-  });
+  if (opts.firefox) {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: opts.browser,
+      headless: true,
+      env: { ...process.env, TZ },
+      extraPrefsFirefox: {
+        'browser.download.dir': downloads.dir,
+        'browser.download.folderList': 2,
+        'browser.download.useDownloadDir': true,
+        'browser.download.always_ask_before_handling_new_types': false,
+        'intl.accept_languages': 'en-GB',
+      },
+    });
+  } else {
+    browser = await puppeteer.launch({
+      executablePath: opts.browser,
+      headless: true,
+      env: { ...process.env, TZ },
+      args: [
+        '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+        '--no-first-run', '--disable-default-apps', '--disable-sync', '--disable-extensions',
+        '--disable-dev-shm-usage', '--lang=en-GB',
+      ],
+    });
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {
+      behavior: 'allowAndName',
+      downloadPath: downloads.dir,
+      eventsEnabled: true,
+    });
+    session.on('Browser.downloadWillBegin', (e) => downloads.names.set(e.guid, e.suggestedFilename));
+    session.on('Browser.downloadProgress', (e) => {
+      if (e.state === 'completed') downloads.done.push(e.guid);
+    });
+  }
   page = await openPage();
 });
 
@@ -261,6 +299,30 @@ test('a typed error is underlined at its line and column, and goes when fixed', 
   assert.deepEqual(sortMarks(await underlined(page)), fixed.marks);
   assert.equal(await page.$$eval('.cm-lintRange-error', (e) => e.length), 0);
   assert.ok(!(await findingsShown(page)).some((s) => s.includes('error:')));
+});
+
+test('keywords complete as they are typed, and hovering one shows its rule', async () => {
+  await setEditor(page, 'MYCALL DL1ABC\nPACL');
+  await page.waitForSelector('.cm-tooltip-autocomplete');
+  const offered = await page.$$eval('.cm-tooltip-autocomplete li', (items) => items.map((li) => li.textContent));
+  assert.ok(offered.some((o) => o.startsWith('PACLEN')), offered.join(' '));
+  assert.ok(offered.every((o) => o.startsWith('PACL')), offered.join(' '));
+  await page.keyboard.press('Enter');
+  await page.keyboard.type(' 300');
+  await settle(page);
+  assert.deepEqual((await editorText(page)).split('\n'), ['MYCALL DL1ABC', 'PACLEN 300']);
+
+  // The rule's range is the one lint names for the refused value.
+  const keyword = (await page.$$('.tok-keyword'))[1];
+  await keyword.hover();
+  await page.waitForSelector('.keyword-info');
+  const info = await page.$eval('.keyword-info', (e) => e.innerText);
+  assert.match(info, /^PACLEN\n/);
+  const refused = (await findingsShown(page)).find((f) => f.startsWith('SCC.INI:2:'));
+  const range = /takes (\d+) to (\d+)/.exec(refused);
+  assert.ok(range, refused);
+  assert.ok(info.includes(range[1]) && info.includes(range[2]), info);
+  await page.mouse.move(0, 0);
 });
 
 test('the findings speak German when switched, as zenk-par lint --lang=de', async () => {
@@ -551,19 +613,23 @@ test('the share link restores SCC.INI and never holds SCC.PWD', async () => {
 test('screenshots with findings, light and dark, wide and 360 px', async () => {
   await setPasswords(page, '', '');
   await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300\nPACLENN 5\nENGLISH 1\nENGLISH 1');
-  for (const scheme of ['light', 'dark']) {
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+  // Firefox takes the scheme from the system only.
+  for (const scheme of opts.firefox ? ['light'] : ['light', 'dark']) {
+    if (!opts.firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
     for (const width of [1000, 360]) {
       await page.setViewport({ width, height: 1600 });
       await settle(page);
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
       assert.ok(overflow <= 0, `${overflow} px too wide at ${width} px`);
-      await page.screenshot({ path: join(opts.artefacts, `zenk-${scheme}-${width}.png`), fullPage: true });
+      const browserName = opts.firefox ? 'firefox' : 'chromium';
+      await page.screenshot({ path: join(opts.artefacts, `zenk-${browserName}-${scheme}-${width}.png`), fullPage: true });
     }
   }
-  const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-  assert.notEqual(background, 'rgb(253, 253, 251)', 'the dark scheme changes the page');
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  if (!opts.firefox) {
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    assert.notEqual(background, 'rgb(253, 253, 251)', 'the dark scheme changes the page');
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  }
   await page.setViewport({ width: 1000, height: 1600 });
 });
 
