@@ -37,4 +37,15 @@ if(ZENK_TESTS)
                    --native ${ZENK_NATIVE_DIR} --fixtures ${CMAKE_CURRENT_BINARY_DIR}/write-fixtures
                    --artefacts ${CMAKE_BINARY_DIR}/artefacts)
   set_tests_properties(web_page PROPERTIES FIXTURES_REQUIRED web_core_fixtures TIMEOUT 900)
+  # The same in Debian's Firefox where it is installed (no dark scheme there:
+  # Firefox takes it from the system only).
+  find_program(ZENK_FIREFOX firefox-esr NO_CMAKE_FIND_ROOT_PATH)
+  if(ZENK_FIREFOX)
+    add_test(NAME web_page_firefox
+             COMMAND ${ZENK_NODE} ${zenk_web_dir}/tests/run.mjs --page ${zenk_page} --firefox
+                     --browser ${ZENK_FIREFOX} --native ${ZENK_NATIVE_DIR}
+                     --fixtures ${CMAKE_CURRENT_BINARY_DIR}/write-fixtures
+                     --artefacts ${CMAKE_BINARY_DIR}/artefacts)
+    set_tests_properties(web_page_firefox PROPERTIES FIXTURES_REQUIRED web_core_fixtures TIMEOUT 900)
+  endif()
 endif()

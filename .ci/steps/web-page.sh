@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The browser page: the WebAssembly build with its page (build-web/zenk.html),
-# then the page in Debian's Chromium, headless, from file://, compared with
-# the native programs of build/. Screenshots go to build-web/artefacts/.
+# then the page in Debian's Chromium and Firefox, headless, from file://,
+# compared with the native programs of build/. Screenshots go to
+# build-web/artefacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 need=()
-for p in emscripten node-acorn nodejs npm chromium g++; do
+for p in emscripten node-acorn nodejs npm chromium firefox-esr g++; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -29,6 +30,6 @@ emcmake cmake -B build-web >/dev/null
 cmake --build build-web -j2
 [ -s build-web/zenk.html ] || { echo "web-page: no build-web/zenk.html" >&2; exit 1; }
 
-echo "-- the page in Chromium"
-ctest --test-dir build-web --output-on-failure -R "^web_page$"
+echo "-- the page in Chromium and in Firefox"
+ctest --test-dir build-web --output-on-failure -R "^web_page"
 ls build-web/artefacts
