@@ -4,9 +4,9 @@
 //   node web/tests/bench.mjs --page build-web/zenk.html --ini build-release/figures/SCC.INI
 //
 // Prints the page's size raw and gzip-compressed, the time from a key press
-// in the benchmark's 10,000-line SCC.INI to its findings on the screen, and
-// the time from a click on "Download SCC.PAR" to the file handed to the
-// browser, for the example SCC.INI.
+// to the findings on the screen, in the benchmark's 10,000-line SCC.INI and
+// in the example, and the time from a click on "Download SCC.PAR" to the file
+// handed to the browser, for the example.
 import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -55,45 +55,55 @@ try {
 
   // Key press to findings on the screen: each round types a letter in front
   // of the last line (an unknown keyword, a new finding) or takes it away,
-  // and waits for the list to change and the next frame to be drawn.
-  await open(resolve(opts.ini));
-  const lines = await page.evaluate(() => document.querySelector('.cm-gutters').textContent.length > 0);
-  if (!lines) throw new Error('the INI did not open');
-  await page.focus('.cm-content');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('End');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Home');
-  const edits = [];
-  for (let i = 0; i < rounds; i++) {
-    const timing = page.evaluate(() => new Promise((done) => {
-      let start = 0;
-      addEventListener('keydown', () => { start = performance.now(); }, { capture: true, once: true });
-      const list = document.getElementById('findings');
-      const watch = new MutationObserver(() => {
-        watch.disconnect();
-        requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
+  // and waits for the list to change and be laid out.
+  async function edits(file, label) {
+    await open(file);
+    await page.focus('.cm-content');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('End');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('Home');
+    const times = [];
+    for (let i = 0; i < rounds; i++) {
+      // The watch is set before the key is sent.
+      await page.evaluate(() => {
+        window.benchTiming = new Promise((done) => {
+          let start = 0;
+          addEventListener('keydown', () => { start = performance.now(); }, { capture: true, once: true });
+          // Headless, frames come when the browser is asked for them, so the
+          // time is taken when the list has changed and is laid out.
+          const watch = new MutationObserver(() => {
+            watch.disconnect();
+            void document.body.offsetHeight;
+            done(start ? performance.now() - start : NaN);
+          });
+          watch.observe(document.getElementById('findings'), { childList: true });
+        });
       });
-      watch.observe(list, { childList: true });
-    }));
-    if (i % 2 === 0) await page.keyboard.type('X');
-    else await page.keyboard.press('Backspace');
-    edits.push(await timing);
-    await new Promise((r) => setTimeout(r, 400));
+      const timing = page.evaluate(() => window.benchTiming);
+      if (i % 2 === 0) await page.keyboard.type('X');
+      else await page.keyboard.press('Backspace');
+      times.push(await timing);
+      await new Promise((r) => setTimeout(r, 400));
+    }
+    const count = await page.$eval('#findings-summary', (e) => e.textContent);
+    console.log(`findings of ${label} after a key press: ${range(times)}, ${rounds} rounds (${count})`);
   }
-  const count = await page.$eval('#findings-summary', (e) => e.textContent);
-  console.log(`findings of the 10,000-line SCC.INI after a key press: ${range(edits)}, ${rounds} rounds (${count})`);
+  await edits(resolve(opts.ini), 'the 10,000-line SCC.INI');
+  await edits(join(root, 'examples/SCC.INI'), 'the example SCC.INI');
 
   // Click to SCC.PAR handed over, for the example.
-  await open(join(root, 'examples/SCC.INI'));
   const clicks = [];
   for (let i = 0; i < rounds; i++) {
-    const timing = page.evaluate(() => new Promise((done) => {
-      let start = 0;
-      const button = document.getElementById('download-par');
-      button.addEventListener('click', () => { start = performance.now(); }, { capture: true, once: true });
-      document.getElementById('save-anchor').addEventListener('click', () => done(performance.now() - start), { once: true });
-    }));
+    await page.evaluate(() => {
+      window.benchTiming = new Promise((done) => {
+        let start = 0;
+        const button = document.getElementById('download-par');
+        button.addEventListener('click', () => { start = performance.now(); }, { capture: true, once: true });
+        document.getElementById('save-anchor').addEventListener('click', () => done(performance.now() - start), { once: true });
+      });
+    });
+    const timing = page.evaluate(() => window.benchTiming);
     await page.click('#download-par');
     clicks.push(await timing);
     await new Promise((r) => setTimeout(r, 100));
