@@ -4,8 +4,10 @@
 # this file when the compiler is emscripten, after zenk_core and
 # zenk_par_core; the page's own build (web/page.cmake) comes last.
 
-# Small first: the page carries the whole core.
-set(zenk_web_compile_options -Os -fno-exceptions -fno-rtti)
+# -O2 rather than -Os: emscripten turns inlining off for -Os, which made
+# lint of a large file ten times slower for a core a third smaller. The last
+# level named wins over the build type's.
+set(zenk_web_compile_options -O2 -fno-exceptions -fno-rtti)
 target_compile_options(zenk_core PRIVATE ${zenk_web_compile_options})
 target_compile_options(zenk_par_core PRIVATE ${zenk_web_compile_options})
 set_target_properties(zenk-par zenk-manual PROPERTIES EXCLUDE_FROM_ALL TRUE)
@@ -38,7 +40,7 @@ set_target_properties(zenk_core_js PROPERTIES OUTPUT_NAME zenk-core SUFFIX .js)
 # large file needs, runs nothing by itself, and a run that ends does not end
 # the module; it has no file system of its own (the folder is the session's).
 target_link_options(zenk_core_js PRIVATE
-  -Os -fno-exceptions
+  -O2 -fno-exceptions
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createZenkCore
   -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS=${zenk_web_export_list})
