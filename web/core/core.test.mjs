@@ -49,7 +49,7 @@ function runNative(tool, args, files, { ports = 'none', locale = 'C' } = {}) {
     fs.symlinkSync(path.join(nativeDir, tool), program);
     const env = { PATH: process.env.PATH, ZENK_PORTS: ports, LANG: locale };
     if (process.env.TZ) env.TZ = process.env.TZ;
-    const run = spawnSync(program, args, { cwd: dir, env });
+    const run = spawnSync(program, args, { cwd: dir, env, maxBuffer: 1 << 28 });
     if (run.error) throw run.error;
     const after = {};
     for (const name of fs.readdirSync(dir)) {
@@ -122,6 +122,16 @@ test('generated configurations compile to the native SCC.PAR', () => {
     pars.add(Buffer.from(web.files['SCC.PAR']).toString('hex'));
   });
   assert.ok(pars.size > 30, 'the generated configurations should give different blocks');
+});
+
+test('a large configuration: the module grows its memory and gives the same bytes', () => {
+  const inis = generatedInis(36);
+  const big = new Uint8Array(inis.reduce((n, ini) => n + ini.length, 0));
+  inis.reduce((at, ini) => (big.set(ini, at), at + ini.length), 0);
+  const files = { 'SCC.INI': { bytes: big, stamp: STAMP } };
+  both('zenk', [], files);
+  const lint = both('zenk-par', ['lint', '--format=json', 'SCC.INI'], files);
+  assert.ok(lint.stdout.length > 100000, 'a large file has many findings');
 });
 
 test('names are found as on the disk, and each run starts with an empty folder', () => {
