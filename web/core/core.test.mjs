@@ -144,6 +144,26 @@ test('names are found as on the disk, and each run starts with an empty folder',
   assert.notDeepEqual(empty.files['SCC.PAR'], web.files['SCC.PAR']);
 });
 
+test('zenk\'s other jobs and options run as natively', () => {
+  const ini = { bytes: example('SCC.INI'), stamp: STAMP };
+  const cases = [
+    { args: ['-b'], files: {} },
+    { args: ['-r'], files: { 'SCC.INI': ini } },
+    { args: ['-iOTHER.INI', '-oOUT.PAR'], files: { 'OTHER.INI': ini } },
+    { args: ['-iMISSING.INI'], files: {} },
+    { args: ['-p'], files: { 'SCC.INI': ini } },
+    { args: ['-p1234:5678'], files: { 'SCC.INI': ini } },
+    { args: ['-h'], files: {} },
+    { args: ['--help'], files: {} },
+    { args: ['--version'], files: {} },
+    { args: ['x'], files: {} },
+  ];
+  for (const c of cases) {
+    const web = both('zenk', c.args, c.files);
+    assert.ok(web.stdout.length + web.stderr.length > 0, c.args.join(' '));
+  }
+});
+
 test('the card probe on simulated ports and a refused port setting', () => {
   const card_ini = new TextEncoder().encode('SCCPORTS 2\r\nSCCBASE $300\r\n');
   const files = { 'SCC.INI': { bytes: new Uint8Array([...example('SCC.INI'), ...card_ini]), stamp: STAMP } };
