@@ -43,7 +43,10 @@ target_link_options(zenk_core_js PRIVATE
   -O2 -fno-exceptions
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createZenkCore
   -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-  -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS=${zenk_web_export_list})
+  -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS=${zenk_web_export_list}
+  --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/core/wasm-inside.pre.js)
+set_target_properties(zenk_core_js PROPERTIES
+  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/core/wasm-inside.pre.js)
 
 # The core's tests run in node and hold it against the native programs:
 # ctest --test-dir build-web needs a native build of zenk and zenk-par

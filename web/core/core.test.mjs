@@ -246,3 +246,20 @@ test('keywords come from the keyword table with the manual\'s words', () => {
   }
   for (const k of keywords) assert.ok(k.meaning.length > 0 && !/\\f|\n/.test(k.meaning), k.name);
 });
+
+test('the core reads its wasm from its own text and fetches nothing', async () => {
+  // As in a browser window, where the module would fetch its data: URL (a
+  // page that allows no connection reports that as an error).
+  const fetched = [];
+  const { fetch: savedFetch } = globalThis;
+  globalThis.window = globalThis;
+  globalThis.fetch = (...args) => (fetched.push(String(args[0]).slice(0, 40)), savedFetch(...args));
+  try {
+    const inBrowser = await loadCore();
+    assert.equal(inBrowser.run('zenk', ['--version']).status, 0);
+  } finally {
+    delete globalThis.window;
+    globalThis.fetch = savedFetch;
+  }
+  assert.deepEqual(fetched, []);
+});
