@@ -24,7 +24,7 @@ class Core {
   // Gives { status, stdout, stderr, files: { NAME: Uint8Array } }.
   run(tool, args = [], options = {}) {
     const m = this.module;
-    if (!(tool in TOOLS)) throw new Error(`unknown tool ${tool}`);
+    if (!Object.hasOwn(TOOLS, tool)) throw new Error(`unknown tool ${tool}`);
     const held = [];
     const hold = (pointer) => (held.push(pointer), pointer);
     try {
