@@ -4,8 +4,10 @@
 # this file when the compiler is emscripten, after zenk_core and
 # zenk_par_core; the page's own build (web/page.cmake) comes last.
 
-# Small first: the page carries the whole core.
-set(zenk_web_compile_options -Os -fno-exceptions -fno-rtti)
+# -O2 rather than -Os: emscripten turns inlining off for -Os, which made
+# lint of a large file ten times slower for a core a third smaller. The last
+# level named wins over the build type's.
+set(zenk_web_compile_options -O2 -fno-exceptions -fno-rtti)
 target_compile_options(zenk_core PRIVATE ${zenk_web_compile_options})
 target_compile_options(zenk_par_core PRIVATE ${zenk_web_compile_options})
 set_target_properties(zenk-par zenk-manual PROPERTIES EXCLUDE_FROM_ALL TRUE)
@@ -38,10 +40,13 @@ set_target_properties(zenk_core_js PROPERTIES OUTPUT_NAME zenk-core SUFFIX .js)
 # large file needs, runs nothing by itself, and a run that ends does not end
 # the module; it has no file system of its own (the folder is the session's).
 target_link_options(zenk_core_js PRIVATE
-  -Os -fno-exceptions
+  -O2 -fno-exceptions
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createZenkCore
   -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-  -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS=${zenk_web_export_list})
+  -sFILESYSTEM=0 -sEXPORTED_FUNCTIONS=${zenk_web_export_list}
+  --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/core/wasm-inside.pre.js)
+set_target_properties(zenk_core_js PROPERTIES
+  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/core/wasm-inside.pre.js)
 
 # The core's tests run in node and hold it against the native programs:
 # ctest --test-dir build-web needs a native build of zenk and zenk-par

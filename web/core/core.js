@@ -24,7 +24,7 @@ class Core {
   // Gives { status, stdout, stderr, files: { NAME: Uint8Array } }.
   run(tool, args = [], options = {}) {
     const m = this.module;
-    if (!(tool in TOOLS)) throw new Error(`unknown tool ${tool}`);
+    if (!Object.hasOwn(TOOLS, tool)) throw new Error(`unknown tool ${tool}`);
     const held = [];
     const hold = (pointer) => (held.push(pointer), pointer);
     try {
@@ -41,10 +41,11 @@ class Core {
       m._zenk_web_set_environment(hold(this.#string('LANG')),
         hold(this.#string(options.locale ?? 'C')));
 
+      // Each string first: an allocation may grow the memory, and a view
+      // made before it would write into the memory given up.
+      const pointers = args.map((arg) => hold(this.#string(String(arg))));
       const argv = hold(m._malloc(4 * Math.max(args.length, 1)));
-      args.forEach((arg, i) => {
-        new Uint32Array(m.HEAPU8.buffer, argv, args.length)[i] = hold(this.#string(String(arg)));
-      });
+      new Uint32Array(m.HEAPU8.buffer, argv, args.length).set(pointers);
       const status = m._zenk_web_run(TOOLS[tool], args.length, argv);
 
       const result = { status, files: {} };

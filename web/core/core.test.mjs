@@ -49,7 +49,7 @@ function runNative(tool, args, files, { ports = 'none', locale = 'C' } = {}) {
     fs.symlinkSync(path.join(nativeDir, tool), program);
     const env = { PATH: process.env.PATH, ZENK_PORTS: ports, LANG: locale };
     if (process.env.TZ) env.TZ = process.env.TZ;
-    const run = spawnSync(program, args, { cwd: dir, env });
+    const run = spawnSync(program, args, { cwd: dir, env, maxBuffer: 1 << 28 });
     if (run.error) throw run.error;
     const after = {};
     for (const name of fs.readdirSync(dir)) {
@@ -124,6 +124,16 @@ test('generated configurations compile to the native SCC.PAR', () => {
   assert.ok(pars.size > 30, 'the generated configurations should give different blocks');
 });
 
+test('a large configuration: the module grows its memory and gives the same bytes', () => {
+  const inis = generatedInis(36);
+  const big = new Uint8Array(inis.reduce((n, ini) => n + ini.length, 0));
+  inis.reduce((at, ini) => (big.set(ini, at), at + ini.length), 0);
+  const files = { 'SCC.INI': { bytes: big, stamp: STAMP } };
+  both('zenk', [], files);
+  const lint = both('zenk-par', ['lint', '--format=json', 'SCC.INI'], files);
+  assert.ok(lint.stdout.length > 100000, 'a large file has many findings');
+});
+
 test('names are found as on the disk, and each run starts with an empty folder', () => {
   const ini = { bytes: example('SCC.INI'), stamp: STAMP };
   const web = both('zenk', [], { 'scc.ini': ini });
@@ -132,6 +142,26 @@ test('names are found as on the disk, and each run starts with an empty folder',
   // defaults, not the block of the configuration before.
   const empty = both('zenk', [], {});
   assert.notDeepEqual(empty.files['SCC.PAR'], web.files['SCC.PAR']);
+});
+
+test('zenk\'s other jobs and options run as natively', () => {
+  const ini = { bytes: example('SCC.INI'), stamp: STAMP };
+  const cases = [
+    { args: ['-b'], files: {} },
+    { args: ['-r'], files: { 'SCC.INI': ini } },
+    { args: ['-iOTHER.INI', '-oOUT.PAR'], files: { 'OTHER.INI': ini } },
+    { args: ['-iMISSING.INI'], files: {} },
+    { args: ['-p'], files: { 'SCC.INI': ini } },
+    { args: ['-p1234:5678'], files: { 'SCC.INI': ini } },
+    { args: ['-h'], files: {} },
+    { args: ['--help'], files: {} },
+    { args: ['--version'], files: {} },
+    { args: ['x'], files: {} },
+  ];
+  for (const c of cases) {
+    const web = both('zenk', c.args, c.files);
+    assert.ok(web.stdout.length + web.stderr.length > 0, c.args.join(' '));
+  }
 });
 
 test('the card probe on simulated ports and a refused port setting', () => {
@@ -215,4 +245,21 @@ test('keywords come from the keyword table with the manual\'s words', () => {
     assert.ok(manual.includes(`.B ${k.name}\nnumber, ${k.range}, default ${k.default}.\n`), k.name);
   }
   for (const k of keywords) assert.ok(k.meaning.length > 0 && !/\\f|\n/.test(k.meaning), k.name);
+});
+
+test('the core reads its wasm from its own text and fetches nothing', async () => {
+  // As in a browser window, where the module would fetch its data: URL (a
+  // page that allows no connection reports that as an error).
+  const fetched = [];
+  const { fetch: savedFetch } = globalThis;
+  globalThis.window = globalThis;
+  globalThis.fetch = (...args) => (fetched.push(String(args[0]).slice(0, 40)), savedFetch(...args));
+  try {
+    const inBrowser = await loadCore();
+    assert.equal(inBrowser.run('zenk', ['--version']).status, 0);
+  } finally {
+    delete globalThis.window;
+    globalThis.fetch = savedFetch;
+  }
+  assert.deepEqual(fetched, []);
 });
