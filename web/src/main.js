@@ -640,15 +640,7 @@ async function start() {
   translate();
   setDate(nowStamp(), 'edit');
   try {
-    // The core's wasm is inside the script; its loader would try to fetch
-    // it from its data: address first, which the page's policy forbids
-    // (and reports as an error) before the loader falls back to decoding
-    // it in place. Without fetch it decodes it at once.
-    const fetchOfPage = globalThis.fetch;
-    globalThis.fetch = undefined;
-    const loading = loadCore();
-    globalThis.fetch = fetchOfPage;
-    core = await loading;
+    core = await loadCore();
   } catch (e) {
     $('notice').textContent = t('coreFailed') + (e.message || e);
     return;
