@@ -7,9 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 need=()
-for p in emscripten node-acorn nodejs npm chromium firefox-esr g++; do
+for p in emscripten node-acorn nodejs chromium firefox-esr g++; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
+# A node from elsewhere brings its own npm, which Debian's package would clash with.
+command -v npm >/dev/null || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
