@@ -176,11 +176,13 @@ function iniBytes() {
   return fileOfText(view.state.doc.toString());
 }
 
+// SCC.PWD's bytes (null for none) and the places of the characters code
+// page 437 cannot hold.
 function pwdBytes() {
-  if (state.pwdFile) return state.pwdFile.bytes;
+  if (state.pwdFile) return { bytes: state.pwdFile.bytes, unmapped: [] };
   const lines = [$('pwd-1').value, $('pwd-2').value];
-  if (!lines[0] && !lines[1]) return null;
-  return fileOfText(lines[1] ? `${lines[0]}\n${lines[1]}\n` : `${lines[0]}\n`).bytes;
+  if (!lines[0] && !lines[1]) return { bytes: null, unmapped: [] };
+  return fileOfText(lines[1] ? `${lines[0]}\n${lines[1]}\n` : `${lines[0]}\n`);
 }
 
 function pad(n, width = 2) {
@@ -223,8 +225,8 @@ function folder() {
   const stamp = dateStamp();
   if (stamp) files['SCC.INI'].stamp = stamp;
   const pwd = pwdBytes();
-  if (pwd) files['SCC.PWD'] = { bytes: pwd };
-  return { files, unmapped: ini.unmapped };
+  if (pwd.bytes) files['SCC.PWD'] = { bytes: pwd.bytes };
+  return { files, unmapped: ini.unmapped, pwdUnmapped: pwd.unmapped };
 }
 
 // ---- findings ----------------------------------------------------------------
@@ -260,7 +262,7 @@ function runLint() {
   clearTimeout(lintTimer);
   if (!core) return;
   const started = performance.now();
-  const { files, unmapped } = folder();
+  const { files, unmapped, pwdUnmapped } = folder();
   const names = Object.keys(files);
   let findings = [];
   try {
@@ -274,13 +276,21 @@ function runLint() {
     const checked = lintFiles({ [other]: { bytes: state.openedPar.bytes } }, [other]);
     findings.push(...checked.map((f) => ({ ...f, file: state.openedPar.name })));
   }
+  // A password's character is named by its place only, never shown.
+  for (const u of pwdUnmapped) {
+    findings.push({
+      file: 'SCC.PWD', line: u.line, column: u.column, end_column: u.column, severity: 'error', code: '',
+      message: t('pwdUnmapped'),
+    });
+  }
   for (const u of unmapped) {
     findings.push({
       file: 'SCC.INI', line: u.line, column: u.column, end_column: u.column, severity: 'error', code: '',
       message: t('unmapped', u.ch, u.ch.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')),
     });
   }
-  findings.sort((a, b) => (a.file === b.file ? 0 : a.file === 'SCC.INI' ? -1 : 1) || (a.line || 1e9) - (b.line || 1e9) || a.column - b.column);
+  const rank = (f) => ['SCC.INI', 'SCC.PWD'].indexOf(f.file) >>> 0;
+  findings.sort((a, b) => rank(a) - rank(b) || (a.line || 1e9) - (b.line || 1e9) || a.column - b.column);
   state.findings = findings;
   view.dispatch(setDiagnostics(view.state, findings.filter((f) => f.file === 'SCC.INI' && f.line > 0).map(diagnosticOf)));
   renderFindings($('findings'), findings, true);

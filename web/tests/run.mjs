@@ -353,6 +353,13 @@ test('a character code page 437 lacks is a finding on its line and saved as ?', 
     Buffer.from([0x94]), Buffer.from('ln ?uro'),
   ]);
   assert.deepEqual(saved.bytes, want);
+
+  // In a password the place is named, never the character.
+  await setPasswords(page, 'ab€cd', 'ok');
+  const pwdFindings = (await findingsShown(page)).filter((s) => s.startsWith('SCC.PWD:'));
+  assert.equal(pwdFindings.length, 1, pwdFindings.join(' | '));
+  assert.ok(pwdFindings[0].startsWith('SCC.PWD:1:3 ') && !pwdFindings[0].includes('€'), pwdFindings[0]);
+  await setPasswords(page, '', '');
 });
 
 // Password files of one or two lines, some longer than their fields.
@@ -527,15 +534,19 @@ test('an opened SCC.PAR decompiles into text that compiles back to the same byte
     { name: 'par-plain', ini: example, pwd: null },
     { name: 'par-pwd', ini: example, pwd: Buffer.from(passwordFile(3), 'latin1') },
     { name: 'par-long-pwd', ini: example, pwd: Buffer.from(`${'p'.repeat(120)}\r\n${'q'.repeat(20)}\r\n`) },
+    // A date before 1980 is stored as none; the date field stays empty.
+    { name: 'par-no-date', ini: example, pwd: null, date: new Date(1975, 0, 1) },
   ];
   for (const input of inputs) {
-    const { dir } = nativeCompile(input.name, { ...input, date });
+    const { dir } = nativeCompile(input.name, { date, ...input });
     const par = readFileSync(join(dir, 'SCC.PAR'));
     await setPasswords(page, 'stale', 'stale');
     await openFiles(page, join(dir, 'SCC.PAR'));
     // The passwords and the date came from the file, the INI text from
     // zenk-par ini.
-    assert.equal(dateOfField(await page.$eval('#ini-date', (e) => e.value)).getTime(), date.getTime());
+    const field = await page.$eval('#ini-date', (e) => e.value);
+    if (input.date) assert.equal(field, '');
+    else assert.equal(dateOfField(field).getTime(), date.getTime());
     const saved = (await download(page, '#save-ini')).bytes;
     const decompiled = spawnSync('iconv', ['-f', 'UTF-8', '-t', 'CP437'], { input: nativePar(['ini', 'SCC.PAR'], dir).stdout });
     assert.ok(saved.equals(Buffer.from(decompiled.stdout.toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1')),
