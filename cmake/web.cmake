@@ -10,7 +10,6 @@
 set(zenk_web_compile_options -O2 -fno-exceptions -fno-rtti)
 target_compile_options(zenk_core PRIVATE ${zenk_web_compile_options})
 target_compile_options(zenk_par_core PRIVATE ${zenk_web_compile_options})
-set_target_properties(zenk-par zenk-manual PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
 # The programs' own entries run in the page as they run natively, over the
 # web halves of the platform layer; each main takes a name of its own.
