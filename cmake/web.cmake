@@ -10,7 +10,6 @@
 set(zenk_web_compile_options -O2 -fno-exceptions -fno-rtti)
 target_compile_options(zenk_core PRIVATE ${zenk_web_compile_options})
 target_compile_options(zenk_par_core PRIVATE ${zenk_web_compile_options})
-set_target_properties(zenk-par zenk-manual PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
 # The programs' own entries run in the page as they run natively, over the
 # web halves of the platform layer; each main takes a name of its own.
@@ -50,11 +49,11 @@ set_target_properties(zenk_core_js PROPERTIES
 
 # The core's tests run in node and hold it against the native programs:
 # ctest --test-dir build-web needs a native build of zenk and zenk-par
-# (ZENK_NATIVE_DIR, build/ beside this one unless named), and builds itself a
+# (ZENK_NATIVE_BUILD, build/ beside this one unless named), and builds itself a
 # small native helper that writes the generated configurations, with the
 # machine's own compiler. .ci/steps/web-core.sh builds both.
 if(ZENK_TESTS)
-  set(ZENK_NATIVE_DIR ${PROJECT_SOURCE_DIR}/build CACHE PATH
+  set(ZENK_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build CACHE PATH
       "A native build holding zenk and zenk-par, for the web core's tests")
   find_program(ZENK_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
   find_program(ZENK_NODE NAMES node nodejs NO_CMAKE_FIND_ROOT_PATH)
@@ -78,7 +77,7 @@ if(ZENK_TESTS)
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/web/core)
   set_tests_properties(web_core PROPERTIES
     FIXTURES_REQUIRED web_core_fixtures
-    ENVIRONMENT "ZENK_CORE_JS=$<TARGET_FILE:zenk_core_js>;ZENK_NATIVE_DIR=${ZENK_NATIVE_DIR};ZENK_FIXTURE_TOOL=${CMAKE_CURRENT_BINARY_DIR}/write-fixtures;ZENK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ZENK_CORE_JS=$<TARGET_FILE:zenk_core_js>;ZENK_NATIVE_DIR=${ZENK_NATIVE_BUILD};ZENK_FIXTURE_TOOL=${CMAKE_CURRENT_BINARY_DIR}/write-fixtures;ZENK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endif()
 
 include(${PROJECT_SOURCE_DIR}/web/page.cmake OPTIONAL)

@@ -10,6 +10,8 @@ need=()
 for p in emscripten node-acorn nodejs; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
+# Configuring build-web takes in the page's build too, which needs npm.
+command -v npm >/dev/null || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
