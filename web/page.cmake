@@ -29,12 +29,12 @@ add_custom_command(
 add_custom_target(zenk_page ALL DEPENDS ${zenk_page})
 
 # The page in Chromium, headless, against the native programs of
-# ZENK_NATIVE_DIR (cmake/web.cmake), with the generated INIs of the core's
+# ZENK_NATIVE_BUILD (cmake/web.cmake), with the generated INIs of the core's
 # fixture writer.
 if(ZENK_TESTS)
   add_test(NAME web_page
            COMMAND ${ZENK_NODE} ${zenk_web_dir}/tests/run.mjs --page ${zenk_page}
-                   --native ${ZENK_NATIVE_DIR} --fixtures ${CMAKE_CURRENT_BINARY_DIR}/write-fixtures
+                   --native ${ZENK_NATIVE_BUILD} --fixtures ${CMAKE_CURRENT_BINARY_DIR}/write-fixtures
                    --artefacts ${CMAKE_BINARY_DIR}/artefacts)
   set_tests_properties(web_page PROPERTIES FIXTURES_REQUIRED web_core_fixtures TIMEOUT 900)
   # The same in Debian's Firefox where it is installed (no dark scheme there:
@@ -43,7 +43,7 @@ if(ZENK_TESTS)
   if(ZENK_FIREFOX)
     add_test(NAME web_page_firefox
              COMMAND ${ZENK_NODE} ${zenk_web_dir}/tests/run.mjs --page ${zenk_page} --firefox
-                     --browser ${ZENK_FIREFOX} --native ${ZENK_NATIVE_DIR}
+                     --browser ${ZENK_FIREFOX} --native ${ZENK_NATIVE_BUILD}
                      --fixtures ${CMAKE_CURRENT_BINARY_DIR}/write-fixtures
                      --artefacts ${CMAKE_BINARY_DIR}/artefacts)
     set_tests_properties(web_page_firefox PROPERTIES FIXTURES_REQUIRED web_core_fixtures TIMEOUT 900)
