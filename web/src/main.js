@@ -37,7 +37,6 @@ const state = {
   pwdOrigin: 'none', // 'none' | 'file' | 'typed' | 'par'
   openedPar: null, // { name, bytes } for the diff
   help: null, // { name, bytes, indexed }
-  findings: [],
   explained: new Map(),
 };
 
@@ -264,16 +263,21 @@ function runLint() {
   const started = performance.now();
   const { files, unmapped, pwdUnmapped } = folder();
   const names = Object.keys(files);
-  let findings = [];
-  try {
-    findings = lintFiles(files, names);
-  } catch (e) {
-    findings = [{ file: 'SCC.INI', line: 0, column: 0, end_column: 0, severity: 'error', code: '', message: String(e.message || e) }];
-  }
+  // A run that cannot lint (a bad sim: setting, a file that is no
+  // parameter file) says why in one finding.
+  const lintOrSay = (lintedFiles, lintedNames, shownFile) => {
+    try {
+      return lintFiles(lintedFiles, lintedNames);
+    } catch (e) {
+      const message = String(e.message || e).trim();
+      return [{ file: shownFile, line: 0, column: 0, end_column: 0, severity: 'error', code: '', message }];
+    }
+  };
+  const findings = lintOrSay(files, names, 'SCC.INI');
   if (state.openedPar) {
     // The opened parameter file's own findings, as `zenk-par check` gives them.
     const other = otherParName();
-    const checked = lintFiles({ [other]: { bytes: state.openedPar.bytes } }, [other]);
+    const checked = lintOrSay({ [other]: { bytes: state.openedPar.bytes } }, [other], other);
     findings.push(...checked.map((f) => ({ ...f, file: state.openedPar.name })));
   }
   // A password's character is named by its place only, never shown.
@@ -291,7 +295,6 @@ function runLint() {
   }
   const rank = (f) => ['SCC.INI', 'SCC.PWD'].indexOf(f.file) >>> 0;
   findings.sort((a, b) => rank(a) - rank(b) || (a.line || 1e9) - (b.line || 1e9) || a.column - b.column);
-  state.findings = findings;
   view.dispatch(setDiagnostics(view.state, findings.filter((f) => f.file === 'SCC.INI' && f.line > 0).map(diagnosticOf)));
   renderFindings($('findings'), findings, true);
   lastLintMs = performance.now() - started;

@@ -562,6 +562,21 @@ test('an opened SCC.PAR decompiles into text that compiles back to the same byte
   }
 });
 
+test('a damaged SCC.PAR is named in the findings, the text left as it was', async () => {
+  await setEditor(page, 'MYCALL DL1ABC');
+  const dir = join(work, 'damaged');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'BAD.PAR'), Buffer.alloc(100, 0x41));
+  await openFiles(page, join(dir, 'BAD.PAR'));
+  const native = JSON.parse(nativePar(['lint', '--format=json', 'BAD.PAR'], dir).stdout);
+  assert.ok(native.length > 0);
+  const shown = await findingsShown(page);
+  for (const f of native) {
+    assert.ok(shown.some((s) => s.startsWith('BAD.PAR ') && s.includes(f.message)), `${f.message}: ${shown.join(' | ')}`);
+  }
+  assert.equal(await editorText(page), 'MYCALL DL1ABC');
+});
+
 test('an opened help file is indexed byte for byte as zenk -h does it', async () => {
   // The example, indexed, and the same with its index area blanked (lines
   // of blanks up to the first topic's head), which -h must write anew.
