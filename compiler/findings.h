@@ -1,12 +1,16 @@
 #pragma once
-// Events of a compile that an operator may want to know about, as data: the
-// console says some of them in its own words, zenk-par lint says all of them.
-// A compile without a sink reports nothing beyond what the console prints.
+// Events of a compile that an operator may want to know about, as data. Each
+// goes to one sink: zenk's console voice (compiler/console_voice.h) says the
+// line diagnostics and the warnings the console has always printed, as each
+// arrives; zenk-par lint's collecting sink says all of them. The events only
+// lint says, and the details only lint uses, are built only for a collecting
+// sink, so a compile for the console stays as cheap as it was.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zenk {
 
@@ -70,6 +74,12 @@ struct Finding {
   unsigned other_line = 0;            // the other line of a pair
   std::uint16_t other_type = 0;       // the keyword an abbreviation is nearest to
   std::optional<std::size_t> offset;  // the field's offset in SCC.PAR
+  // The line as zenk counts it (each piece of up to 140 characters counts
+  // one) and the piece as compiled: tabs as blanks, cut at ";". The text
+  // points into the compile's line buffer and holds only while report()
+  // runs; a sink that keeps the finding drops it.
+  unsigned counted_line = 0;
+  std::string_view text;
 };
 
 class FindingSink {

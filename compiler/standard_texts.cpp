@@ -172,16 +172,13 @@ void add_standard_text(const CompileLine& line, char* value) {
   const std::size_t length = std::strlen(value);
   if (length <= 2) return;  // a key alone only deletes
   if (store::kMostContents - gap.used <= length) {
-    line.ctx.console.say("\aStandardtextspeicher voll!\n");
-    if (collecting(line)) {
-      Finding finding;
-      finding.kind = FindingKind::StoreFull;
-      finding.severity = Severity::Warning;
-      finding.low = static_cast<std::int64_t>(store::kMostContents - gap.used);
-      finding.high = static_cast<std::int64_t>(store::kMostContents);
-      finding.offset = off::STANDARD_TEXTS;
-      report_finding(line, std::move(finding));
-    }
+    Finding finding;
+    finding.kind = FindingKind::StoreFull;
+    finding.severity = Severity::Warning;
+    finding.low = static_cast<std::int64_t>(store::kMostContents - gap.used);
+    finding.high = static_cast<std::int64_t>(store::kMostContents);
+    finding.offset = off::STANDARD_TEXTS;
+    report_finding(line, std::move(finding));
     return;
   }
   auto store = store_of(line.ctx.block);

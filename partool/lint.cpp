@@ -70,7 +70,10 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 // field twice.
 class LintSink final : public FindingSink {
  public:
-  void report(Finding finding) override { findings.push_back(std::move(finding)); }
+  void report(Finding finding) override {
+    finding.text = {};  // it points into the compile's line buffer
+    findings.push_back(std::move(finding));
+  }
   void stored(std::uint16_t type, int index, unsigned line, unsigned column) override {
     auto [it, fresh] = last_.try_emplace({type, index}, Place{line, column});
     if (fresh) return;
