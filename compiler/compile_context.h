@@ -43,7 +43,7 @@ void report_bad_line(const CompileLine& line, Reason reason);
 // Hands a finding about the line to the context's sink. The line and the
 // columns come from the line's place; the columns cover [from, to) of the
 // line's text, the whole value when from is null.
-void report_finding(const CompileLine& line, Finding finding, const char* from = nullptr,
+void report_finding(const CompileLine& line, Finding&& finding, const char* from = nullptr,
                     const char* to = nullptr);
 
 // Tells a collecting sink that the line's value reached its field.

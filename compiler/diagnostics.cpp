@@ -4,7 +4,7 @@
 
 namespace zenk {
 
-void report_finding(const CompileLine& line, Finding finding, const char* from, const char* to) {
+void report_finding(const CompileLine& line, Finding&& finding, const char* from, const char* to) {
   CompileContext& ctx = line.ctx;
   const std::string_view text = line.text;
   if (from == nullptr) from = line.value != nullptr ? line.value : line.text;

@@ -39,6 +39,8 @@ enum class FindingKind : std::uint8_t {
   Adjusted,          // the serial rules, the probe or the finishing step changed a field
   PasswordCut,       // a line of SCC.PWD longer than its field
   ListEntryDropped,  // a list or slot number that does not exist: the line changes nothing
+  NoEffect,          // the value lacks a part the keyword needs: the line changes nothing
+  LinkTableFull,     // a LINKS station lost to a full link table
   ParameterCheck,    // a fault of a parameter file (zenk-par check)
   // Help file (zenk -h); line is the physical line from 1 where known,
   // 0 for the whole file.

@@ -30,19 +30,60 @@ void LinkTable::store(std::size_t entry, std::uint8_t route, std::uint8_t mode,
   copy_link_address(station, call(entry));
 }
 
+namespace {
+
+// A line that leaves the table as it was, or a station the table has no
+// room for: heard by a collecting sink only.
+void report_dropped_link(const CompileLine& line, FindingKind kind, const char* from,
+                         const char* to = nullptr) {
+  if (!collecting(line)) return;
+  Finding finding;
+  finding.kind = kind;
+  finding.severity = Severity::Warning;
+  finding.high = static_cast<std::int64_t>(kLinkEntries);
+  report_finding(line, std::move(finding), from, to);
+}
+
+// The mode is one character; whatever follows it is never read.
+void check_mode(const CompileLine& line, const char* mode) {
+  if (!collecting(line) || *mode == '\0') return;
+  const char* rest = mode + 1;
+  while (*rest == ' ') ++rest;
+  if (*rest == '\0') return;
+  Finding finding;
+  finding.kind = FindingKind::ReadInPart;
+  finding.severity = Severity::Warning;
+  finding.after.assign(mode, 1);
+  report_finding(line, std::move(finding), rest);
+}
+
+}  // namespace
+
 void update_link_table(const CompileLine& line, const char* value) {
-  if (*value == '\0') return;
+  if (*value == '\0') {
+    report_dropped_link(line, FindingKind::NoEffect, line.text + skip_separators(line.text), value);
+    return;
+  }
   Ax25Record station{};
   std::size_t pos = parse_address(value, station);
-  if (pos == 0 || value[pos] == '\0') return;
+  if (pos == 0 || value[pos] == '\0') {
+    report_dropped_link(line, FindingKind::NoEffect, value);
+    return;
+  }
 
   LinkTable table(line.ctx.block);
   std::optional<std::size_t> entry = table.choose_entry(station);
-  if (!entry) return;
+  if (!entry) {
+    report_dropped_link(line, FindingKind::LinkTableFull, value);
+    return;
+  }
 
   Ax25Record route_word{};
   std::size_t used = parse_address(value + pos, route_word);
-  if (used == 0) return;
+  if (used == 0) {
+    report_dropped_link(line, FindingKind::NoEffect, value);
+    return;
+  }
   pos += used;
 
   std::uint8_t route = 0;
@@ -62,6 +103,8 @@ void update_link_table(const CompileLine& line, const char* value) {
     route = static_cast<std::uint8_t>(kRouteByStation + *via);
   }
   table.store(*entry, route, static_cast<std::uint8_t>(value[pos]), station);
+  check_mode(line, value + pos);
+  report_stored(line, static_cast<int>(*entry));
 }
 
 }  // namespace zenk

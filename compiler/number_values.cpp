@@ -75,7 +75,9 @@ void set_number(const CompileLine& line, char* value) {
   }
   line.ctx.targets.of(line.type).set(*word);
   check_rest(line, cursor);
-  report_stored(line);
+  // CSELECT moves the base of the SATTRIB lines behind it: setting it again
+  // is its use, and the colour cells say which line overrides which.
+  if (line.type != kw::CSELECT) report_stored(line);
 }
 
 void set_per_port(const CompileLine& line, char* value) {
