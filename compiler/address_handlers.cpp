@@ -68,10 +68,7 @@ std::string address_text(ConstAx25Address record) {
 bool names_no_address(const CompileLine& line, const char* value) {
   Ax25Record record{};
   if (parse_address(value, record) != 0) return false;
-  Finding finding;
-  finding.kind = FindingKind::NoEffect;
-  finding.severity = Severity::Warning;
-  report_finding(line, std::move(finding), line.text + skip_separators(line.text), value);
+  report_no_effect(line);
   return true;
 }
 

@@ -2,7 +2,6 @@
 // that CSELECT set.
 
 #include "compiler/handlers.h"
-#include "compiler/text_ops.h"
 #include "compiler/value_scan.h"
 
 namespace zenk {
@@ -47,25 +46,13 @@ void check_colour(const CompileLine& line, const char* digits, const char* end, 
   report_finding(line, std::move(finding), rest);
 }
 
-// A line without its cell number is passed over.
-void report_no_cell(const CompileLine& line) {
-  Finding finding;
-  finding.kind = FindingKind::NoEffect;
-  finding.severity = Severity::Warning;
-  if (*line.value != '\0') {
-    report_finding(line, std::move(finding));
-  } else {
-    report_finding(line, std::move(finding), line.text + skip_separators(line.text), line.value);
-  }
-}
-
 }  // namespace
 
 void set_colour(const CompileLine& line, char* value) {
   const char* cursor = value;
   std::optional<std::int64_t> index = scan_decimal(cursor);
   if (!index) {  // no index at all: the line is passed over
-    if (collecting(line)) report_no_cell(line);
+    report_no_effect(line);
     return;
   }
   std::uint8_t colour = 0;

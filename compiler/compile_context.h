@@ -46,6 +46,11 @@ void report_bad_line(const CompileLine& line, Reason reason);
 void report_finding(const CompileLine& line, Finding&& finding, const char* from = nullptr,
                     const char* to = nullptr);
 
+// Tells a collecting sink that the line changes nothing, as its value lacks
+// a part the keyword needs: at the value, or at the keyword when the value
+// is empty.
+void report_no_effect(const CompileLine& line);
+
 // Tells a collecting sink that the line's value reached its field.
 void report_stored(const CompileLine& line, int index = -1);
 

@@ -27,6 +27,20 @@ void report_finding(const CompileLine& line, Finding&& finding, const char* from
   ctx.sink().report(std::move(finding));
 }
 
+void report_no_effect(const CompileLine& line) {
+  if (!collecting(line)) return;
+  Finding finding;
+  finding.kind = FindingKind::NoEffect;
+  finding.severity = Severity::Warning;
+  if (line.value != nullptr && *line.value != '\0') {
+    report_finding(line, std::move(finding));
+    return;
+  }
+  const char* keyword = line.text;
+  while (*keyword == ' ') ++keyword;
+  report_finding(line, std::move(finding), keyword, line.value);
+}
+
 void report_stored(const CompileLine& line, int index) {
   if (!collecting(line)) return;
   const char* at = line.value != nullptr ? line.value : line.text;

@@ -34,14 +34,13 @@ namespace {
 
 // A line that leaves the table as it was, or a station the table has no
 // room for: heard by a collecting sink only.
-void report_dropped_link(const CompileLine& line, FindingKind kind, const char* from,
-                         const char* to = nullptr) {
+void report_dropped_link(const CompileLine& line, FindingKind kind, const char* from) {
   if (!collecting(line)) return;
   Finding finding;
   finding.kind = kind;
   finding.severity = Severity::Warning;
   finding.high = static_cast<std::int64_t>(kLinkEntries);
-  report_finding(line, std::move(finding), from, to);
+  report_finding(line, std::move(finding), from);
 }
 
 // The mode is one character; whatever follows it is never read.
@@ -61,7 +60,7 @@ void check_mode(const CompileLine& line, const char* mode) {
 
 void update_link_table(const CompileLine& line, const char* value) {
   if (*value == '\0') {
-    report_dropped_link(line, FindingKind::NoEffect, line.text + skip_separators(line.text), value);
+    report_no_effect(line);
     return;
   }
   Ax25Record station{};

@@ -51,7 +51,10 @@ void check_switch_rest(const CompileLine& line, const char* value) {
 }
 
 void set_switch(const CompileLine& line, char* value) {
-  if (*value == '\0') return;
+  if (*value == '\0') {
+    report_no_effect(line);
+    return;
+  }
   if (collecting(line)) check_switch_rest(line, value);  // in the operator's letters
   upcase_text(value);
   std::size_t offset = kSwitchOffsets[line.type - kw::FIRST_SWITCH];

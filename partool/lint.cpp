@@ -257,9 +257,18 @@ std::string no_effect_message(const Finding& f, const Words& w) {
       return std::string(w.pick("LINKS needs a station and its route",
                                 "LINKS braucht eine Station und ihren Weg")) +
              nothing;
-    default:
+    case kw::CONNECT:
+    case kw::MYCALL:
+    case kw::MCALLS:
+    case kw::CNOT:
+    case kw::BADRESS:
       return name_of(f.type) + std::string(w.pick(" names no address", " nennt keine Adresse")) +
              nothing;
+    case kw::BTEXT:
+    case kw::L2CTEXT:
+      return name_of(f.type) + std::string(w.pick(" has no text", " hat keinen Text")) + nothing;
+    default:
+      return name_of(f.type) + std::string(w.pick(" has no value", " hat keinen Wert")) + nothing;
   }
 }
 

@@ -83,7 +83,8 @@ constexpr std::array kCodes{
     LintCode{"ZK120", FindingKind::NoEffect, "no-effect",
              "The value lacks a part the keyword needs: an ST line without a key, a SATTRIB "
              "line without its cell number, a LINKS line without its route, an address keyword "
-             "without an address. zenk passes over the line without a word; it changes nothing.",
+             "without an address, a beacon or L2CTEXT without its text, a switch or MONITOR "
+             "without a value. zenk passes over the line without a word; it changes nothing.",
              "SATTRIB 1F", "Write the missing part: SATTRIB 3 1F."},
     LintCode{"ZK121", FindingKind::LinkTableFull, "link-table-full",
              "The link table holds 8 stations; a LINKS line for a ninth station is lost without "

@@ -119,6 +119,11 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"SATTRIB\n", "ZK120", 1, 1, Severity::Warning, "needs a cell number"},
       {"CSELECT 2\nSATTRIB 1 1F\nCSELECT 0\nSATTRIB 3 2F\n", "ZK110", 4, 9, Severity::Warning,
        "SATTRIB cell 3 set again; line 2"},
+      // Keywords without the value they need.
+      {"BTEXT 2\n", "ZK120", 1, 7, Severity::Warning, "BTEXT has no text"},
+      {"L2CTEXT\n", "ZK120", 1, 1, Severity::Warning, "L2CTEXT has no text"},
+      {"  ENGLISH\n", "ZK120", 1, 3, Severity::Warning, "ENGLISH has no value"},
+      {"MONITOR\n", "ZK120", 1, 1, Severity::Warning, "MONITOR has no value"},
       // A switch takes one digit or its first word.
       {"LOG 12\n", "ZK106", 1, 6, Severity::Warning, "LOG reads 1"},
       {"LOG yes please\n", "ZK106", 1, 9, Severity::Warning, "LOG reads yes"},
