@@ -37,13 +37,7 @@ void check_colour(const CompileLine& line, const char* digits, const char* end, 
     finding.after = stored;
     report_finding(line, std::move(finding), digits, end);
   }
-  const char* rest = skip_blanks(end);
-  if (*rest == '\0') return;
-  Finding finding;
-  finding.kind = FindingKind::ReadInPart;
-  finding.severity = Severity::Warning;
-  finding.after.assign(line.value, end);
-  report_finding(line, std::move(finding), rest);
+  report_rest_unread(line, line.value, end);
 }
 
 }  // namespace

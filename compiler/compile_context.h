@@ -46,6 +46,10 @@ void report_bad_line(const CompileLine& line, Reason reason);
 void report_finding(const CompileLine& line, Finding&& finding, const char* from = nullptr,
                     const char* to = nullptr);
 
+// Tells a collecting sink of what stands behind `end` but blanks: the value
+// was read from `read` up to `end`, and the rest is never read.
+void report_rest_unread(const CompileLine& line, const char* read, const char* end);
+
 // Tells a collecting sink that the line changes nothing, as its value lacks
 // a part the keyword needs: at the value, or at the keyword when the value
 // is empty.

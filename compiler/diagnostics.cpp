@@ -27,6 +27,18 @@ void report_finding(const CompileLine& line, Finding&& finding, const char* from
   ctx.sink().report(std::move(finding));
 }
 
+void report_rest_unread(const CompileLine& line, const char* read, const char* end) {
+  if (!collecting(line)) return;
+  const char* rest = end;
+  while (*rest == ' ') ++rest;
+  if (*rest == '\0') return;
+  Finding finding;
+  finding.kind = FindingKind::ReadInPart;
+  finding.severity = Severity::Warning;
+  finding.after.assign(read, end);
+  report_finding(line, std::move(finding), rest);
+}
+
 void report_no_effect(const CompileLine& line) {
   if (!collecting(line)) return;
   Finding finding;

@@ -43,19 +43,6 @@ void report_dropped_link(const CompileLine& line, FindingKind kind, const char* 
   report_finding(line, std::move(finding), from);
 }
 
-// The mode is one character; whatever follows it is never read.
-void check_mode(const CompileLine& line, const char* mode) {
-  if (!collecting(line) || *mode == '\0') return;
-  const char* rest = mode + 1;
-  while (*rest == ' ') ++rest;
-  if (*rest == '\0') return;
-  Finding finding;
-  finding.kind = FindingKind::ReadInPart;
-  finding.severity = Severity::Warning;
-  finding.after.assign(mode, 1);
-  report_finding(line, std::move(finding), rest);
-}
-
 }  // namespace
 
 void update_link_table(const CompileLine& line, const char* value) {
@@ -102,7 +89,8 @@ void update_link_table(const CompileLine& line, const char* value) {
     route = static_cast<std::uint8_t>(kRouteByStation + *via);
   }
   table.store(*entry, route, static_cast<std::uint8_t>(value[pos]), station);
-  check_mode(line, value + pos);
+  // The mode is one character; whatever follows it is never read.
+  if (value[pos] != '\0') report_rest_unread(line, value + pos, value + pos + 1);
   report_stored(line, static_cast<int>(*entry));
 }
 

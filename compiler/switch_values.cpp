@@ -40,14 +40,7 @@ void check_switch_rest(const CompileLine& line, const char* value) {
   if (*value < '0' || *value > '9') {
     while (*end != '\0' && *end != ' ') ++end;
   }
-  const char* rest = end;
-  while (*rest == ' ') ++rest;
-  if (*rest == '\0') return;
-  Finding finding;
-  finding.kind = FindingKind::ReadInPart;
-  finding.severity = Severity::Warning;
-  finding.after.assign(value, end);
-  report_finding(line, std::move(finding), rest);
+  report_rest_unread(line, value, end);
 }
 
 void set_switch(const CompileLine& line, char* value) {
