@@ -514,6 +514,19 @@ void place_adjusted(const LintSink& sink, Finding& f) {
   }
 }
 
+// The offset in SCC.PAR of the field a line's finding is about, where its
+// keyword has a field: the port's word of a per-port array.
+void place_field(Finding& f) {
+  if (f.offset || f.line == 0 || f.type == 0 || f.type > kKeywordCount) return;
+  const KeywordRule& rule = keyword_rule(f.type);
+  if (rule.offset == kNoField) return;
+  std::size_t at = rule.offset;
+  if (rule.per_port && f.port > 0 && 2 * static_cast<std::size_t>(f.port) < rule.size) {
+    at += 2 * static_cast<std::size_t>(f.port);
+  }
+  f.offset = at;
+}
+
 // Every field the step changed, as Adjusted findings.
 void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockView after,
                     std::vector<Finding>& out) {
@@ -742,7 +755,10 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
     report_changes(before, block, sink.findings);
     scan_bytes(bytes, sink.findings);
   }
-  for (Finding& f : sink.findings) place_adjusted(sink, f);
+  for (Finding& f : sink.findings) {
+    place_adjusted(sink, f);
+    place_field(f);
+  }
 
   std::stable_sort(sink.findings.begin(), sink.findings.end(),
                    [](const Finding& a, const Finding& b) {

@@ -177,6 +177,26 @@ TEST(Lint, ParameterFileFindingsNameTheFieldOffset) {
   EXPECT_FALSE(short_file[0].finding.offset);
 }
 
+TEST(Lint, IniFindingsNameTheFieldOffset) {
+  const struct {
+    const char* ini;
+    const char* code;
+    std::optional<std::size_t> offset;
+  } rows[] = {
+      {"PACLEN 300\n", "ZK103", off::PACLEN},
+      {"TXDELAY 2 999\n", "ZK108", off::TXDELAY + 4},
+      {"MYCALL TOOLONGCALL\n", "ZK105", off::MYCALL},
+      {"XYZ 1\n", "ZK101", std::nullopt},  // no keyword, no field
+  };
+  for (const auto& row : rows) {
+    const std::vector<LintFinding> found = lint_ini(row.ini);
+    const auto it = std::find_if(found.begin(), found.end(),
+                                 [&](const LintFinding& f) { return f.code == row.code; });
+    ASSERT_NE(it, found.end()) << row.ini;
+    EXPECT_EQ(it->finding.offset, row.offset) << row.ini;
+  }
+}
+
 TEST(Lint, ReadsFilesOfAnyLength) {
   // lint reads INIs and help files whole, far beyond a parameter file's size.
   platform::VirtualFileSystem fs;
