@@ -31,8 +31,6 @@ bool equals_ignoring_case(const char* text, const char* upper_word) {
   return *text == '\0';
 }
 
-}  // namespace
-
 // A digit is the whole value and a word's first letters decide: what stands
 // behind the digit, or behind the first word, is never read.
 void check_switch_rest(const CompileLine& line, const char* value) {
@@ -42,6 +40,8 @@ void check_switch_rest(const CompileLine& line, const char* value) {
   }
   report_rest_unread(line, value, end);
 }
+
+}  // namespace
 
 void set_switch(const CompileLine& line, char* value) {
   if (*value == '\0') {
