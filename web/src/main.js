@@ -17,14 +17,16 @@ import { BLOCK_SIZE, passwordsOf, stampOf } from './block.js';
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextDecoder();
 
-// Findings follow an edit after a short pause, or after half as long as the
-// last lint took, so that typing into a long file is not held up by a lint
-// after every key; the console and the decoded block, which need a whole
-// compile, a little later.
+// A key press after a pause is linted at once. Keys that follow while the
+// findings are still fresh wait for a short pause, or for half as long as
+// the last lint took, so that typing into a long file is not held up by a
+// lint after every key. The console and the decoded block, which need a
+// whole compile, come a little later.
 const LINT_DELAY_MS = 40;
 const LINT_DELAY_MAX_MS = 500;
 const PANEL_DELAY_MS = 250;
 let lastLintMs = 0;
+let lastLintEnd = -Infinity;
 
 const state = {
   lang: initialLanguage(navigator.languages || [navigator.language]),
@@ -253,7 +255,9 @@ function fixOf(code) {
 let lintTimer = 0;
 function scheduleLint() {
   clearTimeout(lintTimer);
-  lintTimer = setTimeout(runLint, Math.min(Math.max(LINT_DELAY_MS, lastLintMs / 2), LINT_DELAY_MAX_MS));
+  const pause = Math.min(Math.max(LINT_DELAY_MS, lastLintMs / 2), LINT_DELAY_MAX_MS);
+  const typing = performance.now() - lastLintEnd < pause;
+  lintTimer = setTimeout(runLint, typing ? pause : 0);
   schedulePanels();
 }
 
@@ -297,7 +301,8 @@ function runLint() {
   findings.sort((a, b) => rank(a) - rank(b) || (a.line || 1e9) - (b.line || 1e9) || a.column - b.column);
   view.dispatch(setDiagnostics(view.state, findings.filter((f) => f.file === 'SCC.INI' && f.line > 0).map(diagnosticOf)));
   renderFindings($('findings'), findings, true);
-  lastLintMs = performance.now() - started;
+  lastLintEnd = performance.now();
+  lastLintMs = lastLintEnd - started;
   const count = (s) => findings.filter((f) => f.severity === s).length;
   $('findings-summary').textContent = findings.length
     ? t('counts', count('error'), count('warning'), count('note'))
