@@ -23,7 +23,9 @@ set(zenk_web_exports
   _zenk_web_begin _zenk_web_add_file _zenk_web_set_environment _zenk_web_run
   _zenk_web_output _zenk_web_output_size
   _zenk_web_file_count _zenk_web_file_name _zenk_web_file_data _zenk_web_file_size
-  _zenk_web_keyword_count _zenk_web_keyword_field)
+  _zenk_web_keyword_count _zenk_web_keyword_field
+  _zenk_web_lint _zenk_web_lint_count _zenk_web_lint_numbers
+  _zenk_web_lint_string_count _zenk_web_lint_string_lengths _zenk_web_lint_text _zenk_web_lint_text_size)
 list(JOIN zenk_web_exports "," zenk_web_export_list)
 
 add_executable(zenk_core_js

@@ -7,6 +7,8 @@ import createZenkCore from 'zenk-core';
 const TOOLS = { zenk: 0, 'zenk-par': 1 };
 const STREAMS = { stdout: 1, stderr: 2 };
 const KEYWORD_FIELDS = ['name', 'kind', 'range', 'default', 'meaning'];
+const LINT_FIELDS = 7;
+const SEVERITIES = ['error', 'warning', 'note'];
 
 export async function loadCore() {
   return new Core(await createZenkCore());
@@ -25,6 +27,70 @@ class Core {
   run(tool, args = [], options = {}) {
     const m = this.module;
     if (!Object.hasOwn(TOOLS, tool)) throw new Error(`unknown tool ${tool}`);
+    return this.#session(options, (hold) => {
+      const argv = this.#argv(args, hold);
+      const status = m._zenk_web_run(TOOLS[tool], args.length, argv);
+
+      const result = { status, files: {} };
+      for (const [stream, number] of Object.entries(STREAMS)) {
+        result[stream] = this.#copyOut(m._zenk_web_output(number), m._zenk_web_output_size(number));
+      }
+      const count = m._zenk_web_file_count();
+      for (let i = 0; i < count; i++) {
+        const name = this.#readString(m._zenk_web_file_name(i));
+        result.files[name] = this.#copyOut(m._zenk_web_file_data(i), m._zenk_web_file_size(i));
+      }
+      return result;
+    });
+  }
+
+  // The findings of `zenk-par lint --format=json --lang=LANG NAMES...`, as
+  // that JSON reads: [{ file, line, column, end_column, severity, code,
+  // message }] (the fields the tool gives beside these are left out).
+  // options as for run, and lang: 'en' | 'de'. Throws with the tool's
+  // message when it cannot lint (a file it cannot read).
+  lint(names, options = {}) {
+    const m = this.module;
+    const lang = options.lang === 'de' ? 'de' : 'en';
+    const findings = this.#session(options, (hold) => {
+      const argv = this.#argv(names, hold);
+      if (m._zenk_web_lint(names.length, argv, lang === 'de' ? 1 : 0) !== 0) return null;
+      const lengths = new Int32Array(m.HEAPU8.buffer, m._zenk_web_lint_string_lengths(),
+        m._zenk_web_lint_string_count());
+      const text = this.decoder.decode(m.HEAPU8.subarray(m._zenk_web_lint_text(),
+        m._zenk_web_lint_text() + m._zenk_web_lint_text_size()));
+      const strings = [];
+      let at = 0;
+      for (const length of lengths) {
+        strings.push(text.slice(at, at + length));
+        at += length;
+      }
+      const count = m._zenk_web_lint_count();
+      const numbers = new Int32Array(m.HEAPU8.buffer, m._zenk_web_lint_numbers(), count * LINT_FIELDS);
+      const list = new Array(count);
+      for (let i = 0, n = 0; i < count; i++, n += LINT_FIELDS) {
+        list[i] = {
+          file: strings[numbers[n + 4]], line: numbers[n], column: numbers[n + 1],
+          end_column: numbers[n + 2], severity: SEVERITIES[numbers[n + 3]],
+          code: strings[numbers[n + 5]], message: strings[numbers[n + 6]],
+        };
+      }
+      return list;
+    });
+    if (findings) return findings;
+    const result = this.run('zenk-par', ['lint', '--format=json', `--lang=${lang}`, ...names], options);
+    if (result.status === 2) throw new Error(this.decoder.decode(result.stderr));
+    return JSON.parse(this.decoder.decode(result.stdout)).map((f) => ({
+      file: f.file, line: f.line, column: f.column, end_column: f.end_column,
+      severity: f.severity, code: f.code, message: f.message,
+    }));
+  }
+
+  // A fresh folder filled with options.files and the environment of
+  // options, for work(hold), which gets back what it gives to hold freed,
+  // and the folder emptied, when it is done.
+  #session(options, work) {
+    const m = this.module;
     const held = [];
     const hold = (pointer) => (held.push(pointer), pointer);
     try {
@@ -40,28 +106,22 @@ class Core {
         hold(this.#string(options.ports ?? 'none')));
       m._zenk_web_set_environment(hold(this.#string('LANG')),
         hold(this.#string(options.locale ?? 'C')));
-
-      // Each string first: an allocation may grow the memory, and a view
-      // made before it would write into the memory given up.
-      const pointers = args.map((arg) => hold(this.#string(String(arg))));
-      const argv = hold(m._malloc(4 * Math.max(args.length, 1)));
-      new Uint32Array(m.HEAPU8.buffer, argv, args.length).set(pointers);
-      const status = m._zenk_web_run(TOOLS[tool], args.length, argv);
-
-      const result = { status, files: {} };
-      for (const [stream, number] of Object.entries(STREAMS)) {
-        result[stream] = this.#copyOut(m._zenk_web_output(number), m._zenk_web_output_size(number));
-      }
-      const count = m._zenk_web_file_count();
-      for (let i = 0; i < count; i++) {
-        const name = this.#readString(m._zenk_web_file_name(i));
-        result.files[name] = this.#copyOut(m._zenk_web_file_data(i), m._zenk_web_file_size(i));
-      }
-      return result;
+      return work(hold);
     } finally {
       for (const pointer of held) m._free(pointer);
       m._zenk_web_begin();  // nothing of this run stays in the module
     }
+  }
+
+  // The arguments as a C array of strings.
+  #argv(args, hold) {
+    const m = this.module;
+    // Each string first: an allocation may grow the memory, and a view
+    // made before it would write into the memory given up.
+    const pointers = args.map((arg) => hold(this.#string(String(arg))));
+    const argv = hold(m._malloc(4 * Math.max(args.length, 1)));
+    new Uint32Array(m.HEAPU8.buffer, argv, args.length).set(pointers);
+    return argv;
   }
 
   // Every keyword of SCC.INI with its kind, range, default and meaning, in

@@ -208,6 +208,46 @@ test('zenk-par lint --format=json gives the native findings', () => {
   assert.notEqual(findings[1], findings[2], 'German findings read differently');
 });
 
+test('lint hands over the findings of zenk-par lint --format=json, without its JSON', () => {
+  const json = (names, options) => {
+    const result = core.run('zenk-par', ['lint', '--format=json', `--lang=${options.lang}`, ...names], options);
+    return JSON.parse(Buffer.from(result.stdout).toString('utf8')).map((f) => ({
+      file: f.file, line: f.line, column: f.column, end_column: f.end_column,
+      severity: f.severity, code: f.code, message: f.message,
+    }));
+  };
+  const latin = (s) => new Uint8Array(Buffer.from(s, 'latin1'));
+  const unknown = latin('XYZZY 1\r\n');
+  const [{ code }] = core.lint(['SCC.INI'], { files: { 'SCC.INI': { bytes: unknown } } });
+  const par = core.run('zenk', [], { files: { 'SCC.INI': { bytes: example('SCC.INI'), stamp: STAMP } } })
+    .files['SCC.PAR'];
+  const hard = generatedInis(3)[2];
+  const cases = [
+    { name: 'the example with SCC.PWD', names: ['SCC.INI', 'SCC.PWD'],
+      files: { 'SCC.INI': { bytes: example('SCC.INI') }, 'SCC.PWD': { bytes: PWD } } },
+    { name: 'a hard configuration', names: ['SCC.INI'], files: { 'SCC.INI': { bytes: hard } } },
+    { name: 'a hard configuration in German', lang: 'de', names: ['SCC.INI'],
+      files: { 'SCC.INI': { bytes: hard } } },
+    // Code page 437 letters, a NUL and a tab in the words the messages quote.
+    { name: 'letters and control bytes', lang: 'de', names: ['SCC.INI'],
+      files: { 'SCC.INI': { bytes: latin('MYCALL \x8e\x99\x81X\r\nBAUD\t\x00,12\r\nZ\xe1HLER 3\x1a') } } },
+    { name: 'a silenced line', names: ['SCC.INI'],
+      files: { 'SCC.INI': { bytes: latin(`XYZZY 1\r\nXYZZY 2 ; lint: ignore=${code}\r\n`) } } },
+    { name: 'simulated ports', ports: 'sim:user@0x300/2', names: ['SCC.INI'],
+      files: { 'SCC.INI': { bytes: latin('SCCPORTS 2\r\nSCCBASE $300\r\nSCCBASE $310\r\n') } } },
+    { name: 'a help file and a parameter file', names: ['TERMHELP.SCC', 'OPENED.PAR'],
+      files: { 'TERMHELP.SCC': { bytes: example('TERMHELP.SCC') }, 'OPENED.PAR': { bytes: par } } },
+    { name: 'nothing to find', names: ['SCC.INI'], files: { 'SCC.INI': { bytes: new Uint8Array() } } },
+  ];
+  for (const c of cases) {
+    const options = { files: c.files, ports: c.ports, lang: c.lang ?? 'en' };
+    assert.deepEqual(core.lint(c.names, options), json(c.names, options), c.name);
+  }
+  const lines = core.lint(['SCC.INI'], cases[4]).map((f) => f.line);
+  assert.ok(lines.includes(1) && !lines.includes(2), 'the silenced line has no finding');
+  assert.throws(() => core.lint(['MISSING.INI'], { files: {} }), /MISSING\.INI/);
+});
+
 test('zenk-par show, ini, check and diff print what native zenk-par prints', () => {
   const compile = (bytes, extra = {}) =>
     core.run('zenk', [], { files: { 'SCC.INI': { bytes, stamp: STAMP }, ...extra } }).files['SCC.PAR'];

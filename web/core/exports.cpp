@@ -7,9 +7,16 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "partool/ini_manual.h"
+#include "partool/lint.h"
+#include "partool/par_file.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
 #include "platform/web_session.h"
 
 // The programs' mains, each compiled under its own name for this build.
@@ -37,12 +44,49 @@ const std::vector<zenk::par::KeywordDoc>& keyword_docs() {
   return docs;
 }
 
+// The findings of the last zenk_web_lint, flat: kLintFields numbers a
+// finding (line, first column, last column, severity 0 error / 1 warning /
+// 2 note, then the file, code and message as indexes into the strings), and
+// the strings one after another in UTF-8, with each one's length in UTF-16
+// units so that the page can cut them out of the text decoded at once.
+constexpr int kLintFields = 7;
+
+struct LintTable {
+  std::vector<std::int32_t> numbers;
+  std::string text;
+  std::vector<std::int32_t> lengths;
+  std::unordered_map<std::string, std::int32_t> index;
+
+  std::int32_t add(std::string_view cp437) {
+    std::string utf8 = zenk::platform::cp437_to_utf8(cp437);
+    const auto [place, added] = index.try_emplace(utf8, static_cast<std::int32_t>(lengths.size()));
+    if (added) {
+      std::int32_t units = 0;
+      for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u & 0xC0) != 0x80) units += u >= 0xF0 ? 2 : 1;
+      }
+      text += utf8;
+      lengths.push_back(units);
+    }
+    return place->second;
+  }
+};
+
+LintTable& lint_table() {
+  static LintTable table;
+  return table;
+}
+
 }  // namespace
 
 extern "C" {
 
-// Starts a run: an empty folder, no output, no environment.
-void zenk_web_begin() { web::begin_session(); }
+// Starts a run: an empty folder, no output, no environment, no findings.
+void zenk_web_begin() {
+  web::begin_session();
+  lint_table() = LintTable{};
+}
 
 // Puts a file into the folder; with has_stamp its last-write time (local
 // time) is the one given.
@@ -67,6 +111,47 @@ int zenk_web_run(int tool, int argc, char** args) {
   const int count = static_cast<int>(argv.size()) - 1;
   return tool == 0 ? zenk_main(count, argv.data()) : zenk_par_main(count, argv.data());
 }
+
+// Lints the named files of the folder as `zenk-par lint --format=json` does,
+// without writing and reading the JSON: the findings are kept for the
+// zenk_web_lint_* functions below. Gives 0, or -1 where only the tool itself
+// can answer: a file that cannot be read (the tool says why), or a file that
+// holds a "lint: ignore=" comment (the tool leaves out what it silences).
+int zenk_web_lint(int count, char** names, int german) {
+  LintTable& table = lint_table();
+  table = LintTable{};
+  zenk::platform::RealFileSystem files;
+  zenk::platform::RealConsole out;
+  std::vector<std::pair<std::string, std::string>> read;
+  for (int i = 0; i < count; ++i) {
+    zenk::par::FileBytes file = zenk::par::read_file_bytes(files, names[i], SIZE_MAX);
+    if (file.error) return -1;
+    std::string bytes(file.bytes.begin(), file.bytes.end());
+    if (bytes.find("lint: ignore=") != std::string::npos) return -1;
+    read.emplace_back(names[i], std::move(bytes));
+  }
+  const std::string ports = zenk::platform::environment_variable("ZENK_PORTS").value_or("");
+  for (const auto& [name, bytes] : read) {
+    const zenk::par::LintFileKind kind = zenk::par::lint_file_kind(name, bytes);
+    for (const zenk::par::LintFinding& found :
+         zenk::par::lint_bytes(out.shown(name), bytes, kind, german != 0, ports)) {
+      const zenk::Finding& f = found.finding;
+      table.numbers.insert(
+          table.numbers.end(),
+          {static_cast<std::int32_t>(f.line), static_cast<std::int32_t>(f.first_column),
+           static_cast<std::int32_t>(f.last_column), static_cast<std::int32_t>(f.severity),
+           table.add(found.file), table.add(found.code), table.add(found.message)});
+    }
+  }
+  return 0;
+}
+
+int zenk_web_lint_count() { return static_cast<int>(lint_table().numbers.size() / kLintFields); }
+const std::int32_t* zenk_web_lint_numbers() { return lint_table().numbers.data(); }
+int zenk_web_lint_string_count() { return static_cast<int>(lint_table().lengths.size()); }
+const std::int32_t* zenk_web_lint_string_lengths() { return lint_table().lengths.data(); }
+const char* zenk_web_lint_text() { return lint_table().text.data(); }
+std::size_t zenk_web_lint_text_size() { return lint_table().text.size(); }
 
 // Standard output (1) or standard error (2) of the run.
 const char* zenk_web_output(int stream) { return web::collected(stream_of(stream)).data(); }

@@ -233,12 +233,7 @@ function folder() {
 // ---- findings ----------------------------------------------------------------
 
 function lintFiles(files, names) {
-  const result = core.run('zenk-par', ['lint', '--format=json', `--lang=${state.lang}`, ...names], {
-    files,
-    ports: ports(),
-  });
-  if (result.status === 2) throw new Error(utf8.decode(result.stderr));
-  return JSON.parse(utf8.decode(result.stdout));
+  return core.lint(names, { files, ports: ports(), lang: state.lang });
 }
 
 // The fix of a code, from `zenk-par explain`.
