@@ -294,7 +294,7 @@ function runLint() {
   }
   const rank = (f) => ['SCC.INI', 'SCC.PWD'].indexOf(f.file) >>> 0;
   findings.sort((a, b) => rank(a) - rank(b) || (a.line || 1e9) - (b.line || 1e9) || a.column - b.column);
-  view.dispatch(setDiagnostics(view.state, findings.filter((f) => f.file === 'SCC.INI' && f.line > 0).map(diagnosticOf)));
+  markFindings(findings.filter((f) => f.file === 'SCC.INI' && f.line > 0));
   renderFindings($('findings'), findings, true);
   lastLintEnd = performance.now();
   lastLintMs = lastLintEnd - started;
@@ -302,6 +302,25 @@ function runLint() {
   $('findings-summary').textContent = findings.length
     ? t('counts', count('error'), count('warning'), count('note'))
     : t('noFindings');
+}
+
+// The editor marks the findings in the part of the text it shows at once,
+// and all of them in the next task: in a long file, marking many thousands
+// costs more than the rest of the way from a key press to its findings. An
+// edit in between brings a new lint, and the text the rest was made for is
+// gone, so the rest is dropped.
+let restTimer = 0;
+function markFindings(shown) {
+  clearTimeout(restTimer);
+  const doc = view.state.doc;
+  const first = doc.lineAt(view.viewport.from).number;
+  const last = doc.lineAt(view.viewport.to).number;
+  const seen = shown.filter((f) => f.line >= first && f.line <= last);
+  view.dispatch(setDiagnostics(view.state, seen.map(diagnosticOf)));
+  if (seen.length === shown.length) return;
+  restTimer = setTimeout(() => {
+    if (view.state.doc === doc) view.dispatch(setDiagnostics(view.state, shown.map(diagnosticOf)));
+  });
 }
 
 function rangeOf(f) {
