@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -51,20 +52,55 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
+// The edit distance of a and b when it is below limit, else limit: a word
+// too far from every name costs a glance at the lengths, and a row whose
+// every entry has reached the limit ends the count.
+std::size_t edit_distance_below(std::string_view a, std::string_view b, std::size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) >= limit) return limit;
+  std::array<std::size_t, 64> row_storage;
+  std::vector<std::size_t> long_row;
+  std::size_t* row = row_storage.data();
+  if (b.size() + 1 > row_storage.size()) {
+    long_row.resize(b.size() + 1);
+    row = long_row.data();
+  }
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     std::size_t diagonal = row[0];
     row[0] = i;
+    std::size_t least = row[0];
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
       diagonal = above;
+      least = std::min(least, row[j]);
+    }
+    if (least >= limit) return limit;
+  }
+  return std::min(row[b.size()], limit);
+}
+
+// The candidate nearest to a word: fewer than three edits away, and no more
+// than one edit for every three characters of the candidate's name; the
+// first of equally near ones.
+class Nearest {
+ public:
+  explicit Nearest(const std::string& word) : wanted_(upper(word)) {}
+  // name is compared as upper case; shown is what is kept.
+  void consider(std::string_view name, std::string_view shown) {
+    const std::size_t d = edit_distance_below(wanted_, name, best_distance_);
+    if (d < best_distance_ && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
+      best_distance_ = d;
+      best_ = shown;
     }
   }
-  return row[b.size()];
-}
+  const std::string& best() const { return best_; }
+
+ private:
+  std::string wanted_;
+  std::string best_;
+  std::size_t best_distance_ = 3;
+};
 
 // Collects the compiler's findings and pairs the lines that set the same
 // field twice.
@@ -351,20 +387,40 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
   return {};
 }
 
-// The physical lines of a file up to its Ctrl-Z, CR dropped.
-std::vector<std::string> split_lines(std::string_view bytes) {
-  std::vector<std::string> lines(1);
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) == kCtrlZ) break;
-    if (c == '\r') continue;
-    if (c == '\n') {
-      lines.emplace_back();
-    } else {
-      lines.back() += c;
+// The physical lines of a file up to its Ctrl-Z: where each begins is found
+// once, and a line's text (its CRs dropped) is made only when a finding
+// needs it, so a large file with few findings costs one pass over it.
+class FileLines {
+ public:
+  explicit FileLines(std::string_view bytes)
+      : text_(bytes.substr(0, bytes.find(static_cast<char>(kCtrlZ)))) {
+    starts_.push_back(0);
+    for (const char *p = text_.data(), *end = p + text_.size();;) {
+      const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      if (found == nullptr) break;
+      p = static_cast<const char*>(found) + 1;
+      starts_.push_back(static_cast<std::size_t>(p - text_.data()));
     }
   }
-  return lines;
-}
+
+  std::size_t size() const { return starts_.size(); }
+
+  // Line number (from 1), without its line end and CRs.
+  std::string line(std::size_t number) const {
+    const std::size_t begin = starts_[number - 1];
+    const std::size_t end = number < starts_.size() ? starts_[number] - 1 : text_.size();
+    std::string out;
+    out.reserve(end - begin);
+    for (char c : text_.substr(begin, end - begin)) {
+      if (c != '\r') out += c;
+    }
+    return out;
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_;
+};
 
 // What only the bytes show: UTF-8 sequences and bytes behind a Ctrl-Z.
 void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
@@ -523,25 +579,20 @@ std::int64_t blank_lines_needed(const std::string& bytes, std::int64_t shortfall
 }
 
 std::string nearest_topic(const HelpTopicTable& table, const std::string& word) {
-  const std::string wanted = upper(word);
-  std::string best;
-  std::size_t best_distance = 3;
+  Nearest nearest(word);
   for (int i = 0; i < table.count; ++i) {
     const std::string name = table.entries[i].keyword;
-    const std::size_t d = edit_distance(wanted, upper(name));
-    if (d < best_distance && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
-      best_distance = d;
-      best = name;
-    }
+    nearest.consider(upper(name), name);
   }
-  return best;
+  return nearest.best();
 }
 
 // The help indexer's findings at the lines of the file lint read.
 std::vector<Finding> help_findings(const std::string& bytes) {
   std::unique_ptr<HelpRun> run = run_help_indexer(bytes);
+  if (run->sink.findings.empty()) return {};
   const HelpIndexer& indexer = *run->indexer;
-  const std::vector<std::string> lines = split_lines(bytes);
+  const FileLines lines(bytes);
   // The cross-reference check counts lines of the new file, whose index
   // area took the place of the first area_length() bytes.
   const auto before_area = static_cast<unsigned>(std::count(
@@ -567,7 +618,7 @@ std::vector<Finding> help_findings(const std::string& bytes) {
       f.after = nearest_topic(indexer.topics(), f.word);
     }
     if (f.line != 0 && f.line <= lines.size()) {
-      const std::string& line = lines[f.line - 1];
+      const std::string line = lines.line(f.line);
       std::size_t at = std::string::npos;
       if (f.kind == FindingKind::HelpUnknownReference) at = line.find("^" + f.word);
       if (at != std::string::npos) {
@@ -589,17 +640,9 @@ std::vector<Finding> help_findings(const std::string& bytes) {
 }  // namespace
 
 std::string nearest_keyword(const std::string& word) {
-  const std::string wanted = upper(word);
-  std::string best;
-  std::size_t best_distance = 3;
-  for (std::string_view name : kKeywordNames) {
-    const std::size_t d = edit_distance(wanted, name);
-    if (d < best_distance && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
-      best_distance = d;
-      best = name;
-    }
-  }
-  return best;
+  Nearest nearest(word);
+  for (std::string_view name : kKeywordNames) nearest.consider(name, name);
+  return nearest.best();
 }
 
 LintFileKind lint_file_kind(const std::string& name, const std::string& bytes) {
@@ -675,13 +718,28 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
   }
   for (Finding& f : sink.findings) place_adjusted(sink, f);
 
-  std::stable_sort(sink.findings.begin(), sink.findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     const unsigned la = a.line == 0 ? ~0u : a.line;
-                     const unsigned lb = b.line == 0 ? ~0u : b.line;
-                     return la != lb ? la < lb : a.first_column < b.first_column;
-                   });
-  for (Finding& f : sink.findings) {
+  // In the order of the lines, then of the columns, the order of reporting
+  // kept among equals. A finding is large, so its place is sorted by a small
+  // key and the finding moved once.
+  struct Place {
+    unsigned line;
+    unsigned column;
+    std::size_t index;
+  };
+  std::vector<Place> order;
+  order.reserve(sink.findings.size());
+  for (std::size_t i = 0; i < sink.findings.size(); ++i) {
+    const Finding& f = sink.findings[i];
+    order.push_back(Place{f.line == 0 ? ~0u : f.line, f.first_column, i});
+  }
+  std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+    return a.line != b.line       ? a.line < b.line
+           : a.column != b.column ? a.column < b.column
+                                  : a.index < b.index;
+  });
+  result.reserve(order.size());
+  for (const Place& place : order) {
+    Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
     std::string message = message_of(f, words, targets.per_port_count);
     std::string code(code_of(f.kind).code);
@@ -791,8 +849,7 @@ std::string shown_line(const std::string& line) {
 }
 
 // The finding in gcc's form; on a terminal with the line and a caret below.
-std::string gcc_of(const LintFinding& found, const std::vector<std::string>& lines, bool terminal,
-                   bool colour) {
+std::string gcc_of(const LintFinding& found, const FileLines& lines, bool terminal, bool colour) {
   const Finding& f = found.finding;
   std::string out = found.file;
   if (f.line != 0) {
@@ -808,7 +865,7 @@ std::string gcc_of(const LintFinding& found, const std::vector<std::string>& lin
   out += " [" + found.code + "]\n";
   const bool secret = f.kind == FindingKind::PasswordCut;
   if (terminal && !secret && f.line != 0 && f.line <= lines.size() && f.first_column != 0) {
-    const std::string& line = lines[f.line - 1];
+    const std::string line = lines.line(f.line);
     out += " " + shown_line(line) + "\n ";
     std::string marker;
     for (unsigned c = 1; c <= f.last_column && c <= line.size() + 1; ++c) {
@@ -896,14 +953,14 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       services.err.write("zenk-par: " + *file.error + "\n");
       return kTrouble;
     }
-    const std::string bytes(file.bytes.begin(), file.bytes.end());
+    const std::string bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
     const std::string shown = services.out.shown(path);
     const LintFileKind kind = lint_file_kind(path, bytes);
-    const std::vector<std::string> lines = split_lines(bytes);
+    const FileLines lines(bytes);
     const std::vector<LintFinding> findings =
         lint_bytes(shown, bytes, kind, options.german, services.ports_setting);
     const auto silenced_on_line = [&](const std::string& code, unsigned line) {
-      return line != 0 && line <= lines.size() && ignored_on_line(lines[line - 1]).count(code);
+      return line != 0 && line <= lines.size() && ignored_on_line(lines.line(line)).count(code);
     };
     for (const LintFinding& found : findings) {
       if (options.ignored.count(found.code)) continue;
