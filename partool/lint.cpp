@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -39,6 +40,8 @@ constexpr int kErrors = 1;
 constexpr int kTrouble = 2;
 constexpr const char* kHome = "/lint/";
 constexpr unsigned char kCtrlZ = 0x1A;
+// What a comment that silences findings on its line begins with.
+constexpr std::string_view kIgnoreMark = "lint: ignore=";
 
 std::string upper(std::string text) {
   for (char& c : text) {
@@ -405,6 +408,18 @@ class FileLines {
 
   std::size_t size() const { return starts_.size(); }
 
+  // False when line number (from 1) cannot hold a "lint: ignore=" comment,
+  // as most lines cannot: then no copy of the line is needed to know. A CR
+  // inside the line, which the copy drops, could split the mark.
+  bool may_silence(std::size_t number) const {
+    const std::size_t begin = starts_[number - 1];
+    const std::size_t end = number < starts_.size() ? starts_[number] - 1 : text_.size();
+    std::string_view raw = text_.substr(begin, end - begin);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+    return raw.find(kIgnoreMark) != std::string_view::npos ||
+           raw.find('\r') != std::string_view::npos;
+  }
+
   // Line number (from 1), without its line end and CRs.
   std::string line(std::size_t number) const {
     const std::size_t begin = starts_[number - 1];
@@ -534,18 +549,98 @@ struct HelpSink final : FindingSink {
   void stored(std::uint16_t, int, unsigned, unsigned) override {}
 };
 
-// Runs the indexer over a copy of the help file in memory: the file lint
-// read is never written.
+// Reading and writing over bytes held in memory.
+class MemoryCursor {
+ public:
+  long read(std::string_view data, char* buffer, std::size_t size) {
+    if (position_ >= data.size()) return 0;
+    const std::size_t n = std::min(size, data.size() - position_);
+    std::memcpy(buffer, data.data() + position_, n);
+    position_ += n;
+    return static_cast<long>(n);
+  }
+  void write(std::string& data, const char* bytes, std::size_t size) {
+    if (data.size() < position_ + size) data.resize(position_ + size);
+    std::memcpy(data.data() + position_, bytes, size);
+    position_ += size;
+  }
+  void seek(std::uint64_t offset) { position_ = static_cast<std::size_t>(offset); }
+
+ private:
+  std::size_t position_ = 0;
+};
+
+// The one file the indexer works on, held by the caller: lint's copy of the
+// help file, read in place. Whatever name is opened, this file answers; its
+// new version lives in memory, taken room for at once, and is dropped.
+class HelpFileInMemory final : public platform::FileSystem {
+ public:
+  explicit HelpFileInMemory(std::string_view bytes) : bytes_(bytes) {}
+
+  using FileSystem::begin_replace;
+  platform::Opened<platform::File> open(const std::string&, platform::OpenMode) override {
+    return std::unique_ptr<platform::File>(std::make_unique<OldFile>(bytes_));
+  }
+  platform::Opened<platform::Replacement> begin_replace(const std::string&,
+                                                        const platform::NewFileAccess&,
+                                                        platform::RenameSync) override {
+    return std::unique_ptr<platform::Replacement>(std::make_unique<NewFile>(bytes_.size()));
+  }
+  std::optional<platform::FileStamp> modified(const std::string&) override { return std::nullopt; }
+  bool remove(const std::string&) override { return false; }
+
+ private:
+  class OldFile final : public platform::File {
+   public:
+    explicit OldFile(std::string_view bytes) : bytes_(bytes) {}
+    long read(char* buffer, std::size_t size) override {
+      return cursor_.read(bytes_, buffer, size);
+    }
+    bool write(const char*, std::size_t) override { return false; }
+    bool seek(std::uint64_t offset) override {
+      cursor_.seek(offset);
+      return true;
+    }
+
+   private:
+    std::string_view bytes_;
+    MemoryCursor cursor_;
+  };
+
+  class NewFile final : public platform::Replacement {
+   public:
+    explicit NewFile(std::size_t expected) { bytes_.reserve(expected); }
+    long read(char* buffer, std::size_t size) override {
+      return cursor_.read(bytes_, buffer, size);
+    }
+    bool write(const char* data, std::size_t size) override {
+      cursor_.write(bytes_, data, size);
+      return true;
+    }
+    bool seek(std::uint64_t offset) override {
+      cursor_.seek(offset);
+      return true;
+    }
+    bool commit() override { return true; }
+
+   private:
+    std::string bytes_;
+    MemoryCursor cursor_;
+  };
+
+  std::string_view bytes_;
+};
+
+// Runs the indexer over the help file in memory: the file lint read is
+// never written.
 struct HelpRun {
   HelpSink sink;
   std::unique_ptr<HelpIndexer> indexer;
 };
 
-std::unique_ptr<HelpRun> run_help_indexer(const std::string& bytes) {
-  platform::VirtualFileSystem fs;
-  const std::string home = kHome;
-  fs.add(home + "TERMHELP.SCC", bytes);
-  DataFiles files(fs, home);
+std::unique_ptr<HelpRun> run_help_indexer(std::string_view bytes) {
+  HelpFileInMemory fs(bytes);
+  DataFiles files(fs, kHome);
   platform::StringConsole console;
   auto run = std::make_unique<HelpRun>();
   run->indexer = std::make_unique<HelpIndexer>(files, console);
@@ -558,9 +653,9 @@ std::unique_ptr<HelpRun> run_help_indexer(const std::string& bytes) {
 // How many lines of 70 blanks must go above line 1 so that the index fits:
 // each line moves every topic and may lengthen its offset in the index, so
 // the count is tried on a copy until the indexer takes it.
-std::int64_t blank_lines_needed(const std::string& bytes, std::int64_t shortfall) {
+std::int64_t blank_lines_needed(std::string_view bytes, std::int64_t shortfall) {
   const std::string blank_line =
-      std::string(70, ' ') + (bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n");
+      std::string(70, ' ') + (bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n");
   const auto per_line = static_cast<std::int64_t>(blank_line.size());
   std::int64_t lines = 0;
   for (int round = 0; round < 16 && shortfall > 0; ++round) {
@@ -588,7 +683,7 @@ std::string nearest_topic(const HelpTopicTable& table, const std::string& word) 
 }
 
 // The help indexer's findings at the lines of the file lint read.
-std::vector<Finding> help_findings(const std::string& bytes) {
+std::vector<Finding> help_findings(std::string_view bytes) {
   std::unique_ptr<HelpRun> run = run_help_indexer(bytes);
   if (run->sink.findings.empty()) return {};
   const HelpIndexer& indexer = *run->indexer;
@@ -645,7 +740,7 @@ std::string nearest_keyword(const std::string& word) {
   return nearest.best();
 }
 
-LintFileKind lint_file_kind(const std::string& name, const std::string& bytes) {
+LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
   const std::string base = upper(base_name(name));
   if (base.ends_with(".PAR")) return LintFileKind::Parameters;
   if (base.ends_with(".PWD")) return LintFileKind::Password;
@@ -654,7 +749,7 @@ LintFileKind lint_file_kind(const std::string& name, const std::string& bytes) {
   return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
 }
 
-std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string& bytes,
+std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
                                     LintFileKind kind, bool german,
                                     const std::string& ports_setting) {
   const Words words{german};
@@ -684,10 +779,10 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
   platform::VirtualFileSystem fs;
   const std::string home = kHome;
   if (kind == LintFileKind::Password) {
-    fs.add(home + "SCC.PWD", bytes);
+    fs.add(home + "SCC.PWD", std::string(bytes));
     fs.add(home + "SCC.INI", "");
   } else {
-    fs.add(home + "SCC.INI", bytes);
+    fs.add(home + "SCC.INI", std::string(bytes));
   }
   DataFiles files(fs, home);
   std::array<std::uint8_t, kBlockSize> storage{};
@@ -782,9 +877,9 @@ std::set<std::string> ignored_on_line(const std::string& line) {
   const std::size_t semicolon = line.find(';');
   if (semicolon == std::string::npos) return codes;
   const std::string comment = line.substr(semicolon);
-  const std::size_t mark = comment.find("lint: ignore=");
+  const std::size_t mark = comment.find(kIgnoreMark);
   if (mark == std::string::npos) return codes;
-  std::string list = comment.substr(mark + 13);
+  std::string list = comment.substr(mark + kIgnoreMark.size());
   std::size_t start = 0;
   while (start < list.size()) {
     std::size_t end = list.find_first_of(", \t", start);
@@ -848,21 +943,42 @@ std::string shown_line(const std::string& line) {
   return out;
 }
 
-// The finding in gcc's form; on a terminal with the line and a caret below.
-std::string gcc_of(const LintFinding& found, const FileLines& lines, bool terminal, bool colour) {
+// Appends a number in decimal.
+void append_number(std::string& out, std::uint64_t value) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+
+// Appends the finding in gcc's form; on a terminal with the line and a
+// caret below. A file may have many thousands of findings, so each is
+// written straight onto the end of the output.
+void append_gcc(std::string& out, const LintFinding& found, const FileLines& lines, bool terminal,
+                bool colour) {
   const Finding& f = found.finding;
-  std::string out = found.file;
+  out += found.file;
   if (f.line != 0) {
-    out += ":" + std::to_string(f.line);
-    if (f.first_column != 0) out += ":" + std::to_string(f.first_column);
+    out += ':';
+    append_number(out, f.line);
+    if (f.first_column != 0) {
+      out += ':';
+      append_number(out, f.first_column);
+    }
   }
   out += ": ";
   if (colour) out += severity_colour(f.severity);
   out += severity_word(f.severity);
   if (colour) out += "\x1b[0m";
-  out += ": " + (terminal ? shown_line(found.message) : found.message);
-  if (f.line == 0 && f.offset) out += " (offset " + std::to_string(*f.offset) + ")";
-  out += " [" + found.code + "]\n";
+  out += ": ";
+  out += terminal ? shown_line(found.message) : found.message;
+  if (f.line == 0 && f.offset) {
+    out += " (offset ";
+    append_number(out, *f.offset);
+    out += ')';
+  }
+  out += " [";
+  out += found.code;
+  out += "]\n";
   const bool secret = f.kind == FindingKind::PasswordCut;
   if (terminal && !secret && f.line != 0 && f.line <= lines.size() && f.first_column != 0) {
     const std::string line = lines.line(f.line);
@@ -878,7 +994,6 @@ std::string gcc_of(const LintFinding& found, const FileLines& lines, bool termin
     if (colour) marker = "\x1b[1;32m" + marker + "\x1b[0m";
     out += marker + "\n";
   }
-  return out;
 }
 
 bool german_locale(const std::string& locale) { return locale.starts_with("de"); }
@@ -953,14 +1068,16 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       services.err.write("zenk-par: " + *file.error + "\n");
       return kTrouble;
     }
-    const std::string bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()),
+                                 file.bytes.size());
     const std::string shown = services.out.shown(path);
     const LintFileKind kind = lint_file_kind(path, bytes);
     const FileLines lines(bytes);
     const std::vector<LintFinding> findings =
         lint_bytes(shown, bytes, kind, options.german, services.ports_setting);
     const auto silenced_on_line = [&](const std::string& code, unsigned line) {
-      return line != 0 && line <= lines.size() && ignored_on_line(lines.line(line)).count(code);
+      return line != 0 && line <= lines.size() && lines.may_silence(line) &&
+             ignored_on_line(lines.line(line)).count(code);
     };
     for (const LintFinding& found : findings) {
       if (options.ignored.count(found.code)) continue;
@@ -977,7 +1094,7 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
         out += json_of(found);
         first_json = false;
       } else {
-        out += gcc_of(found, lines, terminal, colour);
+        append_gcc(out, found, lines, terminal, colour);
       }
     }
   }
