@@ -1058,9 +1058,9 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
 
   const bool terminal = services.out.terminal() && !options.json;
   const bool colour = terminal && !services.no_colour;
-  std::string out;
-  bool first_json = true;
-  bool errors = false, warnings = false;
+  // Every file is read before a finding is written: a file that cannot be
+  // read stops the run with nothing written.
+  std::vector<FileBytes> contents;
   for (const std::string& path : options.files) {
     // The whole file: INIs and help files are of any length.
     FileBytes file = read_file_bytes(services.files, path, SIZE_MAX);
@@ -1068,6 +1068,23 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       services.err.write("zenk-par: " + *file.error + "\n");
       return kTrouble;
     }
+    contents.push_back(std::move(file));
+  }
+
+  // The output is written in pieces as it grows: a file may have many
+  // thousands of findings, which need not stand in memory all at once.
+  constexpr std::size_t kWriteAt = 1 << 16;
+  std::string out;
+  const auto write_out = [&] {
+    if (out.empty()) return;
+    services.out.write(options.json || services.cp437_console ? out : platform::cp437_to_utf8(out));
+    out.clear();
+  };
+  bool first_json = true;
+  bool errors = false, warnings = false;
+  for (std::size_t file_index = 0; file_index < options.files.size(); ++file_index) {
+    const std::string& path = options.files[file_index];
+    const FileBytes& file = contents[file_index];
     const std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()),
                                  file.bytes.size());
     const std::string shown = services.out.shown(path);
@@ -1096,14 +1113,11 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       } else {
         append_gcc(out, found, lines, terminal, colour);
       }
+      if (out.size() >= kWriteAt) write_out();
     }
   }
-  if (options.json) {
-    out += first_json ? "[]\n" : "\n]\n";
-    services.out.write(out);
-  } else {
-    services.out.write(services.cp437_console ? out : platform::cp437_to_utf8(out));
-  }
+  if (options.json) out += first_json ? "[]\n" : "\n]\n";
+  write_out();
   return errors || (options.strict && warnings) ? kErrors : kClean;
 }
 
