@@ -209,7 +209,14 @@ std::string help_message_of(const Finding& f, const Words& w) {
                                 " hat nur eine Zeile; Seiten haben 18 Zeilen"));
     case FindingKind::HelpDuplicate:
       return std::string(w.pick("topic ", "Stichwort ")) + topic +
-             std::string(w.pick(" is defined more than once", " ist mehrfach vorhanden"));
+             std::string(w.pick(" is defined again; line ", " ist doppelt; Zeile ")) +
+             std::to_string(f.other_line) +
+             std::string(w.pick(" defines it first", " hat es zuerst"));
+    case FindingKind::HelpDuplicateFirst:
+      return std::string(w.pick("topic ", "Stichwort ")) + topic +
+             std::string(w.pick(" is defined here first; line ", " steht hier zuerst; Zeile ")) +
+             std::to_string(f.other_line) +
+             std::string(w.pick(" defines it again", " hat es noch einmal"));
     case FindingKind::HelpUnknownReference: {
       std::string text = std::string(w.pick("reference ", "Verweis ")) + "^" + f.word + "^" +
                          std::string(w.pick(" names no topic", " nennt kein Stichwort"));
@@ -1100,7 +1107,8 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       if (options.ignored.count(found.code)) continue;
       if (silenced_on_line(found.code, found.finding.line)) continue;
       // The note of a pair goes with the line that overrides it.
-      if (found.finding.kind == FindingKind::SetEarlier &&
+      if ((found.finding.kind == FindingKind::SetEarlier ||
+           found.finding.kind == FindingKind::HelpDuplicateFirst) &&
           silenced_on_line(found.code, found.finding.other_line)) {
         continue;
       }

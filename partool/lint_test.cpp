@@ -244,7 +244,20 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
       {{"\\\\ONE", std::string(75, 'w')}, 12, "ZK201", 14, 1, Severity::Warning, "'ONE'"},
       {long_topic, 12, "ZK202", 174, 1, Severity::Warning, "161 lines"},
       {{"\\\\ABCDEFGHIJKLMNOP", "x"}, 12, "ZK203", 13, 1, Severity::Warning, "too long"},
-      {{"\\\\ONE", "x", "\\\\one", "y"}, 12, "ZK206", 0, 0, Severity::Warning, "'ONE'"},
+      {{"\\\\ONE", "x", "\\\\one", "y"},
+       12,
+       "ZK206",
+       15,
+       1,
+       Severity::Warning,
+       "topic 'one' is defined again; line 13 defines it first"},
+      {{"\\\\ONE", "x", "\\\\one", "y"},
+       12,
+       "ZK206",
+       13,
+       1,
+       Severity::Note,
+       "topic 'ONE' is defined here first; line 15 defines it again"},
       {{"\\\\ONE", "see ^TWO^ and ^ONF^", "\\\\TWO"},
        12,
        "ZK207",
@@ -334,7 +347,8 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
     const std::string text = help_file(lines, static_cast<int>(random() % 14));
     const std::string console = index_output(text);
     const std::vector<LintFinding> found = lint_help(text);
-    // Every warning, hint and refusal zenk prints has its finding.
+    // Every warning, hint and refusal zenk prints has its finding; the note
+    // at the first of two equal topics goes with the warning of the second.
     std::size_t said = 0;
     for (const char* head : {"Warnung:", "Hinweis:", "Fatal:"}) {
       for (std::size_t at = console.find(head); at != std::string::npos;
@@ -342,7 +356,10 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
         ++said;
       }
     }
-    EXPECT_EQ(found.size(), said) << console;
+    const auto notes = std::count_if(found.begin(), found.end(), [](const LintFinding& f) {
+      return f.finding.kind == FindingKind::HelpDuplicateFirst;
+    });
+    EXPECT_EQ(found.size() - static_cast<std::size_t>(notes), said) << console;
     // The scan counts lines of at most 79 characters as zenk does, from 1:
     // a wide line is reported at the line zenk names.
     const std::regex wide("Zeile zu lang im Text '[^']*' ab Zeile ([0-9]+)");
