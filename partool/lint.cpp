@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -160,6 +161,18 @@ struct Words {
   }
 };
 
+// The parts one after the other, in a string given its room at once: a
+// message made for each of many thousands of findings is built without
+// a string for every part.
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view part : parts) out += part;
+  return out;
+}
+
 std::string name_of(std::uint16_t type) {
   return type >= 1 && type <= kKeywordCount ? std::string(keyword_name(type)) : std::string();
 }
@@ -208,15 +221,14 @@ std::string help_message_of(const Finding& f, const Words& w) {
              std::string(w.pick(" holds a single line; pages have 18 lines",
                                 " hat nur eine Zeile; Seiten haben 18 Zeilen"));
     case FindingKind::HelpDuplicate:
-      return std::string(w.pick("topic ", "Stichwort ")) + topic +
-             std::string(w.pick(" is defined again; line ", " ist doppelt; Zeile ")) +
-             std::to_string(f.other_line) +
-             std::string(w.pick(" defines it first", " hat es zuerst"));
+      return join({w.pick("topic ", "Stichwort "), topic,
+                   w.pick(" is defined again; line ", " ist doppelt; Zeile "),
+                   std::to_string(f.other_line), w.pick(" defines it first", " hat es zuerst")});
     case FindingKind::HelpDuplicateFirst:
-      return std::string(w.pick("topic ", "Stichwort ")) + topic +
-             std::string(w.pick(" is defined here first; line ", " steht hier zuerst; Zeile ")) +
-             std::to_string(f.other_line) +
-             std::string(w.pick(" defines it again", " hat es noch einmal"));
+      return join({w.pick("topic ", "Stichwort "), topic,
+                   w.pick(" is defined here first; line ", " steht hier zuerst; Zeile "),
+                   std::to_string(f.other_line),
+                   w.pick(" defines it again", " hat es noch einmal")});
     case FindingKind::HelpUnknownReference: {
       std::string text = std::string(w.pick("reference ", "Verweis ")) + "^" + f.word + "^" +
                          std::string(w.pick(" names no topic", " nennt kein Stichwort"));
@@ -330,14 +342,12 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
                                       " wird gelesen und \x81"
                                       "bergangen; die Zeile \x84ndert nichts"));
     case FindingKind::SetAgain:
-      return key + std::string(w.pick(" set again; line ", " erneut gesetzt; Zeile ")) +
-             std::to_string(f.other_line) +
-             std::string(w.pick(" is overridden", " ist damit wirkungslos"));
+      return join({key, w.pick(" set again; line ", " erneut gesetzt; Zeile "),
+                   std::to_string(f.other_line),
+                   w.pick(" is overridden", " ist damit wirkungslos")});
     case FindingKind::SetEarlier:
-      return key +
-             std::string(w.pick(" is set here first; line ", " wird hier zuerst gesetzt; Zeile ")) +
-             std::to_string(f.other_line) +
-             std::string(w.pick(" sets it again", " setzt es erneut"));
+      return join({key, w.pick(" is set here first; line ", " wird hier zuerst gesetzt; Zeile "),
+                   std::to_string(f.other_line), w.pick(" sets it again", " setzt es erneut")});
     case FindingKind::Abbreviation: {
       const std::string other = name_of(f.other_type);
       std::string text = f.word + std::string(w.pick(" selects ", " w\x84hlt ")) + key;
@@ -765,7 +775,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     for (Finding& f : help_findings(bytes)) {
       std::string message = message_of(f, words, 0);
       std::string code(code_of(f.kind).code);
-      result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+      result.emplace_back(shown, std::move(f), std::move(code), std::move(message));
     }
     return result;
   }
@@ -845,7 +855,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
     std::string message = message_of(f, words, targets.per_port_count);
     std::string code(code_of(f.kind).code);
-    result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+    result.emplace_back(shown, std::move(f), std::move(code), std::move(message));
   }
   return result;
 }
