@@ -690,14 +690,31 @@ std::int64_t blank_lines_needed(std::string_view bytes, std::int64_t shortfall) 
   return lines;
 }
 
-std::string nearest_topic(const HelpTopicTable& table, const std::string& word) {
-  Nearest nearest(word);
-  for (int i = 0; i < table.count; ++i) {
-    const std::string name = table.entries[i].keyword;
-    nearest.consider(upper(name), name);
+// The topic nearest to a reference. The names are upper-cased once, and
+// each word is looked for once: a file may hold the same wrong reference
+// thousands of times.
+class NearestTopic {
+ public:
+  explicit NearestTopic(const HelpTopicTable& table) {
+    for (int i = 0; i < table.count; ++i) {
+      const std::string name = table.entries[i].keyword;
+      names_.emplace_back(upper(name), name);
+    }
   }
-  return nearest.best();
-}
+  const std::string& operator()(const std::string& word) {
+    auto [it, fresh] = found_.try_emplace(word);
+    if (fresh) {
+      Nearest nearest(word);
+      for (const auto& [folded, name] : names_) nearest.consider(folded, name);
+      it->second = nearest.best();
+    }
+    return it->second;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> names_;  // upper-cased, as written
+  std::map<std::string, std::string> found_;
+};
 
 // The help indexer's findings at the lines of the file lint read.
 std::vector<Finding> help_findings(std::string_view bytes) {
@@ -712,8 +729,10 @@ std::vector<Finding> help_findings(std::string_view bytes) {
       bytes.begin() +
           static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(indexer.area_length(), bytes.size())),
       '\n'));
+  NearestTopic nearest_topic(indexer.topics());
   std::vector<Finding> out;
-  for (Finding f : run->sink.findings) {
+  out.reserve(run->sink.findings.size());
+  for (Finding& f : run->sink.findings) {
     switch (f.kind) {
       case FindingKind::HelpUnknownReference:
       case FindingKind::HelpLongReference:
@@ -726,9 +745,7 @@ std::vector<Finding> help_findings(std::string_view bytes) {
         break;
       default: break;
     }
-    if (f.kind == FindingKind::HelpUnknownReference) {
-      f.after = nearest_topic(indexer.topics(), f.word);
-    }
+    if (f.kind == FindingKind::HelpUnknownReference) f.after = nearest_topic(f.word);
     if (f.line != 0 && f.line <= lines.size()) {
       const std::string line = lines.line(f.line);
       std::size_t at = std::string::npos;
