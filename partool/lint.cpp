@@ -577,8 +577,12 @@ class MemoryCursor {
     return static_cast<long>(n);
   }
   void write(std::string& data, const char* bytes, std::size_t size) {
-    if (data.size() < position_ + size) data.resize(position_ + size);
-    std::memcpy(data.data() + position_, bytes, size);
+    if (position_ == data.size()) {
+      data.append(bytes, size);  // the usual case, without filling first
+    } else {
+      if (data.size() < position_ + size) data.resize(position_ + size);
+      std::memcpy(data.data() + position_, bytes, size);
+    }
     position_ += size;
   }
   void seek(std::uint64_t offset) { position_ = static_cast<std::size_t>(offset); }
@@ -1123,9 +1127,10 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
                                  file.bytes.size());
     const std::string shown = services.out.shown(path);
     const LintFileKind kind = lint_file_kind(path, bytes);
-    const FileLines lines(bytes);
     const std::vector<LintFinding> findings =
         lint_bytes(shown, bytes, kind, options.german, services.ports_setting);
+    // The lines are looked at only for findings.
+    const FileLines lines(findings.empty() ? std::string_view() : bytes);
     const auto silenced_on_line = [&](const std::string& code, unsigned line) {
       return line != 0 && line <= lines.size() && lines.may_silence(line) &&
              ignored_on_line(lines.line(line)).count(code);
