@@ -89,9 +89,19 @@ std::size_t edit_distance_below(std::string_view a, std::string_view b, std::siz
 // first of equally near ones.
 class Nearest {
  public:
-  explicit Nearest(const std::string& word) : wanted_(upper(word)) {}
+  explicit Nearest(const std::string& word) : wanted_(upper(word)) {
+    for (char c : wanted_) ++letters_[static_cast<unsigned char>(c)];
+  }
   // name is compared as upper case; shown is what is kept.
   void consider(std::string_view name, std::string_view shown) {
+    // Each edit changes at most two letters of the word's bag of letters,
+    // so half the letters the two do not share is a floor of the distance:
+    // most names are told apart by it without the full count.
+    std::size_t shared = 0;
+    for (char c : name) shared += letters_[static_cast<unsigned char>(c)]-- > 0 ? 1 : 0;
+    for (char c : name) ++letters_[static_cast<unsigned char>(c)];
+    const std::size_t unshared = wanted_.size() + name.size() - 2 * shared;
+    if ((unshared + 1) / 2 >= best_distance_) return;
     const std::size_t d = edit_distance_below(wanted_, name, best_distance_);
     if (d < best_distance_ && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
       best_distance_ = d;
@@ -102,6 +112,7 @@ class Nearest {
 
  private:
   std::string wanted_;
+  std::array<int, 256> letters_{};  // how often each byte stands in the word
   std::string best_;
   std::size_t best_distance_ = 3;
 };

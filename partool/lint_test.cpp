@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <optional>
 #include <utility>
 #include <random>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "block/keyword_table.h"
 #include "helpindex/help_index.h"
 #include "partool/lint_codes.h"
 #include "partool/par_file.h"
@@ -157,6 +159,51 @@ TEST(Lint, NearestKeywordByEditDistance) {
   EXPECT_EQ(nearest_keyword("paclenn"), "PACLEN");
   EXPECT_EQ(nearest_keyword("TXDELY"), "TXDELAY");
   EXPECT_EQ(nearest_keyword("QQQQQQQQ"), "");
+}
+
+// The search for the nearest keyword leaves names out early; it must pick
+// what a full count over every name picks: fewer than three edits, at most
+// one for every three characters of the name, the first of equally near.
+TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
+  const auto distance = [](const std::string& a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        d[i][j] = std::min(
+            {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  std::mt19937 random(7);
+  const std::string letters = "ABCDEKLNOPRSTXY019";
+  for (int round = 0; round < 400; ++round) {
+    std::string word(kKeywordNames[random() % kKeywordNames.size()]);
+    for (int edits = static_cast<int>(random() % 4); edits > 0; --edits) {
+      const std::size_t at = random() % (word.size() + 1);
+      const char letter = letters[random() % letters.size()];
+      switch (random() % 3) {
+        case 0: word.insert(at, 1, letter); break;
+        case 1:
+          if (at < word.size()) word.erase(at, 1);
+          break;
+        default:
+          if (at < word.size()) word[at] = letter;
+      }
+    }
+    std::string expected;
+    std::size_t best = 3;
+    for (std::string_view name : kKeywordNames) {
+      const std::size_t d = distance(word, name);
+      if (d < best && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
+        best = d;
+        expected = name;
+      }
+    }
+    EXPECT_EQ(nearest_keyword(word), expected) << word;
+  }
 }
 
 TEST(Lint, EveryCodeHasItsExplanationAndItsEntryInTheManual) {
