@@ -5,6 +5,11 @@ zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/(ini_manua
 add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
 target_link_libraries(zenk_par_core PUBLIC zenk_core)
 
+# The browser build takes the library alone (cmake/web.cmake).
+if(EMSCRIPTEN)
+  return()
+endif()
+
 add_executable(zenk-par ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp)
 target_link_libraries(zenk-par PRIVATE zenk_par_core)
 install(TARGETS zenk-par RUNTIME DESTINATION bin)

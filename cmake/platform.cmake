@@ -31,7 +31,24 @@ set(zenk_half_tests_windows
   platform/real_console_windows_test.cpp
   platform/real_file_system_windows_test.cpp)
 
-if(WIN32)
+# The browser: files in a folder in memory, the console collected for the
+# page, no ports, speaker or resident memory. Emscripten's environment is the
+# module's own, in memory, so the POSIX half serves.
+set(zenk_halves_web
+  platform/direct_ports_web.cpp
+  platform/environment_posix.cpp
+  platform/process_web.cpp
+  platform/real_console_web.cpp
+  platform/real_file_system_web.cpp
+  platform/resident_memory_web.cpp
+  platform/shell_web.cpp
+  platform/speaker_web.cpp
+  platform/web_session_web.cpp)
+set(zenk_half_tests_web)
+
+if(EMSCRIPTEN)
+  set(ZENK_PLATFORM web)
+elseif(WIN32)
   set(ZENK_PLATFORM windows)
 else()
   set(ZENK_PLATFORM linux)

@@ -89,7 +89,8 @@ constexpr std::string_view kTail = R"zz(.SH "SEE ALSO"
 
 struct Piece {
   std::string_view keyword;  // empty for a stretch of prose
-  std::string_view text;     // the prose, or the keyword's own notes
+  std::string_view text;     // the prose, or the keyword's own notes; for a keyword of
+                             // its own form they follow its kind and a colon
 };
 
 constexpr Piece kPieces[] = {
@@ -247,7 +248,7 @@ in any case, followed by a blank) is skipped.
 None of these keywords has a numeric limit; each is empty by default unless
 said otherwise.
 )zz"},
-    {"ST", R"zz(standard text:
+    {"ST", R"zz(
 .BI "ST " "key text"
 stores a text under the key, one letter or digit, optionally followed by a
 second digit
@@ -259,54 +260,54 @@ All standard texts share 3000 bytes; when they are full,
 .B Standardtextspeicher voll!
 is printed.
 )zz"},
-    {"WRITE", R"zz(write text:
+    {"WRITE", R"zz(
 .BI "WRITE " "digit text"
 stores the text, upper\-cased, in slot 0 to 9; at least 2 and at most 39
 characters.
 )zz"},
-    {"RCMD", R"zz(remote commands: a text of at most 88 characters, upper\-cased; default
+    {"RCMD", R"zz( a text of at most 88 characters, upper\-cased; default
 .BR * .
 )zz"},
-    {"CONNECT", R"zz(address: one callsign.
+    {"CONNECT", R"zz( one callsign.
 )zz"},
-    {"MONITOR", R"zz(port mask: a list of port numbers 0 to 31
+    {"MONITOR", R"zz( a list of port numbers 0 to 31
 .RB ( "MONITOR 0 2 3" );
 each line replaces the whole mask; default the ports 0 to 15.
 )zz"},
-    {"MYCALL", R"zz(address list: at most 4 callsigns.
+    {"MYCALL", R"zz( at most 4 callsigns.
 )zz"},
-    {"BTEXT", R"zz(text line:
+    {"BTEXT", R"zz(
 .BI "BTEXT " "digit text"
 sets beacon text 0 to 4 (without the digit, text 0); at most 75
 characters.
 A text that itself begins with a digit needs the number in front of it.
 )zz"},
-    {"LINKS", R"zz(link entry:
+    {"LINKS", R"zz(
 .BI "LINKS " "callsign route"
 .RI [ mode ]
 enters a station into the link table of 8 entries; the route is a digit 0
 to 9 or the callsign of another entry, the mode one character.
 Giving a station again replaces its entry.
 )zz"},
-    {"MCALLS", R"zz(address list: at most 10 callsigns.
+    {"MCALLS", R"zz( at most 10 callsigns.
 )zz"},
-    {"CNOT", R"zz(address list: at most 10 callsigns.
+    {"CNOT", R"zz( at most 10 callsigns.
 )zz"},
-    {"L2CTEXT", R"zz(text line: at most 76 characters.
+    {"L2CTEXT", R"zz( at most 76 characters.
 )zz"},
-    {"CTEXT", R"zz(character: one character, or
+    {"CTEXT", R"zz( one character, or
 .B OFF
 or
 .B AUS
 for none; default none.
 )zz"},
-    {"QTEXT", R"zz(character: one character, or
+    {"QTEXT", R"zz( one character, or
 .B OFF
 or
 .B AUS
 for none; default none.
 )zz"},
-    {"SATTRIB", R"zz(colour:
+    {"SATTRIB", R"zz(
 .BI "SATTRIB " "number colour"
 sets colour number 0 to 38 (counted from the last
 .BR CSELECT )
@@ -314,9 +315,9 @@ to the hexadecimal PC text attribute, background in the high digit
 .RB ( "SATTRIB 2 1E" );
 default the terminal's colour table.
 )zz"},
-    {"DCALL", R"zz(address: one callsign of at least 3 characters.
+    {"DCALL", R"zz( one callsign of at least 3 characters.
 )zz"},
-    {"BADRESS", R"zz(address list:
+    {"BADRESS", R"zz(
 .BI "BADRESS " "digit callsigns"
 sets list 0 to 4 (without the digit, list 0) to at most 10 callsigns.
 A list whose first callsign begins with a digit needs the list number in
@@ -359,15 +360,35 @@ std::uint16_t type_of(std::string_view name) {
   return 0;
 }
 
-std::string limits_text(std::uint16_t type) {
-  std::string low = std::to_string(minimum_of(type));
-  if (maximum_of(type) == 0) return low + " or more";
-  return low + " to " + std::to_string(maximum_of(type));
+const char* form_name(ValueForm form) {
+  switch (form) {
+    case ValueForm::Ignored: return "ignored";
+    case ValueForm::StandardText: return "standard text";
+    case ValueForm::WriteText: return "write text";
+    case ValueForm::RemoteCommands: return "remote commands";
+    case ValueForm::Address: return "address";
+    case ValueForm::AddressList: return "address list";
+    case ValueForm::PortMask: return "port mask";
+    case ValueForm::TextLine: return "text line";
+    case ValueForm::LinkEntry: return "link entry";
+    case ValueForm::Character: return "character";
+    case ValueForm::Colour: return "colour";
+    case ValueForm::Switch: return "switch";
+    case ValueForm::PerPort: return "per-port";
+    case ValueForm::Number: return "number";
+  }
+  return "";
 }
 
-std::string per_port_defaults(BlockView block, std::size_t offset) {
+std::string limits_text(const KeywordRule& rule) {
+  std::string low = std::to_string(rule.minimum);
+  if (rule.maximum == 0) return low + " or more";
+  return low + " to " + std::to_string(rule.maximum);
+}
+
+std::string per_port_defaults(const KeywordRule& rule) {
   std::array<std::uint16_t, kPortCount> values{};
-  for (std::size_t p = 0; p < kPortCount; ++p) values[p] = block.word(offset + 2 * p);
+  for (std::size_t p = 0; p < kPortCount; ++p) values[p] = default_port_value(rule, p);
   bool same = true;
   for (std::uint16_t v : values) same = same && v == values[0];
   if (same) return std::to_string(values[0]) + " on every port";
@@ -379,47 +400,145 @@ std::string per_port_defaults(BlockView block, std::size_t offset) {
   return text;
 }
 
-// The generated first line of a switch, per-port or number entry, and the
-// line that names its field; nothing for the keywords with their own form.
-std::string entry_lines(std::uint16_t type, BlockView defaults) {
-  if (type >= kw::FIRST_SWITCH && type < kw::FIRST_PER_PORT) {
-    const std::size_t offset = kSwitchOffsets[type - kw::FIRST_SWITCH];
-    return "switch, default " + std::to_string(defaults.byte(offset)) + ".\n";
+// What the table says of a keyword's value: its kind, its limits and its
+// default; the last two empty for the keywords with their own form.
+struct Summary {
+  std::string kind, range, default_value;
+};
+
+Summary summary_of(const KeywordRule& rule) {
+  Summary summary{form_name(rule.form), {}, {}};
+  switch (rule.kind) {
+    case KeywordKind::Switch:
+      summary.range = "0 or 1";
+      summary.default_value = std::to_string(rule.default_value);
+      break;
+    case KeywordKind::PerPort:
+      summary.range = limits_text(rule);
+      summary.default_value = per_port_defaults(rule);
+      break;
+    case KeywordKind::Number:
+      summary.range = limits_text(rule);
+      summary.default_value = std::to_string(rule.default_value);
+      break;
+    default: break;
   }
-  if (type >= kw::FIRST_PER_PORT && type < kw::FIRST_NUMBER) {
-    const std::size_t offset = kTargetOffsets[type - kw::FIRST_PER_PORT];
-    return "per-port, usual range " + limits_text(type) + ", default " +
-           per_port_defaults(defaults, offset) + ".\n";
-  }
-  if (type >= kw::FIRST_NUMBER) {
-    const std::uint16_t target = kTargetOffsets[type - kw::FIRST_PER_PORT];
-    const std::uint16_t fallback = target == kAttributeBaseTarget ? 0 : defaults.word(target);
-    return "number, " + limits_text(type) + ", default " + std::to_string(fallback) + ".\n";
-  }
-  return {};
+  return summary;
 }
 
-std::string field_line(std::uint16_t type) {
-  if (type >= kw::FIRST_SWITCH && type < kw::FIRST_PER_PORT) {
-    return "In SCC.PAR: 1 byte at offset " +
-           std::to_string(kSwitchOffsets[type - kw::FIRST_SWITCH]) + ".\n";
+// The generated first line of an entry: kind, range and default of a
+// switch, per-port or number; the kind and a colon for a keyword with its
+// own form, whose notes go on from there.
+std::string entry_lines(const KeywordRule& rule) {
+  const Summary s = summary_of(rule);
+  switch (rule.kind) {
+    case KeywordKind::Switch: return s.kind + ", default " + s.default_value + ".\n";
+    case KeywordKind::PerPort:
+      return s.kind + ", usual range " + s.range + ", default " + s.default_value + ".\n";
+    case KeywordKind::Number:
+      return s.kind + ", " + s.range + ", default " + s.default_value + ".\n";
+    default: return s.kind + ":";
   }
-  if (type < kw::FIRST_PER_PORT) return {};
-  const std::uint16_t target = kTargetOffsets[type - kw::FIRST_PER_PORT];
-  if (target == kAttributeBaseTarget) return {};
-  if (type < kw::FIRST_NUMBER) {
-    return "In SCC.PAR: " + std::to_string(2 * kPortCount) + " bytes (a word a port) at offset " +
-           std::to_string(target) + ".\n";
-  }
-  return "In SCC.PAR: a word at offset " + std::to_string(target) + ".\n";
 }
+
+// The line that names the keyword's field in SCC.PAR; nothing for the
+// keywords with their own form and for CSELECT, whose word is not in it.
+std::string field_line(const KeywordRule& rule) {
+  switch (rule.kind) {
+    case KeywordKind::Switch:
+      return "In SCC.PAR: 1 byte at offset " + std::to_string(rule.offset) + ".\n";
+    case KeywordKind::PerPort:
+      return "In SCC.PAR: " + std::to_string(rule.size) + " bytes (a word a port) at offset " +
+             std::to_string(rule.offset) + ".\n";
+    case KeywordKind::Number:
+      if (rule.offset == kNoField) return {};
+      return "In SCC.PAR: a word at offset " + std::to_string(rule.offset) + ".\n";
+    default: return {};
+  }
+}
+
+// The manual's markup as plain text: the font changes and escapes dropped,
+// the font macros' words joined, the lines run together.
+std::string plain_text(std::string_view roff) {
+  std::string text;
+  std::size_t start = 0;
+  while (start < roff.size()) {
+    std::size_t end = roff.find('\n', start);
+    if (end == std::string_view::npos) end = roff.size();
+    std::string_view line = roff.substr(start, end - start);
+    start = end + 1;
+    std::string words;
+    if (line.starts_with('.')) {
+      const std::size_t blank = line.find(' ');
+      const std::string_view macro =
+          line.substr(1, blank == std::string_view::npos ? 0 : blank - 1);
+      // .B and .I set their words in one font, blanks kept; .BR, .RB, .BI
+      // and .RI alternate fonts between their words, which run together.
+      const bool joined = macro == "B" || macro == "I";
+      if (blank == std::string_view::npos || macro.empty()) continue;
+      std::string_view rest = line.substr(blank + 1);
+      bool first = true;
+      while (!rest.empty()) {
+        if (rest.front() == ' ') {
+          rest.remove_prefix(1);
+          continue;
+        }
+        std::string_view word;
+        if (rest.front() == '"') {
+          const std::size_t close = rest.find('"', 1);
+          word = rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1);
+          rest.remove_prefix(close == std::string_view::npos ? rest.size() : close + 1);
+        } else {
+          const std::size_t next = rest.find(' ');
+          word = rest.substr(0, next);
+          rest.remove_prefix(next == std::string_view::npos ? rest.size() : next);
+        }
+        if (joined && !first) words += ' ';
+        words += word;
+        first = false;
+      }
+    } else {
+      words = line;
+    }
+    const std::size_t from = words.find_first_not_of(' ');
+    if (from == std::string::npos) continue;
+    if (!text.empty()) text += ' ';
+    text += words.substr(from);
+  }
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (plain.empty() && text[i] >= 'a' && text[i] <= 'z') {
+      plain += static_cast<char>(text[i] - 'a' + 'A');  // a sentence of its own
+      continue;
+    }
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      plain += text[i];
+    } else if (text[i + 1] == 'f' && i + 2 < text.size()) {
+      i += 2;  // a font change
+    } else if (text.compare(i, 4, "\\(:a") == 0) {
+      plain += "\u00e4";
+      i += 3;
+    } else {
+      plain += text[i + 1];  // \- and the like: the character itself
+      ++i;
+    }
+  }
+  return plain;
+}
+
+const Piece* piece_of(std::string_view keyword) {
+  for (const Piece& piece : kPieces) {
+    if (piece.keyword == keyword) return &piece;
+  }
+  return nullptr;
+}
+
+constexpr std::string_view kIgnoredMeaning =
+    "Recognised and dropped: whatever its value, it changes nothing and prints nothing.";
 
 }  // namespace
 
 std::string scc_ini_manual() {
-  std::array<std::uint8_t, kBlockSize> bytes{};
-  BlockView defaults(bytes);
-  fill_defaults(defaults);
   std::string page(kHead);
   for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
     page += ".BR " + std::string(keyword_name(type)) + (type < kKeywordCount ? " ,\n" : " .\n");
@@ -430,13 +549,26 @@ std::string scc_ini_manual() {
       page += piece.text;
       continue;
     }
-    const std::uint16_t type = type_of(piece.keyword);
-    page += ".TP\n.B " + std::string(piece.keyword) + "\n" + entry_lines(type, defaults);
+    const KeywordRule& rule = keyword_rule(type_of(piece.keyword));
+    page += ".TP\n.B " + std::string(piece.keyword) + "\n" + entry_lines(rule);
     page += piece.text;
-    page += field_line(type);
+    page += field_line(rule);
   }
   page += kTail;
   return page;
+}
+
+std::vector<KeywordDoc> keyword_docs() {
+  std::vector<KeywordDoc> docs;
+  for (const KeywordRule& rule : kKeywordRules) {
+    Summary summary = summary_of(rule);
+    const Piece* piece = piece_of(rule.name);
+    std::string meaning = piece ? plain_text(std::string(piece->text) + field_line(rule))
+                                : std::string(kIgnoredMeaning);
+    docs.push_back({std::string(rule.name), std::move(summary.kind), std::move(summary.range),
+                    std::move(summary.default_value), std::move(meaning)});
+  }
+  return docs;
 }
 
 }  // namespace zenk::par

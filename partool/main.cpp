@@ -1,9 +1,9 @@
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "partool/par_tool.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 
@@ -15,9 +15,8 @@ int main(int argc, char** argv) {
   zenk::platform::RealConsole err(zenk::platform::ConsoleStream::Error);
   zenk::platform::RealFileSystem files;
   zenk::par::ToolServices services{files, out, err};
-  const auto env = [](const char* name) -> std::string {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+  const auto env = [](const char* name) {
+    return zenk::platform::environment_variable(name).value_or("");
   };
   services.ports_setting = env("ZENK_PORTS");
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

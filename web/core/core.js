@@ -1,0 +1,107 @@
+// The zenk core in JavaScript: runs zenk and zenk-par on files held in
+// memory, each run in a fresh folder, and gives back what they printed and
+// the folder they left. Works in node and in the page's bundle alike.
+
+import createZenkCore from 'zenk-core';
+
+const TOOLS = { zenk: 0, 'zenk-par': 1 };
+const STREAMS = { stdout: 1, stderr: 2 };
+const KEYWORD_FIELDS = ['name', 'kind', 'range', 'default', 'meaning'];
+
+export async function loadCore() {
+  return new Core(await createZenkCore());
+}
+
+class Core {
+  constructor(module) {
+    this.module = module;
+    this.encoder = new TextEncoder();
+    this.decoder = new TextDecoder();
+  }
+
+  // tool: 'zenk' | 'zenk-par'; args: the arguments after the program's
+  // name; options: { files: { NAME: { bytes, stamp? } }, ports?, locale? }.
+  // Gives { status, stdout, stderr, files: { NAME: Uint8Array } }.
+  run(tool, args = [], options = {}) {
+    const m = this.module;
+    if (!Object.hasOwn(TOOLS, tool)) throw new Error(`unknown tool ${tool}`);
+    const held = [];
+    const hold = (pointer) => (held.push(pointer), pointer);
+    try {
+      m._zenk_web_begin();
+      for (const [name, file] of Object.entries(options.files ?? {})) {
+        const bytes = file.bytes instanceof Uint8Array ? file.bytes : new Uint8Array(file.bytes);
+        const data = hold(this.#copyIn(bytes));
+        const s = file.stamp;
+        m._zenk_web_add_file(hold(this.#string(name)), data, bytes.length, s ? 1 : 0,
+          s?.year ?? 0, s?.month ?? 0, s?.day ?? 0, s?.hour ?? 0, s?.minute ?? 0, s?.second ?? 0);
+      }
+      m._zenk_web_set_environment(hold(this.#string('ZENK_PORTS')),
+        hold(this.#string(options.ports ?? 'none')));
+      m._zenk_web_set_environment(hold(this.#string('LANG')),
+        hold(this.#string(options.locale ?? 'C')));
+
+      // Each string first: an allocation may grow the memory, and a view
+      // made before it would write into the memory given up.
+      const pointers = args.map((arg) => hold(this.#string(String(arg))));
+      const argv = hold(m._malloc(4 * Math.max(args.length, 1)));
+      new Uint32Array(m.HEAPU8.buffer, argv, args.length).set(pointers);
+      const status = m._zenk_web_run(TOOLS[tool], args.length, argv);
+
+      const result = { status, files: {} };
+      for (const [stream, number] of Object.entries(STREAMS)) {
+        result[stream] = this.#copyOut(m._zenk_web_output(number), m._zenk_web_output_size(number));
+      }
+      const count = m._zenk_web_file_count();
+      for (let i = 0; i < count; i++) {
+        const name = this.#readString(m._zenk_web_file_name(i));
+        result.files[name] = this.#copyOut(m._zenk_web_file_data(i), m._zenk_web_file_size(i));
+      }
+      return result;
+    } finally {
+      for (const pointer of held) m._free(pointer);
+      m._zenk_web_begin();  // nothing of this run stays in the module
+    }
+  }
+
+  // Every keyword of SCC.INI with its kind, range, default and meaning, in
+  // the order that decides abbreviations.
+  keywords() {
+    const m = this.module;
+    const list = [];
+    const count = m._zenk_web_keyword_count();
+    for (let i = 0; i < count; i++) {
+      const entry = {};
+      KEYWORD_FIELDS.forEach((field, f) => {
+        entry[field] = this.#readString(m._zenk_web_keyword_field(i, f));
+      });
+      list.push(entry);
+    }
+    return list;
+  }
+
+  #copyIn(bytes) {
+    const pointer = this.module._malloc(Math.max(bytes.length, 1));
+    this.module.HEAPU8.set(bytes, pointer);
+    return pointer;
+  }
+
+  #string(text) {
+    const bytes = this.encoder.encode(text);
+    const pointer = this.module._malloc(bytes.length + 1);
+    this.module.HEAPU8.set(bytes, pointer);
+    this.module.HEAPU8[pointer + bytes.length] = 0;
+    return pointer;
+  }
+
+  #copyOut(pointer, size) {
+    return this.module.HEAPU8.slice(pointer, pointer + size);
+  }
+
+  #readString(pointer) {
+    const heap = this.module.HEAPU8;
+    let end = pointer;
+    while (heap[end] !== 0) end++;
+    return this.decoder.decode(heap.subarray(pointer, end));
+  }
+}

@@ -1,0 +1,679 @@
+// The page in a real Chromium, headless, from file://, against the native
+// programs: what it shows and what it downloads must be what zenk and
+// zenk-par give for the same inputs.
+//
+//   node web/tests/run.mjs --page build-web/zenk.html --native build --fixtures build-web/write-fixtures
+//        [--artefacts DIR] [--firefox --browser /usr/bin/firefox-esr]
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import {
+  mkdtempSync, mkdirSync, readFileSync, writeFileSync, symlinkSync, utimesSync, existsSync, rmSync, readdirSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { parseArgs } from 'node:util';
+import { inflateRawSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const { values: opts } = parseArgs({
+  options: {
+    page: { type: 'string', default: join(root, 'build-web/zenk.html') },
+    native: { type: 'string', default: join(root, 'build') },
+    artefacts: { type: 'string', default: join(root, 'build-web/artefacts') },
+    browser: { type: 'string', default: '/usr/bin/chromium' },
+    firefox: { type: 'boolean', default: false },
+    fixtures: { type: 'string', default: join(root, 'build-web/write-fixtures') },
+  },
+});
+
+// Local time matters: the INI's date is stored as local time, so the page
+// and the native program run in one zone, and not UTC, where a mix-up of
+// local and universal time would go unseen.
+const TZ = 'Europe/Berlin';
+process.env.TZ = TZ;
+
+const work = mkdtempSync(join(tmpdir(), 'zenk-page-'));
+const pageUrl = pathToFileURL(resolve(opts.page)).href;
+const pageText = existsSync(opts.page) ? readFileSync(opts.page, 'latin1') : '';
+const zenk = join(resolve(opts.native), 'zenk');
+const zenkPar = join(resolve(opts.native), 'zenk-par');
+
+const generated = [];
+let browser;
+let page;
+let downloads;
+const requests = [];
+const consoleErrors = [];
+
+// ---- native side ---------------------------------------------------------
+
+// Runs native zenk in a folder of its own (a link to the program there
+// makes it the home), SCC.INI's time set to `date`; gives the folder.
+function nativeCompile(name, { ini, pwd, date, args = [], ports = 'none' }) {
+  const dir = join(work, 'native', name);
+  mkdirSync(dir, { recursive: true });
+  if (ini) {
+    writeFileSync(join(dir, 'SCC.INI'), ini);
+    utimesSync(join(dir, 'SCC.INI'), date, date);
+  }
+  if (pwd) writeFileSync(join(dir, 'SCC.PWD'), pwd);
+  if (!existsSync(join(dir, 'zenk'))) symlinkSync(zenk, join(dir, 'zenk'));
+  const run = spawnSync(join(dir, 'zenk'), args, { cwd: dir, env: { ...process.env, ZENK_PORTS: ports } });
+  assert.equal(run.status, 0, `native zenk in ${dir}: ${run.stderr}`);
+  return { dir, console: run.stdout };
+}
+
+function nativePar(args, cwd) {
+  const run = spawnSync(zenkPar, args, { cwd, env: { ...process.env, LANG: 'C' } });
+  return { status: run.status, stdout: run.stdout.toString('utf8') };
+}
+
+// ---- page side -------------------------------------------------------------
+
+async function openPage(url = pageUrl, prepare = async () => {}) {
+  const p = await browser.newPage();
+  await prepare(p);
+  if (!opts.firefox) await p.emulateTimezone(TZ);
+  await p.setRequestInterception(true);
+  p.on('request', (request) => {
+    // The page's own file is the one load there may be.
+    if (request.url().split('#')[0] === pageUrl && request.isNavigationRequest()) {
+      request.continue();
+    } else if (opts.firefox && request.url().startsWith('data:') && !pageText.includes(request.url().slice(5, 200))) {
+      // Firefox loads resources of its own (a font of its controls) from
+      // data: addresses; the page holds none of them.
+      request.continue();
+    } else {
+      requests.push(request.url().slice(0, 200));
+      request.abort();
+    }
+  });
+  p.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  p.on('pageerror', (error) => consoleErrors.push(String(error)));
+  await p.setViewport({ width: 1000, height: 1600 });
+  await p.goto(url);
+  await p.waitForSelector('body[data-ready]', { timeout: 30000 });
+  return p;
+}
+
+// Clicks a download button and gives the downloaded file's name and bytes.
+async function download(p, selector) {
+  if (opts.firefox) {
+    // Firefox saves into the download folder under the offered name.
+    for (const name of readdirSync(downloads.dir)) rmSync(join(downloads.dir, name));
+    await p.click(selector);
+    const deadline = Date.now() + 10000;
+    for (;;) {
+      // It writes a .part file of another name beside an empty one first.
+      const names = readdirSync(downloads.dir);
+      if (names.length === 1 && !names[0].endsWith('.part')) {
+        return { name: names[0], bytes: readFileSync(join(downloads.dir, names[0])) };
+      }
+      assert.ok(Date.now() < deadline, `no download after clicking ${selector}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  const before = downloads.done.length;
+  await p.click(selector);
+  const deadline = Date.now() + 10000;
+  while (downloads.done.length === before) {
+    assert.ok(Date.now() < deadline, `no download after clicking ${selector}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  const guid = downloads.done[downloads.done.length - 1];
+  return { name: downloads.names.get(guid), bytes: readFileSync(join(downloads.dir, guid)) };
+}
+
+async function openFiles(p, ...paths) {
+  await p.$eval('#notice', (e) => { e.textContent = ''; });
+  const input = await p.$('#open-input');
+  await input.uploadFile(...paths);
+  await p.waitForFunction(() => document.getElementById('notice').textContent !== '');
+  await settle(p);
+}
+
+// Waits until the findings and the panels have followed the last change.
+async function settle(p) {
+  await new Promise((r) => setTimeout(r, 350));
+}
+
+async function setEditor(p, text) {
+  await p.focus('.cm-content');
+  await p.keyboard.down('Control');
+  await p.keyboard.press('a');
+  await p.keyboard.up('Control');
+  await p.keyboard.press('Backspace');
+  if (text) await p.keyboard.type(text);
+  await settle(p);
+}
+
+async function setPasswords(p, line1, line2) {
+  await p.click('#pwd-clear');
+  if (line1) await p.type('#pwd-1', line1);
+  if (line2) await p.type('#pwd-2', line2);
+  await settle(p);
+}
+
+async function findingsShown(p) {
+  return p.$$eval('#findings li', (items) => items.map((li) => li.innerText));
+}
+
+// The editor's text, from the lines on the screen (enough for a short text).
+async function editorText(p) {
+  return p.$$eval('.cm-line', (lines) => lines.map((l) => l.textContent).join('\n'));
+}
+
+// The text of the underlined ranges in the editor, with their lines.
+async function underlined(p) {
+  return p.$$eval('.cm-lintRange', (spans) => spans.map((s) => {
+    const line = s.closest('.cm-line');
+    const lines = [...document.querySelectorAll('.cm-line')];
+    return { line: lines.indexOf(line) + 1, text: s.textContent };
+  }));
+}
+
+// The date a date field shows.
+function dateOfField(value) {
+  const [d, t] = value.split('T');
+  const [y, mo, da] = d.split('-').map(Number);
+  const [h, mi, s] = t.split(':').map(Number);
+  return new Date(y, mo - 1, da, h, mi, s || 0);
+}
+
+// ---- set-up ------------------------------------------------------------------
+
+before(async () => {
+  assert.ok(existsSync(opts.page), `no page at ${opts.page}`);
+  for (const program of [zenk, zenkPar]) assert.ok(existsSync(program), `no native program ${program}`);
+  // The generated INIs, by the benchmark's generator, through the web
+  // core's fixture writer: records "INI <size>" and the bytes.
+  assert.ok(existsSync(opts.fixtures), `no ${opts.fixtures} (cmake --build build-web --target zenk_core_fixtures)`);
+  const stream = spawnSync(opts.fixtures, ['50'], { maxBuffer: 1 << 28 });
+  assert.equal(stream.status, 0);
+  for (let at = 0; at < stream.stdout.length;) {
+    const end = stream.stdout.indexOf(0x0a, at);
+    const [kind, size] = stream.stdout.subarray(at, end).toString().split(' ');
+    assert.equal(kind, 'INI');
+    generated.push(stream.stdout.subarray(end + 1, end + 1 + Number(size)));
+    at = end + 1 + Number(size);
+  }
+  assert.equal(generated.length, 50);
+  downloads = { dir: join(work, 'downloads'), names: new Map(), done: [] };
+  mkdirSync(downloads.dir, { recursive: true });
+  mkdirSync(opts.artefacts, { recursive: true });
+  if (opts.firefox) {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: opts.browser,
+      headless: true,
+      env: { ...process.env, TZ },
+      extraPrefsFirefox: {
+        'browser.download.dir': downloads.dir,
+        'browser.download.folderList': 2,
+        'browser.download.useDownloadDir': true,
+        'browser.download.always_ask_before_handling_new_types': false,
+        'intl.accept_languages': 'en-GB',
+      },
+    });
+  } else {
+    browser = await puppeteer.launch({
+      executablePath: opts.browser,
+      headless: true,
+      env: { ...process.env, TZ },
+      args: [
+        '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+        '--no-first-run', '--disable-default-apps', '--disable-sync', '--disable-extensions',
+        '--disable-dev-shm-usage', '--lang=en-GB',
+      ],
+    });
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {
+      behavior: 'allowAndName',
+      downloadPath: downloads.dir,
+      eventsEnabled: true,
+    });
+    session.on('Browser.downloadWillBegin', (e) => downloads.names.set(e.guid, e.suggestedFilename));
+    session.on('Browser.downloadProgress', (e) => {
+      if (e.state === 'completed') downloads.done.push(e.guid);
+    });
+  }
+  page = await openPage();
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+// ---- the tests -------------------------------------------------------------------
+
+// What native lint finds in these lines, and the text each finding on a
+// line underlines (its columns, counted from 1, last one included).
+function nativeMarks(name, lines) {
+  const dir = join(work, name);
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), lines.join('\r\n'));
+  const found = JSON.parse(nativePar(['lint', '--format=json', 'SCC.INI'], dir).stdout);
+  const marks = found.filter((f) => f.line > 0).map((f) => ({
+    line: f.line,
+    text: lines[f.line - 1].slice(f.column - 1, Math.max(f.end_column, f.column)),
+  }));
+  return { found, marks: sortMarks(marks) };
+}
+
+function sortMarks(marks) {
+  return marks.sort((a, b) => a.line - b.line || a.text.localeCompare(b.text));
+}
+
+test('a typed error is underlined at its line and column, and goes when fixed', async () => {
+  await setPasswords(page, '', '');
+  const lines = ['MYCALL DL1ABC', 'FRACK 30', 'PACLEN 300'];
+  await setEditor(page, lines.join('\n'));
+  const native = nativeMarks('typed', lines);
+  const error = native.found.find((f) => f.severity === 'error');
+  assert.ok(error, 'native lint finds the error');
+  assert.equal(error.line, 3);
+  const shown = await findingsShown(page);
+  assert.ok(shown.some((s) => s.startsWith(`SCC.INI:${error.line}:${error.column} `) && s.includes(error.message)),
+    `the list shows ${error.message} at ${error.line}:${error.column}: ${shown.join(' | ')}`);
+  assert.deepEqual(sortMarks(await underlined(page)), native.marks);
+  assert.ok(native.marks.some((m) => m.line === 3 && m.text === '300'));
+  // The list's entry takes the cursor to the line and selects the value.
+  await page.$$eval('#findings li button', (buttons, where) => buttons.find((b) => b.innerText.startsWith(where)).click(),
+    `SCC.INI:${error.line}:`);
+  const cursorLine = await page.evaluate(() => document.querySelector('.cm-activeLine') &&
+    [...document.querySelectorAll('.cm-line')].indexOf(document.querySelector('.cm-activeLine')) + 1);
+  assert.equal(cursorLine, error.line);
+
+  // Fixed: 300 becomes 256, and the error goes.
+  await page.keyboard.type('256');
+  await settle(page);
+  lines[2] = 'PACLEN 256';
+  const fixed = nativeMarks('fixed', lines);
+  assert.ok(!fixed.found.some((f) => f.severity === 'error'));
+  assert.deepEqual(sortMarks(await underlined(page)), fixed.marks);
+  assert.equal(await page.$$eval('.cm-lintRange-error', (e) => e.length), 0);
+  assert.ok(!(await findingsShown(page)).some((s) => s.includes('error:')));
+});
+
+test('keywords complete as they are typed, and hovering one shows its rule', async () => {
+  await setEditor(page, 'MYCALL DL1ABC\nPACL');
+  await page.waitForSelector('.cm-tooltip-autocomplete');
+  const offered = await page.$$eval('.cm-tooltip-autocomplete li', (items) => items.map((li) => li.textContent));
+  assert.ok(offered.some((o) => o.startsWith('PACLEN')), offered.join(' '));
+  assert.ok(offered.every((o) => o.startsWith('PACL')), offered.join(' '));
+  await page.keyboard.press('Enter');
+  await page.keyboard.type(' 300');
+  await settle(page);
+  assert.deepEqual((await editorText(page)).split('\n'), ['MYCALL DL1ABC', 'PACLEN 300']);
+
+  // The rule's range is the one lint names for the refused value.
+  const keyword = (await page.$$('.tok-keyword'))[1];
+  await keyword.hover();
+  await page.waitForSelector('.keyword-info');
+  const info = await page.$eval('.keyword-info', (e) => e.innerText);
+  assert.match(info, /^PACLEN\n/);
+  const refused = (await findingsShown(page)).find((f) => f.startsWith('SCC.INI:2:'));
+  const range = /takes (\d+) to (\d+)/.exec(refused);
+  assert.ok(range, refused);
+  assert.ok(info.includes(range[1]) && info.includes(range[2]), info);
+  await page.mouse.move(0, 0);
+});
+
+test('the findings speak German when switched, as zenk-par lint --lang=de', async () => {
+  await setEditor(page, 'PACLENN 5');
+  await page.select('#lang', 'de');
+  await settle(page);
+  const dir = join(work, 'german');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), 'PACLENN 5');
+  const native = JSON.parse(nativePar(['lint', '--format=json', '--lang=de', 'SCC.INI'], dir).stdout);
+  assert.ok(native.length > 0);
+  const shown = await findingsShown(page);
+  for (const f of native) assert.ok(shown.some((s) => s.includes(f.message)), `${f.message} in ${shown}`);
+  assert.equal(await page.$eval('#findings-title', (e) => e.textContent), 'Befunde');
+  await page.select('#lang', 'en');
+  await settle(page);
+});
+
+test('a character code page 437 lacks is a finding on its line and saved as ?', async () => {
+  await setEditor(page, 'MYCALL DL1ABC\nTEXT1 Grüße aus Köln €uro');
+  const shown = await findingsShown(page);
+  assert.ok(shown.some((s) => s.startsWith('SCC.INI:2:') && s.includes('U+20AC')), shown.join(' | '));
+  assert.ok(!shown.some((s) => s.includes('U+00FC')), 'ü is in code page 437');
+  const saved = await download(page, '#save-ini');
+  assert.equal(saved.name, 'SCC.INI');
+  const want = Buffer.concat([
+    Buffer.from('MYCALL DL1ABC\r\nTEXT1 Gr'), Buffer.from([0x81, 0xe1]), Buffer.from('e aus K'),
+    Buffer.from([0x94]), Buffer.from('ln ?uro'),
+  ]);
+  assert.deepEqual(saved.bytes, want);
+
+  // In a password the place is named, never the character.
+  await setPasswords(page, 'ab€cd', 'ok');
+  const pwdFindings = (await findingsShown(page)).filter((s) => s.startsWith('SCC.PWD:'));
+  assert.equal(pwdFindings.length, 1, pwdFindings.join(' | '));
+  assert.ok(pwdFindings[0].startsWith('SCC.PWD:1:3 ') && !pwdFindings[0].includes('€'), pwdFindings[0]);
+  await setPasswords(page, '', '');
+});
+
+// Password files of one or two lines, some longer than their fields.
+function passwordFile(i) {
+  const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!$%&/()=?*+#-_.:';
+  let seed = i * 7919;
+  const word = (n) => Array.from({ length: n }, () => letters[(seed = (seed * 1103515245 + 12345) % 2147483648) % letters.length]).join('');
+  const first = word(5 + (i * 13) % 100) + (i % 4 === 0 ? '\x84\x94' : '');
+  return i % 5 === 0 ? `${first}\r\n` : `${first}\r\n${word(2 + (i % 12))}\r\n`;
+}
+
+test('the example and 50 generated INIs download the SCC.PAR native zenk writes', async () => {
+  const cases = [{ name: 'example', ini: readFileSync(join(root, 'examples/SCC.INI')) }];
+  generated.forEach((ini, i) => cases.push({ name: `generated-${i + 1}`, ini }));
+  assert.equal(cases.length, 51);
+
+  let compared = 0;
+  for (const [i, c] of cases.entries()) {
+    // Odd seconds too: the block holds them halved.
+    const date = new Date(1995 + (i % 30), i % 12, 1 + (i % 28), (i * 5) % 24, (i * 7) % 60, (i * 11) % 60);
+    const dir = join(work, 'open', c.name);
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, 'SCC.INI'), c.ini);
+    utimesSync(join(dir, 'SCC.INI'), date, date);
+    // Every other case has an SCC.PWD: opened as a file, or typed into
+    // the boxes (then the page writes it).
+    const withPwd = i % 2 === 1;
+    const typed = withPwd && i % 4 === 3;
+    let pwd = null;
+    await setPasswords(page, '', '');
+    if (withPwd && !typed) {
+      pwd = Buffer.from(passwordFile(i), 'latin1');
+      writeFileSync(join(dir, 'SCC.PWD'), pwd);
+      await openFiles(page, join(dir, 'SCC.INI'), join(dir, 'SCC.PWD'));
+    } else {
+      await openFiles(page, join(dir, 'SCC.INI'));
+    }
+    if (typed) {
+      const [line1, line2] = [`pw${i}-${'x'.repeat(i)}`, `k${i}`];
+      await setPasswords(page, line1, line2);
+      pwd = Buffer.from(`${line1}\r\n${line2}\r\n`);
+    }
+    let ini = c.ini;
+    let when = date;
+    // Every fifth: edited after opening, so the text is compiled as code
+    // page 437 with CR LF, and the date is the edit's.
+    if (i % 5 === 4) {
+      await page.focus('.cm-content');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('End');
+      await page.keyboard.up('Control');
+      await page.keyboard.type('\nPACLEN 200 ; edited');
+      await settle(page);
+      ini = (await download(page, '#save-ini')).bytes;
+      assert.ok(ini.toString('latin1').endsWith('\r\nPACLEN 200 ; edited'));
+      when = dateOfField(await page.$eval('#ini-date', (e) => e.value));
+    } else {
+      assert.equal(dateOfField(await page.$eval('#ini-date', (e) => e.value)).getTime(), date.getTime(), c.name);
+    }
+    const got = await download(page, '#download-par');
+    assert.equal(got.name, 'SCC.PAR');
+    const nativeDir = nativeCompile(`compile-${c.name}`, { ini, pwd, date: when }).dir;
+    const want = readFileSync(join(nativeDir, 'SCC.PAR'));
+    assert.equal(want.length, 5688);
+    assert.ok(got.bytes.equals(want), `${c.name}${pwd ? ' with SCC.PWD' : ''}: the page's SCC.PAR differs from native's`);
+    compared++;
+  }
+  assert.equal(compared, 51);
+});
+
+test('an opened file compiles from its own bytes until the first edit', async () => {
+  // LF and CR LF mixed, a tab, a NUL, a lone CR, code page 437 letters, and
+  // a Ctrl-Z after which nothing is read.
+  const bytes = Buffer.concat([
+    Buffer.from('MYCALL DL1ABC\nPACLEN 100\r\nTEXT1 a\tb\0c\r\nTEXT2 Gr'), Buffer.from([0x81, 0xe1]),
+    Buffer.from('e\rX\r\n\x1aPACLEN 5\r\n'),
+  ]);
+  const date = new Date(2010, 6, 4, 12, 0, 1);
+  const dir = join(work, 'bytes');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), bytes);
+  utimesSync(join(dir, 'SCC.INI'), date, date);
+  await setPasswords(page, '', '');
+  await openFiles(page, join(dir, 'SCC.INI'));
+  assert.ok((await download(page, '#save-ini')).bytes.equals(bytes), 'saved unchanged, the file is its own bytes');
+  const native = nativeCompile('bytes', { ini: bytes, date });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+  // The console shows zenk's, CP437 decoded, a progress line overwritten.
+  const screen = await page.$eval('#console', (e) => e.textContent);
+  const nativeScreen = spawnSync('iconv', ['-f', 'CP437', '-t', 'UTF-8'], { input: native.console }).stdout.toString()
+    .split('\n').map((line) => line.split('\r').reduce((shown, part) => part + shown.slice(part.length), ''))
+    .join('\n').replace(/\x07/g, '');
+  assert.equal(screen, nativeScreen);
+
+  // Edited: code page 437 with CR LF throughout; the control bytes come
+  // back from their glyphs, the lone CR is gone as the compile drops it.
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Home');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.type(' ; me');
+  await settle(page);
+  const saved = (await download(page, '#save-ini')).bytes;
+  const want = Buffer.concat([
+    Buffer.from('MYCALL DL1ABC ; me\r\nPACLEN 100\r\nTEXT1 a\tb\0c\r\nTEXT2 Gr'), Buffer.from([0x81, 0xe1]),
+    Buffer.from('eX\r\n\x1aPACLEN 5\r\n'),
+  ]);
+  assert.ok(saved.equals(want), `saved after the edit: ${JSON.stringify(saved.toString('latin1'))}`);
+  const when = dateOfField(await page.$eval('#ini-date', (e) => e.value));
+  assert.ok(Math.abs(when - Date.now()) < 60000, 'the date is the edit\'s');
+  const edited = nativeCompile('bytes-edited', { ini: want, date: when });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(edited.dir, 'SCC.PAR'))));
+});
+
+test('the card simulation gives what ZENK_PORTS=sim: gives', async () => {
+  const ini = Buffer.from('MYCALL DL1ABC\r\nSCCBASE $300\r\n');
+  const date = new Date(2001, 8, 9, 10, 11, 12);
+  const dir = join(work, 'sim');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), ini);
+  utimesSync(join(dir, 'SCC.INI'), date, date);
+  await openFiles(page, join(dir, 'SCC.INI'));
+  const plain = (await download(page, '#download-par')).bytes;
+  await page.select('#ports-kind', 'sim');
+  for (const sim of ['user@0x300/4', 'digi@0x300/12']) {
+    await page.$eval('#ports-sim', (e) => { e.value = ''; });
+    await page.type('#ports-sim', sim);
+    await settle(page);
+    const got = (await download(page, '#download-par')).bytes;
+    const native = nativeCompile(`sim-${sim.replace(/\W/g, '_')}`, { ini, date, ports: `sim:${sim}` });
+    assert.ok(got.equals(readFileSync(join(native.dir, 'SCC.PAR'))), `sim:${sim}`);
+    assert.ok(!got.equals(plain), `sim:${sim} finds a card`);
+    const screen = await page.$eval('#console', (e) => e.textContent);
+    assert.match(screen, /SCC-Karte mit \d+ Kanälen bei \$0300 gefunden/);
+  }
+  await page.select('#ports-kind', 'none');
+  await settle(page);
+});
+
+test('files dropped on the page open as picked ones do', async () => {
+  const text = 'MYCALL DL9XYZ\r\nPACLEN 77\r\n';
+  await page.evaluate((content) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([content], 'scc.ini', { lastModified: Date.UTC(2020, 0, 2, 3, 4, 6) }));
+    transfer.items.add(new File(['pw-dropped\r\n'], 'scc.pwd'));
+    document.getElementById('notice').textContent = '';
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, text);
+  await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+  await settle(page);
+  assert.equal(await editorText(page), text.replace(/\r\n/g, '\n'));
+  assert.equal(await page.$eval('#pwd-1', (e) => e.value), 'pw-dropped');
+  const native = nativeCompile('dropped', { ini: Buffer.from(text), pwd: Buffer.from('pw-dropped\r\n'),
+    date: new Date(Date.UTC(2020, 0, 2, 3, 4, 6)) });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+});
+
+test('a browser that asks for German gets the page in German', async () => {
+  const other = await openPage(pageUrl, (p) => p.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-AT', 'en'] });
+  }));
+  assert.equal(await other.$eval('#findings-title', (e) => e.textContent), 'Befunde');
+  assert.equal(await other.$eval('#lang', (e) => e.value), 'de');
+  await other.close();
+});
+
+test('an opened SCC.PAR decompiles into text that compiles back to the same bytes', async () => {
+  const example = readFileSync(join(root, 'examples/SCC.INI'));
+  const date = new Date(2024, 1, 29, 23, 59, 58);
+  const inputs = [
+    { name: 'par-plain', ini: example, pwd: null },
+    { name: 'par-pwd', ini: example, pwd: Buffer.from(passwordFile(3), 'latin1') },
+    { name: 'par-long-pwd', ini: example, pwd: Buffer.from(`${'p'.repeat(120)}\r\n${'q'.repeat(20)}\r\n`) },
+    // A date before 1980 is stored as none; the date field stays empty.
+    { name: 'par-no-date', ini: example, pwd: null, date: new Date(1975, 0, 1) },
+  ];
+  for (const input of inputs) {
+    const { dir } = nativeCompile(input.name, { date, ...input });
+    const par = readFileSync(join(dir, 'SCC.PAR'));
+    await setPasswords(page, 'stale', 'stale');
+    await openFiles(page, join(dir, 'SCC.PAR'));
+    // The passwords and the date came from the file, the INI text from
+    // zenk-par ini.
+    const field = await page.$eval('#ini-date', (e) => e.value);
+    if (input.date) assert.equal(field, '');
+    else assert.equal(dateOfField(field).getTime(), date.getTime());
+    const saved = (await download(page, '#save-ini')).bytes;
+    const decompiled = spawnSync('iconv', ['-f', 'UTF-8', '-t', 'CP437'], { input: nativePar(['ini', 'SCC.PAR'], dir).stdout });
+    assert.ok(saved.equals(Buffer.from(decompiled.stdout.toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1')),
+      `${input.name}: the editor does not hold zenk-par ini's text`);
+    const got = await download(page, '#download-par');
+    assert.ok(got.bytes.equals(par), `${input.name}: compiled back, the bytes differ`);
+    // No difference to show either.
+    const diff = await page.$eval('#diff', (e) => e.textContent);
+    assert.equal(diff, nativePar(['diff', 'SCC.PAR', 'SCC.PAR'], dir).stdout);
+    assert.equal(await page.$eval('#pwd-1', (e) => e.type), 'password', 'the password box stays masked');
+    // The decoded block is zenk-par show's.
+    assert.equal(await page.$eval('#show', (e) => e.textContent), nativePar(['show', 'SCC.PAR'], dir).stdout);
+  }
+});
+
+test('a damaged SCC.PAR is named in the findings, the text left as it was', async () => {
+  await setEditor(page, 'MYCALL DL1ABC');
+  const dir = join(work, 'damaged');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'BAD.PAR'), Buffer.alloc(100, 0x41));
+  await openFiles(page, join(dir, 'BAD.PAR'));
+  const native = JSON.parse(nativePar(['lint', '--format=json', 'BAD.PAR'], dir).stdout);
+  assert.ok(native.length > 0);
+  const shown = await findingsShown(page);
+  for (const f of native) {
+    assert.ok(shown.some((s) => s.startsWith('BAD.PAR ') && s.includes(f.message)), `${f.message}: ${shown.join(' | ')}`);
+  }
+  assert.equal(await editorText(page), 'MYCALL DL1ABC');
+});
+
+test('an opened help file is indexed byte for byte as zenk -h does it', async () => {
+  // The example, indexed, and the same with its index area blanked (lines
+  // of blanks up to the first topic's head), which -h must write anew.
+  const example = readFileSync(join(root, 'examples/TERMHELP.SCC'));
+  const text = example.toString('latin1');
+  const firstTopic = text.search(/^\\\\(?!.*INDEX).*$/m);
+  assert.ok(firstTopic > 0);
+  const blanked = Buffer.from(text.slice(0, firstTopic).replace(/[^\r\n]/g, ' ') + text.slice(firstTopic), 'latin1');
+  const helps = [{ name: 'example', bytes: example }, { name: 'blanked', bytes: blanked }];
+  for (const help of helps) {
+    const dir = join(work, 'help', help.name);
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, 'TERMHELP.SCC'), help.bytes);
+    await openFiles(page, join(dir, 'TERMHELP.SCC'));
+    const got = await download(page, '#download-help');
+    assert.equal(got.name, 'TERMHELP.SCC');
+    const nativeDir = join(work, 'native', `help-${help.name}`);
+    mkdirSync(nativeDir, { recursive: true });
+    writeFileSync(join(nativeDir, 'TERMHELP.SCC'), help.bytes);
+    nativeCompile(`help-${help.name}`, { args: ['-h'] });
+    const want = readFileSync(join(nativeDir, 'TERMHELP.SCC'));
+    assert.ok(got.bytes.equals(want), `${help.name}: the indexed help file differs from native zenk -h's`);
+    // Its findings are lint's.
+    const native = JSON.parse(nativePar(['lint', '--format=json', 'TERMHELP.SCC'], dir).stdout);
+    const shown = await page.$$eval('#help-findings li', (items) => items.map((li) => li.innerText));
+    assert.equal(shown.length, native.length);
+    native.forEach((f, i) => assert.ok(shown[i].includes(f.message), `${shown[i]} is not ${f.message}`));
+  }
+  // The blanked one was not indexed: the comparison saw a change.
+  assert.ok(!readFileSync(join(work, 'native', 'help-blanked', 'TERMHELP.SCC')).equals(blanked),
+    'indexing changes the blanked help file');
+});
+
+test('the share link restores SCC.INI and never holds SCC.PWD', async () => {
+  const secret = 'Geheim-Wort-4711';
+  const text = 'MYCALL DL1ABC\nPACLEN 300\nTEXT1 Grüße';
+  await setEditor(page, text);
+  await setPasswords(page, secret, 'zweite');
+  await page.click('#copy-link');
+  await page.waitForFunction(() => location.hash.length > 5);
+  const link = await page.evaluate(() => location.href);
+  assert.ok(!link.includes(secret) && !link.includes('zweite'));
+  const fragment = decodeURIComponent(new URL(link).hash.slice('#ini='.length));
+  const packed = Buffer.from(fragment.replace(/-/g, '+').replace(/_/g, '/'), 'base64');
+  const inner = inflateRawSync(packed).toString('utf8');
+  assert.equal(inner, text);
+  // Nor did the password reach the page's storage or its console panel.
+  const stored = await page.evaluate(() => JSON.stringify([{ ...localStorage }, { ...sessionStorage }, document.cookie]));
+  assert.ok(!stored.includes(secret));
+  assert.ok(!(await page.$eval('#console', (e) => e.textContent)).includes(secret));
+
+  const other = await openPage(link);
+  assert.equal(await editorText(other), text);
+  assert.equal(await other.$eval('#pwd-1', (e) => e.value), '');
+  await settle(other);
+  assert.ok((await findingsShown(other)).some((s) => s.startsWith('SCC.INI:2:')));
+  await other.close();
+});
+
+test('screenshots with findings, light and dark, wide and 360 px', async () => {
+  await setPasswords(page, '', '');
+  await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300\nPACLENN 5\nENGLISH 1\nENGLISH 1');
+  // Firefox takes the scheme from the system only.
+  for (const scheme of opts.firefox ? ['light'] : ['light', 'dark']) {
+    if (!opts.firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    for (const width of [1000, 360]) {
+      await page.setViewport({ width, height: 1600 });
+      await settle(page);
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 0, `${overflow} px too wide at ${width} px`);
+      const browserName = opts.firefox ? 'firefox' : 'chromium';
+      await page.screenshot({ path: join(opts.artefacts, `zenk-${browserName}-${scheme}-${width}.png`), fullPage: true });
+    }
+  }
+  if (!opts.firefox) {
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    assert.notEqual(background, 'rgb(253, 253, 251)', 'the dark scheme changes the page');
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  }
+  await page.setViewport({ width: 1000, height: 1600 });
+});
+
+test('every control is reached by the keyboard', async () => {
+  await page.evaluate(() => document.activeElement?.blur());
+  const reached = new Set();
+  for (let i = 0; i < 40; i++) {
+    await page.keyboard.press('Tab');
+    reached.add(await page.evaluate(() => document.activeElement?.id || document.activeElement?.className));
+  }
+  for (const id of ['open-input', 'save-ini', 'download-par', 'copy-link', 'lang', 'ini-date', 'pwd-1', 'pwd-2',
+    'pwd-clear', 'ports-kind']) {
+    assert.ok(reached.has(id), `Tab never reaches #${id}`);
+  }
+  assert.ok([...reached].some((name) => String(name).includes('cm-content')), 'Tab never reaches the editor');
+});
+
+test('nothing was requested and nothing went wrong in the page', () => {
+  assert.deepEqual(requests, []);
+  assert.deepEqual(consoleErrors, []);
+});
