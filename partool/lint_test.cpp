@@ -436,6 +436,19 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
           << f.finding.line << " " << f.finding.word << "\n"
           << console;
     }
+    // Both topics of a duplicate pair are reported at their own heads.
+    for (const LintFinding& f : found) {
+      if (f.finding.kind != FindingKind::HelpDuplicate &&
+          f.finding.kind != FindingKind::HelpDuplicateFirst) {
+        continue;
+      }
+      ASSERT_GE(f.finding.line, 1u);
+      ASSERT_LE(f.finding.line, file_lines.size());
+      EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with("\\\\" + f.finding.word))
+          << f.message << " at line " << f.finding.line;
+      EXPECT_TRUE(file_lines[f.finding.other_line - 1].starts_with("\\\\"))
+          << f.message << " names line " << f.finding.other_line;
+    }
   }
 }
 }  // namespace
