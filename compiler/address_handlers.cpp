@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "compiler/ax25_address.h"
@@ -20,12 +21,30 @@ void set_dcall(const CompileLine& line, const char* value) {
   if (used < kDcallMinimum) report_bad_line(line, Reason::Falsch);
 }
 
+void check_addresses(const CompileLine& line, const char* value, std::size_t room);
+bool names_no_address(const CompileLine& line, const char* value);
+
 // An optional list number 0 to 9 in front; lists 5 to 9 do not exist and
 // such a line is dropped.
 void set_badress(const CompileLine& line, const char* value) {
   std::size_t list = 0;
+  const char* number = value;
   if (*value >= '0' && *value <= '9') list = static_cast<std::size_t>(*value++ - '0');
-  if (list >= kBadressLists) return;
+  if (list >= kBadressLists) {
+    if (collecting(line)) {
+      Finding finding;
+      finding.kind = FindingKind::ListEntryDropped;
+      finding.severity = Severity::Warning;
+      finding.port = static_cast<int>(list);
+      finding.high = static_cast<std::int64_t>(kBadressLists) - 1;
+      report_finding(line, std::move(finding), number, value);
+    }
+    return;
+  }
+  if (collecting(line) && !names_no_address(line, value)) {
+    check_addresses(line, value, kListSize / kAddressSize);
+    report_stored(line, static_cast<int>(list));
+  }
   parse_address_list(value, list_at(line.ctx.block, off::BADRESS + kListSize * list));
 }
 
@@ -44,9 +63,19 @@ std::string address_text(ConstAx25Address record) {
   return text;
 }
 
+// A value without an address leaves the field as it was: a collecting sink
+// hears that the line changes nothing.
+bool names_no_address(const CompileLine& line, const char* value) {
+  Ax25Record record{};
+  if (parse_address(value, record) != 0) return false;
+  report_no_effect(line);
+  return true;
+}
+
 // Reads the value again into scratch records, the way the handler did, and
 // reports every address the record holds otherwise than it was written, and
-// the addresses a full list has no room for.
+// the addresses a full list has no room for (none when room is 0: only the
+// first address is checked).
 void check_addresses(const CompileLine& line, const char* value, std::size_t room) {
   std::size_t pos = 0;
   for (std::size_t count = 0;; ++count) {
@@ -60,7 +89,8 @@ void check_addresses(const CompileLine& line, const char* value, std::size_t roo
     while (word > start && value[word - 1] != ' ' && value[word - 1] != ',') --word;
     Finding finding;
     finding.severity = Severity::Warning;
-    if (count >= room) {
+    if (count >= std::max<std::size_t>(room, 1)) {
+      if (room == 0) return;
       finding.kind = FindingKind::ValueCut;
       finding.high = static_cast<std::int64_t>(room);
       finding.port = static_cast<int>(room);
@@ -80,21 +110,32 @@ void check_addresses(const CompileLine& line, const char* value, std::size_t roo
   }
 }
 
+// What a collecting sink hears of an address line before it is compiled.
+// BADRESS is checked behind its list number, LINKS in the link table; here
+// only the station of a LINKS line, as the route word is no list entry.
+void check_address_line(const CompileLine& line, const char* value) {
+  switch (line.type) {
+    case kw::LINKS: check_addresses(line, value, 0); return;
+    case kw::BADRESS: return;
+    case kw::DCALL: break;  // a value without an address is refused
+    default:
+      if (names_no_address(line, value)) return;
+      break;
+  }
+  switch (line.type) {
+    case kw::CONNECT:
+    case kw::DCALL: check_addresses(line, value, 1); break;
+    case kw::MYCALL: check_addresses(line, value, off::MYCALL_SIZE / kAddressSize); break;
+    default: check_addresses(line, value, kListSize / kAddressSize); break;  // MCALLS, CNOT
+  }
+  report_stored(line);
+}
+
 }  // namespace
 
 void compile_address_line(const CompileLine& line, char* value) {
   BlockView block = line.ctx.block;
-  if (collecting(line)) {
-    switch (line.type) {
-      case kw::CONNECT:
-      case kw::DCALL: check_addresses(line, value, 1); break;
-      case kw::MYCALL: check_addresses(line, value, off::MYCALL_SIZE / kAddressSize); break;
-      case kw::MCALLS:
-      case kw::CNOT: check_addresses(line, value, kListSize / kAddressSize); break;
-      default: break;
-    }
-    if (line.type != kw::LINKS && line.type != kw::BADRESS) report_stored(line);
-  }
+  if (collecting(line)) check_address_line(line, value);
   switch (line.type) {
     case kw::CONNECT: parse_address(value, address_at(block, off::CONNECT)); break;
     // Room for four addresses only: CONNECT follows at once.

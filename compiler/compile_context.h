@@ -1,12 +1,13 @@
 #pragma once
 // What a value handler works on: the active block, the run state, the bound
-// target table, the console, and the line being compiled.
+// target table, the console, where findings go, and the line being compiled.
 
 #include <cstdint>
 
 #include "block/keyword_table.h"
 #include "block/parameter_block.h"
 #include "block/run_state.h"
+#include "compiler/console_voice.h"
 #include "compiler/findings.h"
 #include "platform/console.h"
 
@@ -17,8 +18,12 @@ struct CompileContext {
   RunState& state;
   const TargetTable& targets;
   platform::Console& console;
-  FindingSink* findings = nullptr;  // only a lint run collects findings
+  FindingSink* findings = nullptr;  // lint's collecting sink; null: zenk's console voice
   LinePlace place{};                // where the current piece stands in the file
+  ConsoleVoice voice{console, block};
+
+  // Where the compile's findings go.
+  FindingSink& sink() { return findings != nullptr ? *findings : voice; }
 };
 
 // One line on its way through compile_line.
@@ -31,20 +36,26 @@ struct CompileLine {
 
 enum class Reason { Falsch, ZuHoch, ZuNiedrig };
 
-// The reason word, the same in both languages.
-const char* reason_word(Reason reason);
-
-// Prints the line diagnostic, German or English by the ENGLISH byte of the
-// active block at the moment of printing.
+// The line is refused: an error finding, which the console voice prints as
+// the line diagnostic.
 void report_bad_line(const CompileLine& line, Reason reason);
 
-// Hands a finding about the line to the sink, when there is one. The line
-// and the columns come from the line's place; the columns cover [from, to)
-// of the line's text, the whole value when from is null.
-void report_finding(const CompileLine& line, Finding finding, const char* from = nullptr,
+// Hands a finding about the line to the context's sink. The line and the
+// columns come from the line's place; the columns cover [from, to) of the
+// line's text, the whole value when from is null.
+void report_finding(const CompileLine& line, Finding&& finding, const char* from = nullptr,
                     const char* to = nullptr);
 
-// Tells the sink that the line's value reached its field.
+// Tells a collecting sink of what stands behind `end` but blanks: the value
+// was read from `read` up to `end`, and the rest is never read.
+void report_rest_unread(const CompileLine& line, const char* read, const char* end);
+
+// Tells a collecting sink that the line changes nothing, as its value lacks
+// a part the keyword needs: at the value, or at the keyword when the value
+// is empty.
+void report_no_effect(const CompileLine& line);
+
+// Tells a collecting sink that the line's value reached its field.
 void report_stored(const CompileLine& line, int index = -1);
 
 inline bool collecting(const CompileLine& line) { return line.ctx.findings != nullptr; }

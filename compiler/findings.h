@@ -1,12 +1,16 @@
 #pragma once
-// Events of a compile that an operator may want to know about, as data: the
-// console says some of them in its own words, zenk-par lint says all of them.
-// A compile without a sink reports nothing beyond what the console prints.
+// Events of a compile that an operator may want to know about, as data. Each
+// goes to one sink: zenk's console voice (compiler/console_voice.h) says the
+// line diagnostics and the warnings the console has always printed, as each
+// arrives; zenk-par lint's collecting sink says all of them. The events only
+// lint says, and the details only lint uses, are built only for a collecting
+// sink, so a compile for the console stays as cheap as it was.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zenk {
 
@@ -35,6 +39,8 @@ enum class FindingKind : std::uint8_t {
   Adjusted,          // the serial rules, the probe or the finishing step changed a field
   PasswordCut,       // a line of SCC.PWD longer than its field
   ListEntryDropped,  // a list or slot number that does not exist: the line changes nothing
+  NoEffect,          // the value lacks a part the keyword needs: the line changes nothing
+  LinkTableFull,     // a LINKS station lost to a full link table
   ParameterCheck,    // a fault of a parameter file (zenk-par check)
   // Help file (zenk -h); line is the physical line from 1 where known,
   // 0 for the whole file.
@@ -71,6 +77,12 @@ struct Finding {
   unsigned other_line = 0;            // the other line of a pair
   std::uint16_t other_type = 0;       // the keyword an abbreviation is nearest to
   std::optional<std::size_t> offset;  // the field's offset in SCC.PAR
+  // The line as zenk counts it (each piece of up to 140 characters counts
+  // one) and the piece as compiled: tabs as blanks, cut at ";". The text
+  // points into the compile's line buffer and holds only while report()
+  // runs; a sink that keeps the finding drops it.
+  unsigned counted_line = 0;
+  std::string_view text;
 };
 
 class FindingSink {

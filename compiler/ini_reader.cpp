@@ -36,11 +36,8 @@ void skip_rest_of_line(platform::DosTextReader& reader) {
   }
 }
 
-// SCC.PWD: the first line into pwd_line1, the start of the second into
-// pwd_line2. A missing file is silent.
-void emit(CompileContext& ctx, Finding finding) {
-  if (ctx.findings != nullptr) ctx.findings->report(std::move(finding));
-}
+// Findings of the reader itself; only a collecting sink is handed any.
+void emit(CompileContext& ctx, Finding finding) { ctx.sink().report(std::move(finding)); }
 
 // A password line that did not fit its field: described by its place and
 // length only, never by its content.
@@ -67,6 +64,8 @@ std::size_t rest_of_line_length(platform::DosTextReader& reader) {
   return n;
 }
 
+// SCC.PWD: the first line into pwd_line1, the start of the second into
+// pwd_line2. A missing file is silent.
 bool read_password_file(const DataFiles& files, CompileContext& ctx) {
   std::unique_ptr<platform::File> file =
       files.open_data_file(kPasswordFile, platform::OpenMode::Read);
@@ -120,16 +119,14 @@ void compile_lines(platform::DosTextReader& reader, CompileContext& ctx) {
   bool continues = false;  // the last piece ended without its newline
   std::size_t n;
   while ((n = reader.read_line(line.data(), ini::kLineChars)) > 0) {
-    if (ctx.findings != nullptr) {
-      if (continues) {
-        ctx.place.column += static_cast<unsigned>(ini::kLineChars);
-        report_long_line(ctx, line.data());
-      } else {
-        ++ctx.place.line;
-        ctx.place.column = 1;
-      }
-      continues = line[n - 1] != ini::kLineEnd;
+    if (continues) {
+      ctx.place.column += static_cast<unsigned>(ini::kLineChars);
+      if (ctx.findings != nullptr) report_long_line(ctx, line.data());
+    } else {
+      ++ctx.place.line;
+      ctx.place.column = 1;
     }
+    continues = line[n - 1] != ini::kLineEnd;
     std::size_t cut = prepare_line(line.data());
     ++ctx.state.line_number;
     if (cut == 0) continue;

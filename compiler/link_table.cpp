@@ -30,19 +30,46 @@ void LinkTable::store(std::size_t entry, std::uint8_t route, std::uint8_t mode,
   copy_link_address(station, call(entry));
 }
 
+namespace {
+
+// A line that leaves the table as it was, or a station the table has no
+// room for: heard by a collecting sink only.
+void report_dropped_link(const CompileLine& line, FindingKind kind, const char* from) {
+  if (!collecting(line)) return;
+  Finding finding;
+  finding.kind = kind;
+  finding.severity = Severity::Warning;
+  finding.high = static_cast<std::int64_t>(kLinkEntries);
+  report_finding(line, std::move(finding), from);
+}
+
+}  // namespace
+
 void update_link_table(const CompileLine& line, const char* value) {
-  if (*value == '\0') return;
+  if (*value == '\0') {
+    report_no_effect(line);
+    return;
+  }
   Ax25Record station{};
   std::size_t pos = parse_address(value, station);
-  if (pos == 0 || value[pos] == '\0') return;
+  if (pos == 0 || value[pos] == '\0') {
+    report_dropped_link(line, FindingKind::NoEffect, value);
+    return;
+  }
 
   LinkTable table(line.ctx.block);
   std::optional<std::size_t> entry = table.choose_entry(station);
-  if (!entry) return;
+  if (!entry) {
+    report_dropped_link(line, FindingKind::LinkTableFull, value);
+    return;
+  }
 
   Ax25Record route_word{};
   std::size_t used = parse_address(value + pos, route_word);
-  if (used == 0) return;
+  if (used == 0) {
+    report_dropped_link(line, FindingKind::NoEffect, value);
+    return;
+  }
   pos += used;
 
   std::uint8_t route = 0;
@@ -62,6 +89,9 @@ void update_link_table(const CompileLine& line, const char* value) {
     route = static_cast<std::uint8_t>(kRouteByStation + *via);
   }
   table.store(*entry, route, static_cast<std::uint8_t>(value[pos]), station);
+  // The mode is one character; whatever follows it is never read.
+  if (value[pos] != '\0') report_rest_unread(line, value + pos, value + pos + 1);
+  report_stored(line, static_cast<int>(*entry));
 }
 
 }  // namespace zenk

@@ -41,18 +41,6 @@ std::optional<std::int64_t> scan_number_value(const char*& value) {
   return scan_decimal(value);
 }
 
-// The value was taken up to `end`; anything but blanks behind it is never read.
-void check_rest(const CompileLine& line, const char* end) {
-  if (!collecting(line)) return;
-  const char* rest = skip_blanks(end);
-  if (*rest == '\0') return;
-  Finding finding;
-  finding.kind = FindingKind::ReadInPart;
-  finding.severity = Severity::Warning;
-  finding.after.assign(line.value, end);
-  report_finding(line, std::move(finding), rest);
-}
-
 }  // namespace
 
 void set_number(const CompileLine& line, char* value) {
@@ -74,8 +62,10 @@ void set_number(const CompileLine& line, char* value) {
     return;
   }
   line.ctx.targets.of(line.type).set(*word);
-  check_rest(line, cursor);
-  report_stored(line);
+  report_rest_unread(line, line.value, cursor);
+  // CSELECT moves the base of the SATTRIB lines behind it: setting it again
+  // is its use, and the colour cells say which line overrides which.
+  if (line.type != kw::CSELECT) report_stored(line);
 }
 
 void set_per_port(const CompileLine& line, char* value) {
@@ -107,7 +97,7 @@ void set_per_port(const CompileLine& line, char* value) {
   if (!word) return;
   line.ctx.targets.of(line.type).element(static_cast<std::size_t>(port)).set(*word);
   if (!collecting(line)) return;
-  check_rest(line, cursor);
+  report_rest_unread(line, line.value, cursor);
   const std::uint16_t maximum = maximum_of(line.type);
   if (*word < minimum_of(line.type) || (maximum != 0 && *word > maximum)) {
     Finding finding;

@@ -10,6 +10,10 @@ constexpr std::int32_t kHighestPort = 31;
 }
 
 void set_port_mask(const CompileLine& line, char* value) {
+  if (*value == '\0') {  // no port: the mask stays as it was
+    report_no_effect(line);
+    return;
+  }
   std::uint32_t mask = 0;
   const char* cursor = value;
   while (*cursor != '\0') {

@@ -163,25 +163,51 @@ StoreGap remove_standard_texts(BlockView block, StandardTextKey key) {
   return gap;
 }
 
+namespace {
+
+// Keys of standard texts as a collecting sink's index: character and digit.
+int key_index(StandardTextKey key) { return key.character * 256 + key.digit; }
+
+// Tells a collecting sink of every text the line replaces or deletes (a
+// one-character key clashes with every key of its character), then of its
+// own key.
+void report_replaced_texts(const CompileLine& line, StandardTextKey key) {
+  auto store = store_of(line.ctx.block);
+  const std::size_t used = content_length(store).value_or(store::kMostContents);
+  for (std::size_t entry = first_entry_of(store, used, key.character);
+       entry < used && store[entry] == key.character; entry = next_entry(store, entry, used)) {
+    if (matches(store, entry, key)) report_stored(line, key_index(entry_key_at(store, entry)));
+  }
+  report_stored(line, key_index(key));
+}
+
+}  // namespace
+
 void add_standard_text(const CompileLine& line, char* value) {
   report_semicolon_cut(line);
   std::optional<StandardTextKey> key = key_of(value);
-  if (!key) return;
+  if (!key) {
+    if (collecting(line) && *value != '\0') {
+      Finding finding;
+      finding.kind = FindingKind::NoEffect;
+      finding.severity = Severity::Warning;
+      report_finding(line, std::move(finding), value, value + (value[1] != '\0' ? 2 : 1));
+    }
+    return;
+  }
+  if (collecting(line)) report_replaced_texts(line, *key);
   const StoreGap gap = remove_standard_texts(line.ctx.block, *key);
 
   const std::size_t length = std::strlen(value);
   if (length <= 2) return;  // a key alone only deletes
   if (store::kMostContents - gap.used <= length) {
-    line.ctx.console.say("\aStandardtextspeicher voll!\n");
-    if (collecting(line)) {
-      Finding finding;
-      finding.kind = FindingKind::StoreFull;
-      finding.severity = Severity::Warning;
-      finding.low = static_cast<std::int64_t>(store::kMostContents - gap.used);
-      finding.high = static_cast<std::int64_t>(store::kMostContents);
-      finding.offset = off::STANDARD_TEXTS;
-      report_finding(line, std::move(finding));
-    }
+    Finding finding;
+    finding.kind = FindingKind::StoreFull;
+    finding.severity = Severity::Warning;
+    finding.low = static_cast<std::int64_t>(store::kMostContents - gap.used);
+    finding.high = static_cast<std::int64_t>(store::kMostContents);
+    finding.offset = off::STANDARD_TEXTS;
+    report_finding(line, std::move(finding));
     return;
   }
   auto store = store_of(line.ctx.block);

@@ -31,10 +31,24 @@ bool equals_ignoring_case(const char* text, const char* upper_word) {
   return *text == '\0';
 }
 
+// A digit is the whole value and a word's first letters decide: what stands
+// behind the digit, or behind the first word, is never read.
+void check_switch_rest(const CompileLine& line, const char* value) {
+  const char* end = value + 1;
+  if (*value < '0' || *value > '9') {
+    while (*end != '\0' && *end != ' ') ++end;
+  }
+  report_rest_unread(line, value, end);
+}
+
 }  // namespace
 
 void set_switch(const CompileLine& line, char* value) {
-  if (*value == '\0') return;
+  if (*value == '\0') {
+    report_no_effect(line);
+    return;
+  }
+  if (collecting(line)) check_switch_rest(line, value);  // in the operator's letters
   upcase_text(value);
   std::size_t offset = kSwitchOffsets[line.type - kw::FIRST_SWITCH];
   line.ctx.block.set_byte(offset, switch_value(value));

@@ -75,7 +75,10 @@ void set_beacon(const CompileLine& line, const char* value) {
     return;
   }
   put_text_line(kFirstBeaconSlot + static_cast<std::size_t>(number), text, line.ctx.block);
-  if (*text == '\0') return;
+  if (*text == '\0') {
+    report_no_effect(line);
+    return;
+  }
   check_cut(line, text, kBeaconText.max_text);
   report_stored(line, number);
 }
@@ -112,7 +115,10 @@ void compile_text_line(const CompileLine& line, char* value) {
     case kw::BTEXT: set_beacon(line, value); break;
     case kw::L2CTEXT:
       put_text_line(kL2cTextSlot, value, line.ctx.block);
-      if (*value == '\0') break;
+      if (*value == '\0') {
+        report_no_effect(line);
+        break;
+      }
       check_cut(line, value, kL2cText.max_text);
       report_stored(line);
       break;

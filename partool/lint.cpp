@@ -121,7 +121,10 @@ class Nearest {
 // field twice.
 class LintSink final : public FindingSink {
  public:
-  void report(Finding finding) override { findings.push_back(std::move(finding)); }
+  void report(Finding finding) override {
+    finding.text = {};  // it points into the compile's line buffer
+    findings.push_back(std::move(finding));
+  }
   void stored(std::uint16_t type, int index, unsigned line, unsigned column) override {
     auto [it, fresh] = last_.try_emplace({type, index}, Place{line, column});
     if (fresh) return;
@@ -284,6 +287,60 @@ std::string help_message_of(const Finding& f, const Words& w) {
   }
 }
 
+// Which port, slot, list, cell or text of a keyword a line set, where it
+// has several.
+std::string slot_label(const Finding& f, const Words& w) {
+  if (f.port < 0) return {};
+  const std::string n = std::to_string(f.port);
+  switch (f.type) {
+    case kw::ST: {
+      std::string key(1, static_cast<char>(f.port >> 8));
+      if ((f.port & 0xFF) != 0) key += static_cast<char>(f.port & 0xFF);
+      return " " + key;
+    }
+    case kw::SATTRIB: return std::string(w.pick(" cell ", " Zelle ")) + n;
+    case kw::LINKS: return std::string(w.pick(" entry ", " Eintrag ")) + n;
+    case kw::BADRESS: return std::string(w.pick(" list ", " Liste ")) + n;
+    case kw::WRITE: return std::string(w.pick(" slot ", " Platz ")) + n;
+    case kw::BTEXT: return std::string(w.pick(" beacon ", " Bake ")) + n;
+    default: return std::string(w.pick(" port ", " Port ")) + n;
+  }
+}
+
+// A line whose value lacks what the keyword needs.
+std::string no_effect_message(const Finding& f, const Words& w) {
+  const std::string nothing =
+      std::string(w.pick("; the line changes nothing", "; die Zeile \x84ndert nichts"));
+  switch (f.type) {
+    case kw::ST:
+      return std::string(
+                 w.pick("ST needs a key, a letter or digit and then a blank or a digit; ",
+                        "ST braucht einen Schl\x81ssel, einen Buchstaben oder eine Ziffer und "
+                        "dahinter ein Leerzeichen oder eine Ziffer; ")) +
+             f.before + std::string(w.pick(" is none", " ist keiner")) + nothing;
+    case kw::SATTRIB:
+      return std::string(w.pick("SATTRIB needs a cell number before its colour",
+                                "SATTRIB braucht eine Zellennummer vor der Farbe")) +
+             nothing;
+    case kw::LINKS:
+      return std::string(w.pick("LINKS needs a station and its route",
+                                "LINKS braucht eine Station und ihren Weg")) +
+             nothing;
+    case kw::CONNECT:
+    case kw::MYCALL:
+    case kw::MCALLS:
+    case kw::CNOT:
+    case kw::BADRESS:
+      return name_of(f.type) + std::string(w.pick(" names no address", " nennt keine Adresse")) +
+             nothing;
+    case kw::BTEXT:
+    case kw::L2CTEXT:
+      return name_of(f.type) + std::string(w.pick(" has no text", " hat keinen Text")) + nothing;
+    default:
+      return name_of(f.type) + std::string(w.pick(" has no value", " hat keinen Wert")) + nothing;
+  }
+}
+
 std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_count) {
   const std::string key = name_of(f.type);
   if (f.kind >= FindingKind::HelpWideLine) return help_message_of(f, w);
@@ -319,9 +376,13 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
                                 " ist nicht lesbar; das Feld beh\x84lt seinen Wert"));
     case FindingKind::ValueCut:
       if (f.after.empty()) {
-        return key + std::string(w.pick(" holds ", " fasst ")) + std::to_string(f.high) +
-               std::string(w.pick(" entries; ", " Eintr\x84ge; ")) + value +
-               std::string(w.pick(" and the rest are dropped", " und der Rest fallen weg"));
+        return key + std::string(w.pick(" holds ", " fasst ")) +
+               (f.high == 1
+                    ? std::string(w.pick("one address", "eine Adresse"))
+                    : std::to_string(f.high) + std::string(w.pick(" addresses", " Adressen"))) +
+               std::string(w.pick("; the rest of the line is dropped: ",
+                                  "; der Rest der Zeile f\x84llt weg: ")) +
+               value;
       }
       if (f.high != 0) {
         return key + std::string(w.pick(" holds ", " fasst ")) + std::to_string(f.high) +
@@ -353,11 +414,12 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
                                       " wird gelesen und \x81"
                                       "bergangen; die Zeile \x84ndert nichts"));
     case FindingKind::SetAgain:
-      return join({key, w.pick(" set again; line ", " erneut gesetzt; Zeile "),
+      return join({key, slot_label(f, w), w.pick(" set again; line ", " erneut gesetzt; Zeile "),
                    std::to_string(f.other_line),
                    w.pick(" is overridden", " ist damit wirkungslos")});
     case FindingKind::SetEarlier:
-      return join({key, w.pick(" is set here first; line ", " wird hier zuerst gesetzt; Zeile "),
+      return join({key, slot_label(f, w),
+                   w.pick(" is set here first; line ", " wird hier zuerst gesetzt; Zeile "),
                    std::to_string(f.other_line), w.pick(" sets it again", " setzt es erneut")});
     case FindingKind::Abbreviation: {
       const std::string other = name_of(f.other_type);
@@ -407,6 +469,13 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
              std::to_string(f.high) + "; " + std::to_string(f.port) +
              std::string(w.pick(" does not exist, so the line changes nothing",
                                 " gibt es nicht, die Zeile \x84ndert nichts"));
+    case FindingKind::NoEffect: return no_effect_message(f, w);
+    case FindingKind::LinkTableFull:
+      return std::string(w.pick("the link table holds ", "die Link-Tabelle fasst ")) +
+             std::to_string(f.high) +
+             std::string(
+                 w.pick(" stations and is full; LINKS ", " Stationen und ist voll; LINKS ")) +
+             value + std::string(w.pick(" is lost", " geht verloren"));
     case FindingKind::ParameterCheck: return f.before;
     case FindingKind::PasswordCut:
       return std::string(w.pick("password line ", "Passwortzeile ")) + std::to_string(f.line) +
@@ -542,6 +611,19 @@ void place_adjusted(const LintSink& sink, Finding& f) {
   } else {
     f.severity = Severity::Note;
   }
+}
+
+// The offset in SCC.PAR of the field a line's finding is about, where its
+// keyword has a field: the port's word of a per-port array.
+void place_field(Finding& f) {
+  if (f.offset || f.line == 0 || f.type == 0 || f.type > kKeywordCount) return;
+  const KeywordRule& rule = keyword_rule(f.type);
+  if (rule.offset == kNoField) return;
+  std::size_t at = rule.offset;
+  if (rule.per_port && f.port > 0 && 2 * static_cast<std::size_t>(f.port) < rule.size) {
+    at += 2 * static_cast<std::size_t>(f.port);
+  }
+  f.offset = at;
 }
 
 // Every field the step changed, as Adjusted findings.
@@ -860,7 +942,10 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     report_changes(before, block, sink.findings);
     scan_bytes(bytes, sink.findings);
   }
-  for (Finding& f : sink.findings) place_adjusted(sink, f);
+  for (Finding& f : sink.findings) {
+    place_adjusted(sink, f);
+    place_field(f);
+  }
 
   // In the order of the lines, then of the columns, the order of reporting
   // kept among equals. A finding is large, so its place is sorted by a small

@@ -80,6 +80,16 @@ constexpr std::array kCodes{
     LintCode{"ZK119", FindingKind::PasswordCut, "password-cut",
              "A line of SCC.PWD is longer than its field; the field keeps the front.",
              "(a first line of more than 89 characters)", "Shorten the line."},
+    LintCode{"ZK120", FindingKind::NoEffect, "no-effect",
+             "The value lacks a part the keyword needs: an ST line without a key, a SATTRIB "
+             "line without its cell number, a LINKS line without its route, an address keyword "
+             "without an address, a beacon or L2CTEXT without its text, a switch or MONITOR "
+             "without a value. zenk passes over the line without a word; it changes nothing.",
+             "SATTRIB 1F", "Write the missing part: SATTRIB 3 1F."},
+    LintCode{"ZK121", FindingKind::LinkTableFull, "link-table-full",
+             "The link table holds 8 stations; a LINKS line for a ninth station is lost without "
+             "a word. A line for a station already in the table replaces its entry.",
+             "(a ninth LINKS station)", "Remove the links that are not needed."},
     LintCode{"ZK201", FindingKind::HelpWideLine, "help-wide-line",
              "A line of a topic is wider than the help window: more than 69 characters, the "
              "line end counted and carets not. zenk -h warns of the first such line of a topic.",

@@ -51,6 +51,14 @@ struct Row {
 
 TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
   const std::string long_line = "BTEXT 0 " + std::string(150, 'x') + "\n";
+  // 25 texts of 125 bytes: the 25th finds the store full.
+  std::string full_store;
+  for (char key = 'A'; key <= 'Y'; ++key) {
+    full_store += "ST " + std::string(1, key) + " " + std::string(120, 't') + "\n";
+  }
+  // Nine stations for a table of eight.
+  std::string nine_links;
+  for (char n = '1'; n <= '9'; ++n) nine_links += "LINKS A" + std::string(1, n) + " 1 A\n";
   const Row rows[] = {
       {"PACLENN 100\n", "ZK101", 1, 1, Severity::Error, "did you mean PACLEN?"},
       {"FRACK abc\n", "ZK102", 1, 7, Severity::Error, "cannot read the value abc"},
@@ -78,6 +86,49 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"COMBASE 100\n", "ZK117", 1, 9, Severity::Warning, "COMBASE changed from 0x0064"},
       {"MYCALL DL1ABC\n", "ZK117", 0, 0, Severity::Note, "COMINT changed from 0 to 4"},
       {"BTEXT 7 Hallo\n", "ZK118", 1, 7, Severity::Warning, "7 does not exist"},
+      // Standard texts: a key set again, also by a key that clashes with it;
+      // a value without a key; a text lost to the full store.
+      {"ST A eins\nST A zwei\n", "ZK110", 2, 4, Severity::Warning, "ST A set again; line 1"},
+      {"ST A1 eins\nST A\n", "ZK110", 1, 4, Severity::Note, "ST A1 is set here first; line 2"},
+      {"ST Ab eins\n", "ZK120", 1, 4, Severity::Warning, "ST needs a key"},
+      {full_store.c_str(), "ZK112", 25, 4, Severity::Warning, "store is full"},
+      // The link table: a station without its route, a ninth station, a
+      // mode with more behind it, a station cut, a station set again.
+      {"LINKS NODE1\n", "ZK120", 1, 7, Severity::Warning, "LINKS needs a station and its route"},
+      {nine_links.c_str(), "ZK121", 9, 7, Severity::Warning,
+       "holds 8 stations and is full; LINKS A9 1 A is lost"},
+      {"LINKS NODE1 3 XYZ\n", "ZK106", 1, 16, Severity::Warning, "LINKS reads X"},
+      {"LINKS TOOLONGCALL 3 A\n", "ZK105", 1, 7, Severity::Warning,
+       "TOOLONGCALL is stored as TOOLON"},
+      {"LINKS NODE1 3 A\nLINKS NODE1 4 B\n", "ZK110", 2, 7, Severity::Warning,
+       "LINKS entry 0 set again; line 1"},
+      // Address lists: a list number that does not exist, a full list, a
+      // list set again, a keyword without an address.
+      {"BADRESS 7 N0CALL\n", "ZK118", 1, 9, Severity::Warning, "7 does not exist"},
+      {"BADRESS 1 A B C D E F G H I J K L\n", "ZK105", 1, 31, Severity::Warning,
+       "BADRESS holds 10 addresses; the rest of the line is dropped: K L"},
+      {"BADRESS TOOLONGCALL\n", "ZK105", 1, 9, Severity::Warning, "stored as TOOLON"},
+      {"BADRESS 1 AA\nBADRESS 1 BB\n", "ZK110", 2, 9, Severity::Warning,
+       "BADRESS list 1 set again; line 1"},
+      {"MCALLS A B C D E F G H I J K\n", "ZK105", 1, 28, Severity::Warning,
+       "MCALLS holds 10 addresses"},
+      {"CNOT A B C D E F G H I J K\n", "ZK105", 1, 26, Severity::Warning, "dropped: K"},
+      {"CNOT\n", "ZK120", 1, 1, Severity::Warning, "CNOT names no address"},
+      // Colour cells: digits above the low byte, a word behind the colour,
+      // no cell number, the same cell reached from two bases.
+      {"SATTRIB 3 1FF\n", "ZK105", 1, 11, Severity::Warning, "SATTRIB: 1FF is stored as FF"},
+      {"SATTRIB 3 1F x\n", "ZK106", 1, 14, Severity::Warning, "never read: x"},
+      {"SATTRIB\n", "ZK120", 1, 1, Severity::Warning, "needs a cell number"},
+      {"CSELECT 2\nSATTRIB 1 1F\nCSELECT 0\nSATTRIB 3 2F\n", "ZK110", 4, 9, Severity::Warning,
+       "SATTRIB cell 3 set again; line 2"},
+      // Keywords without the value they need.
+      {"BTEXT 2\n", "ZK120", 1, 7, Severity::Warning, "BTEXT has no text"},
+      {"L2CTEXT\n", "ZK120", 1, 1, Severity::Warning, "L2CTEXT has no text"},
+      {"  ENGLISH\n", "ZK120", 1, 3, Severity::Warning, "ENGLISH has no value"},
+      {"MONITOR\n", "ZK120", 1, 1, Severity::Warning, "MONITOR has no value"},
+      // A switch takes one digit or its first word.
+      {"LOG 12\n", "ZK106", 1, 6, Severity::Warning, "LOG reads 1"},
+      {"LOG yes please\n", "ZK106", 1, 9, Severity::Warning, "LOG reads yes"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.ini);
@@ -90,8 +141,20 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
 }
 
 TEST(Lint, AnOrdinaryIniGivesNoWarning) {
-  for (const LintFinding& f : lint_ini("MYCALL DL1ABC\nPACLEN 128\nENGLISH 1\n")) {
-    EXPECT_EQ(f.finding.severity, Severity::Note) << f.message;
+  const char* const inis[] = {
+      "MYCALL DL1ABC\nPACLEN 128\nENGLISH 1\n",
+      // Keys, lists, stations and cells that differ override nothing, and
+      // CSELECT is a base for the lines behind it, set as often as needed.
+      "ST A1 eins\nST A2 zwei\nST B drei\n",
+      "BADRESS 1 AA\nBADRESS 2 BB\nLINKS NODE1 3 A\nLINKS NODE2 4 B\n",
+      "CSELECT 2\nSATTRIB 1 1F\nCSELECT 10\nSATTRIB 1 2F\n",
+      // Full but not over: ten addresses, a colour with leading zeros.
+      "MCALLS A B C D E F G H I J\nSATTRIB 3 001F\nENGLISH ON\nLOG 1\n",
+  };
+  for (const char* ini : inis) {
+    for (const LintFinding& f : lint_ini(ini)) {
+      EXPECT_EQ(f.finding.severity, Severity::Note) << ini << f.message;
+    }
   }
 }
 
@@ -116,6 +179,26 @@ TEST(Lint, ParameterFileFindingsNameTheFieldOffset) {
   EXPECT_FALSE(short_file[0].finding.offset);
 }
 
+TEST(Lint, IniFindingsNameTheFieldOffset) {
+  const struct {
+    const char* ini;
+    const char* code;
+    std::optional<std::size_t> offset;
+  } rows[] = {
+      {"PACLEN 300\n", "ZK103", off::PACLEN},
+      {"TXDELAY 2 999\n", "ZK108", off::TXDELAY + 4},
+      {"MYCALL TOOLONGCALL\n", "ZK105", off::MYCALL},
+      {"XYZ 1\n", "ZK101", std::nullopt},  // no keyword, no field
+  };
+  for (const auto& row : rows) {
+    const std::vector<LintFinding> found = lint_ini(row.ini);
+    const auto it = std::find_if(found.begin(), found.end(),
+                                 [&](const LintFinding& f) { return f.code == row.code; });
+    ASSERT_NE(it, found.end()) << row.ini;
+    EXPECT_EQ(it->finding.offset, row.offset) << row.ini;
+  }
+}
+
 TEST(Lint, ReadsFilesOfAnyLength) {
   // lint reads INIs and help files whole, far beyond a parameter file's size.
   platform::VirtualFileSystem fs;
@@ -133,6 +216,8 @@ TEST(Lint, GermanMessages) {
       {"PACLEN 300\n", "PACLEN nimmt 1 bis 256; 300 ist zu hoch"},
       {"PACLENN 100\n", "unbekanntes Schl\x81sselwort PACLENN; gemeint ist wohl PACLEN?"},
       {"HBAUD 7 9600\n", "Port 7 gibt es nicht"},
+      {"LINKS NODE1\n", "LINKS braucht eine Station und ihren Weg; die Zeile \x84ndert nichts"},
+      {"MYCALL A B C D E\n", "MYCALL fasst 4 Adressen; der Rest der Zeile f\x84llt weg: E"},
   };
   for (const auto& row : rows) {
     const std::vector<LintFinding> found = lint_ini(row.ini, true);
