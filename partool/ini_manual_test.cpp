@@ -47,8 +47,12 @@ TEST(IniManual, KeywordDocsCarryTheTableInPlainWords) {
                                   [&](const KeywordDoc& d) { return d.name == c.name; });
     ASSERT_NE(doc, docs.end());
     EXPECT_EQ(doc->kind, c.kind);
-    if (!c.range.empty()) EXPECT_EQ(doc->range, c.range);
-    if (!c.default_value.empty()) EXPECT_EQ(doc->default_value, c.default_value);
+    if (!c.range.empty()) {
+      EXPECT_EQ(doc->range, c.range);
+    }
+    if (!c.default_value.empty()) {
+      EXPECT_EQ(doc->default_value, c.default_value);
+    }
     EXPECT_NE(doc->meaning.find(c.in_meaning), std::string::npos) << doc->meaning;
   }
   // Every number's limits and default are the table's, and the manual names
