@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The README's speed figures: the whole zenk process on each benchmark input
-# against the floor, a plain copy of the same input followed by a sync of the
-# copy (zenk syncs the files it writes), timed with hyperfine. Both sides run
-# under `sh -c`, so each pays for one shell. Peak resident memory is read by
-# zenk-bench from the kernel as each process exits; the floor's is the larger
-# of cp's and sync's.
+# The README's speed figures, timed with hyperfine: the whole zenk process on
+# each benchmark input against the floor, a plain copy of the same input
+# followed by a sync of the copy (zenk syncs the files it writes); and
+# zenk-par lint on the same inputs against zenk's own run (the compile, -h).
+# Every command runs under `sh -c`, so each side pays for one shell. Peak
+# resident memory is read by zenk-bench from the kernel as each process
+# exits; for a command of several steps (the floor: cp, then sync) it is
+# the largest step's.
 #
 #   bench/figures.sh [RUNS [ROUNDS]]
 #
 # Each job is timed in ROUNDS rounds (default 5) of RUNS runs of each
 # command (default 11), the two commands one after the other in every round,
 # so that a change in the machine's load between them evens out; the table
-# gives the medians over the rounds of each round's medians and ratio.
+# gives the medians over the rounds of each round's medians and ratio
+# (measured / reference).
 #
 # Builds build-release/ first, writes the inputs into build-release/figures/
 # (on the disk of the project, as a sync to a memory file system would cost
@@ -23,57 +26,70 @@ rounds=${2:-5}
 command -v hyperfine >/dev/null || { echo "figures: needs hyperfine (Debian package hyperfine)" >&2; exit 1; }
 
 cmake -B build-release -DCMAKE_BUILD_TYPE=Release -DZENK_TESTS=OFF >/dev/null
-cmake --build build-release -j2 --target zenk zenk-bench >/dev/null
+cmake --build build-release -j2 --target zenk zenk-par zenk-bench >/dev/null
 bench=$PWD/build-release/zenk-bench
 work=$PWD/build-release/figures
 rm -rf "$work"
 mkdir -p "$work"
 "$bench" --inputs "$work"
 for folder in "$work" "$work"/help*/; do cp build-release/zenk "$folder/zenk"; done
+cp build-release/zenk-par "$work/zenk-par"
 export ZENK_PORTS=none
 cd "$work"
 
-# name | zenk's folder | zenk's arguments | input of the copy
+# name | reference | measured: commands run in the inputs' folder. lint
+# exits with 1 when it finds errors, which the hard INI always has; any
+# other status fails the job.
+floor() { echo "cp $1 copy && sync copy"; }
+lint() { echo "./zenk-par lint $1 || test \$? = 1"; }
 jobs=(
-  "compile of the 10,000-line SCC.INI|.||SCC.INI"
-  "compile of the hard 10,000-line INI|.|-iHARD.INI|HARD.INI"
-  "-h on the 3.7 MB help file|help|-h|help/TERMHELP.SCC"
-  "-h, two references on every line|help-refs|-h|help-refs/TERMHELP.SCC"
-  "-h, lines of several 79-character pieces|help-long|-h|help-long/TERMHELP.SCC"
+  "compile of the 10,000-line SCC.INI|$(floor SCC.INI)|./zenk"
+  "compile of the hard 10,000-line INI|$(floor HARD.INI)|./zenk -iHARD.INI"
+  "-h on the 3.7 MB help file|$(floor help/TERMHELP.SCC)|help/zenk -h"
+  "-h, two references on every line|$(floor help-refs/TERMHELP.SCC)|help-refs/zenk -h"
+  "-h, lines of several 79-character pieces|$(floor help-long/TERMHELP.SCC)|help-long/zenk -h"
+  "lint of the 10,000-line SCC.INI, against the compile|./zenk|$(lint SCC.INI)"
+  "lint of the hard 10,000-line INI, against its compile|./zenk -iHARD.INI|$(lint HARD.INI)"
+  "lint of the 3.7 MB help file, against -h|help/zenk -h|$(lint help/TERMHELP.SCC)"
 )
 
-peak_kib() { "$bench" --peak-rss "$@"; }
+# The peak resident memory of a command in KiB: of its largest step, the
+# steps separated by " && ", a "||" and what follows it left out.
+peak_kib() {
+  local command=${1%% ||*} step peak=0 kib
+  while [[ -n $command ]]; do
+    step=${command%% && *}
+    if [[ $step == "$command" ]]; then command=; else command=${command#* && }; fi
+    # shellcheck disable=SC2086  # the step's words
+    kib=$("$bench" --peak-rss $step)
+    ((kib > peak)) && peak=$kib
+  done
+  echo "$peak"
+}
 # The median of column $1 of the lines on standard input.
 median() { awk -v c="$1" '{ print $c }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
-echo "| Job | zenk | floor (cp + sync) | ratio | peak RSS zenk / floor |"
+echo "| Job | measured | reference | ratio | peak RSS measured / reference |"
 echo "|---|---|---|---|---|"
 for job in "${jobs[@]}"; do
-  IFS='|' read -r name folder args input <<<"$job"
-  floor="sh -c 'cp $input copy && sync copy'"
-  zenk="sh -c '$folder/zenk $args'"
+  IFS='|' read -r name reference measured <<<"$job"
   : >rounds.txt
   for _ in $(seq "$rounds"); do
     if ! hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv times.csv \
-         "$floor" "$zenk" >hyperfine.log 2>&1; then
+         "sh -c '$reference'" "sh -c '$measured'" >hyperfine.log 2>&1; then
       cat hyperfine.log >&2
       exit 1
     fi
     # Columns: command,mean,stddev,median,user,system,min,max
-    awk -F, 'NR == 2 { f = $4 } NR == 3 { z = $4 } END { print f, z, z / f }' times.csv >>rounds.txt
+    awk -F, 'NR == 2 { r = $4 } NR == 3 { m = $4 } END { print r, m, m / r }' times.csv >>rounds.txt
   done
-  floor_median=$(median 1 <rounds.txt)
-  zenk_median=$(median 2 <rounds.txt)
+  reference_median=$(median 1 <rounds.txt)
+  measured_median=$(median 2 <rounds.txt)
   ratio=$(median 3 <rounds.txt | awk '{ printf "%.2f", $1 }')
-  cp_kib=$(peak_kib cp "$input" copy)
-  sync_kib=$(peak_kib sync copy)
-  floor_kib=$((cp_kib > sync_kib ? cp_kib : sync_kib))
-  # shellcheck disable=SC2086  # the arguments are words
-  zenk_kib=$(peak_kib "$folder/zenk" $args)
-  echo "| $name | $(ms "$zenk_median") ms | $(ms "$floor_median") ms | $ratio |" \
-       "$(awk -v k="$zenk_kib" 'BEGIN { printf "%.1f", k / 1024 }') /" \
-       "$(awk -v k="$floor_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB |"
+  echo "| $name | $(ms "$measured_median") ms | $(ms "$reference_median") ms | $ratio |" \
+       "$(mib "$(peak_kib "$measured")") / $(mib "$(peak_kib "$reference")") MiB |"
 done
 rm -f times.csv hyperfine.log rounds.txt copy
 echo

@@ -49,7 +49,8 @@ enum class FindingKind : std::uint8_t {
   HelpLongHead,           // a topic head's keyword too long
   HelpBlankPage,          // a page of a topic holds only blank lines
   HelpPageLength,         // a topic's last page holds one line only
-  HelpDuplicate,          // two topics of the same keyword
+  HelpDuplicate,          // two topics of the same keyword: the later one
+  HelpDuplicateFirst,     // the earlier topic of a HelpDuplicate pair
   HelpUnknownReference,   // a reference to no topic
   HelpLongReference,      // a reference too long
   HelpUnclosedReference,  // a reference not closed on its line

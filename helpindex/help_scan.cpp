@@ -105,6 +105,7 @@ class HelpScan {
     result_.last_offset = end;
     // Offsets the index cannot hold are refused before anything is written.
     topic.offset = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, UINT32_MAX));
+    topic.line = physical_line_;
     // A head can be a later piece of a long line; the index must not reach
     // into that line, or the next run would cut it into other pieces.
     if (table_.count == 0) {
@@ -159,7 +160,8 @@ class HelpScan {
 }  // namespace
 
 void report_help_event(FindingSink* findings, FindingKind kind, Severity severity,
-                       std::uint32_t line, std::string_view word, std::int64_t amount) {
+                       std::uint32_t line, std::string_view word, std::int64_t amount,
+                       std::uint32_t other_line) {
   if (findings == nullptr) return;
   Finding finding;
   finding.kind = kind;
@@ -167,6 +169,7 @@ void report_help_event(FindingSink* findings, FindingKind kind, Severity severit
   finding.line = line;
   finding.word = std::string(word);
   finding.high = amount;
+  finding.other_line = other_line;
   findings->report(std::move(finding));
 }
 

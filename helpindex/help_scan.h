@@ -45,8 +45,10 @@ constexpr std::int32_t next_line_number(std::int32_t line) {
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
                               platform::Console& console, FindingSink* findings = nullptr);
 
-// Reports a help-file event to findings, when given.
+// Reports a help-file event to findings, when given; other_line is the
+// other line of a pair.
 void report_help_event(FindingSink* findings, FindingKind kind, Severity severity,
-                       std::uint32_t line, std::string_view word = {}, std::int64_t amount = 0);
+                       std::uint32_t line, std::string_view word = {}, std::int64_t amount = 0,
+                       std::uint32_t other_line = 0);
 
 }  // namespace zenk

@@ -12,6 +12,7 @@ namespace zenk {
 struct HelpTopic {
   char keyword[12];      // as written in the head, at most 10 characters
   std::uint32_t offset;  // byte position of the topic's first text line
+  std::uint32_t line;    // physical line of the head, from 1
 };
 
 struct HelpTopicTable {

@@ -105,9 +105,16 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
   for (int pass = 0; pass < table.count; ++pass) {
     if (pass % kProgressPasses == 0) console.print("Stichwort %d\r", pass);
     const auto [low, high] = std::equal_range(first, last, previous_folded, ByKeyword{folded});
+    // Equal keywords stand in the order of the file: the first is the one
+    // every later one repeats.
     for (auto extra = low + (low != high ? 1 : 0); extra < high; ++extra) {
       console.print("Warnung: Stichwort %s doppelt\n", previous);
-      report_help_event(findings, FindingKind::HelpDuplicate, Severity::Warning, 0, previous);
+      const HelpTopic& original = table.entries[*low];
+      const HelpTopic& again = table.entries[*extra];
+      report_help_event(findings, FindingKind::HelpDuplicateFirst, Severity::Note, original.line,
+                        original.keyword, 0, again.line);
+      report_help_event(findings, FindingKind::HelpDuplicate, Severity::Warning, again.line,
+                        again.keyword, 0, original.line);
     }
     const std::size_t next = static_cast<std::size_t>(high - first);
     const char* best = kAboveAll;

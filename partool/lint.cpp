@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cstring>
+#include <initializer_list>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -38,6 +41,8 @@ constexpr int kErrors = 1;
 constexpr int kTrouble = 2;
 constexpr const char* kHome = "/lint/";
 constexpr unsigned char kCtrlZ = 0x1A;
+// What a comment that silences findings on its line begins with.
+constexpr std::string_view kIgnoreMark = "lint: ignore=";
 
 std::string upper(std::string text) {
   for (char& c : text) {
@@ -51,20 +56,66 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
+// The edit distance of a and b when it is below limit, else limit: a word
+// too far from every name costs a glance at the lengths, and a row whose
+// every entry has reached the limit ends the count.
+std::size_t edit_distance_below(std::string_view a, std::string_view b, std::size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) >= limit) return limit;
+  std::array<std::size_t, 64> row_storage;
+  std::vector<std::size_t> long_row;
+  std::size_t* row = row_storage.data();
+  if (b.size() + 1 > row_storage.size()) {
+    long_row.resize(b.size() + 1);
+    row = long_row.data();
+  }
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     std::size_t diagonal = row[0];
     row[0] = i;
+    std::size_t least = row[0];
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
       diagonal = above;
+      least = std::min(least, row[j]);
+    }
+    if (least >= limit) return limit;
+  }
+  return std::min(row[b.size()], limit);
+}
+
+// The candidate nearest to a word: fewer than three edits away, and no more
+// than one edit for every three characters of the candidate's name; the
+// first of equally near ones.
+class Nearest {
+ public:
+  explicit Nearest(const std::string& word) : wanted_(upper(word)) {
+    for (char c : wanted_) ++letters_[static_cast<unsigned char>(c)];
+  }
+  // name is compared as upper case; shown is what is kept.
+  void consider(std::string_view name, std::string_view shown) {
+    // Each edit changes at most two letters of the word's bag of letters,
+    // so half the letters the two do not share is a floor of the distance:
+    // most names are told apart by it without the full count.
+    std::size_t shared = 0;
+    for (char c : name) shared += letters_[static_cast<unsigned char>(c)]-- > 0 ? 1 : 0;
+    for (char c : name) ++letters_[static_cast<unsigned char>(c)];
+    const std::size_t unshared = wanted_.size() + name.size() - 2 * shared;
+    if ((unshared + 1) / 2 >= best_distance_) return;
+    const std::size_t d = edit_distance_below(wanted_, name, best_distance_);
+    if (d < best_distance_ && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
+      best_distance_ = d;
+      best_ = shown;
     }
   }
-  return row[b.size()];
-}
+  const std::string& best() const { return best_; }
+
+ private:
+  std::string wanted_;
+  std::array<int, 256> letters_{};  // how often each byte stands in the word
+  std::string best_;
+  std::size_t best_distance_ = 3;
+};
 
 // Collects the compiler's findings and pairs the lines that set the same
 // field twice.
@@ -124,6 +175,18 @@ struct Words {
   }
 };
 
+// The parts one after the other, in a string given its room at once: a
+// message made for each of many thousands of findings is built without
+// a string for every part.
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view part : parts) out += part;
+  return out;
+}
+
 std::string name_of(std::uint16_t type) {
   return type >= 1 && type <= kKeywordCount ? std::string(keyword_name(type)) : std::string();
 }
@@ -172,8 +235,14 @@ std::string help_message_of(const Finding& f, const Words& w) {
              std::string(w.pick(" holds a single line; pages have 18 lines",
                                 " hat nur eine Zeile; Seiten haben 18 Zeilen"));
     case FindingKind::HelpDuplicate:
-      return std::string(w.pick("topic ", "Stichwort ")) + topic +
-             std::string(w.pick(" is defined more than once", " ist mehrfach vorhanden"));
+      return join({w.pick("topic ", "Stichwort "), topic,
+                   w.pick(" is defined again; line ", " ist doppelt; Zeile "),
+                   std::to_string(f.other_line), w.pick(" defines it first", " hat es zuerst")});
+    case FindingKind::HelpDuplicateFirst:
+      return join({w.pick("topic ", "Stichwort "), topic,
+                   w.pick(" is defined here first; line ", " steht hier zuerst; Zeile "),
+                   std::to_string(f.other_line),
+                   w.pick(" defines it again", " hat es noch einmal")});
     case FindingKind::HelpUnknownReference: {
       std::string text = std::string(w.pick("reference ", "Verweis ")) + "^" + f.word + "^" +
                          std::string(w.pick(" names no topic", " nennt kein Stichwort"));
@@ -345,15 +414,13 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
                                       " wird gelesen und \x81"
                                       "bergangen; die Zeile \x84ndert nichts"));
     case FindingKind::SetAgain:
-      return key + slot_label(f, w) +
-             std::string(w.pick(" set again; line ", " erneut gesetzt; Zeile ")) +
-             std::to_string(f.other_line) +
-             std::string(w.pick(" is overridden", " ist damit wirkungslos"));
+      return join({key, slot_label(f, w), w.pick(" set again; line ", " erneut gesetzt; Zeile "),
+                   std::to_string(f.other_line),
+                   w.pick(" is overridden", " ist damit wirkungslos")});
     case FindingKind::SetEarlier:
-      return key + slot_label(f, w) +
-             std::string(w.pick(" is set here first; line ", " wird hier zuerst gesetzt; Zeile ")) +
-             std::to_string(f.other_line) +
-             std::string(w.pick(" sets it again", " setzt es erneut"));
+      return join({key, slot_label(f, w),
+                   w.pick(" is set here first; line ", " wird hier zuerst gesetzt; Zeile "),
+                   std::to_string(f.other_line), w.pick(" sets it again", " setzt es erneut")});
     case FindingKind::Abbreviation: {
       const std::string other = name_of(f.other_type);
       std::string text = f.word + std::string(w.pick(" selects ", " w\x84hlt ")) + key;
@@ -420,20 +487,52 @@ std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_
   return {};
 }
 
-// The physical lines of a file up to its Ctrl-Z, CR dropped.
-std::vector<std::string> split_lines(std::string_view bytes) {
-  std::vector<std::string> lines(1);
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) == kCtrlZ) break;
-    if (c == '\r') continue;
-    if (c == '\n') {
-      lines.emplace_back();
-    } else {
-      lines.back() += c;
+// The physical lines of a file up to its Ctrl-Z: where each begins is found
+// once, and a line's text (its CRs dropped) is made only when a finding
+// needs it, so a large file with few findings costs one pass over it.
+class FileLines {
+ public:
+  explicit FileLines(std::string_view bytes)
+      : text_(bytes.substr(0, bytes.find(static_cast<char>(kCtrlZ)))) {
+    starts_.push_back(0);
+    for (const char *p = text_.data(), *end = p + text_.size();;) {
+      const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      if (found == nullptr) break;
+      p = static_cast<const char*>(found) + 1;
+      starts_.push_back(static_cast<std::size_t>(p - text_.data()));
     }
   }
-  return lines;
-}
+
+  std::size_t size() const { return starts_.size(); }
+
+  // False when line number (from 1) cannot hold a "lint: ignore=" comment,
+  // as most lines cannot: then no copy of the line is needed to know. A CR
+  // inside the line, which the copy drops, could split the mark.
+  bool may_silence(std::size_t number) const {
+    const std::size_t begin = starts_[number - 1];
+    const std::size_t end = number < starts_.size() ? starts_[number] - 1 : text_.size();
+    std::string_view raw = text_.substr(begin, end - begin);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+    return raw.find(kIgnoreMark) != std::string_view::npos ||
+           raw.find('\r') != std::string_view::npos;
+  }
+
+  // Line number (from 1), without its line end and CRs.
+  std::string line(std::size_t number) const {
+    const std::size_t begin = starts_[number - 1];
+    const std::size_t end = number < starts_.size() ? starts_[number] - 1 : text_.size();
+    std::string out;
+    out.reserve(end - begin);
+    for (char c : text_.substr(begin, end - begin)) {
+      if (c != '\r') out += c;
+    }
+    return out;
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_;
+};
 
 // What only the bytes show: UTF-8 sequences and bytes behind a Ctrl-Z.
 void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
@@ -560,18 +659,102 @@ struct HelpSink final : FindingSink {
   void stored(std::uint16_t, int, unsigned, unsigned) override {}
 };
 
-// Runs the indexer over a copy of the help file in memory: the file lint
-// read is never written.
+// Reading and writing over bytes held in memory.
+class MemoryCursor {
+ public:
+  long read(std::string_view data, char* buffer, std::size_t size) {
+    if (position_ >= data.size()) return 0;
+    const std::size_t n = std::min(size, data.size() - position_);
+    std::memcpy(buffer, data.data() + position_, n);
+    position_ += n;
+    return static_cast<long>(n);
+  }
+  void write(std::string& data, const char* bytes, std::size_t size) {
+    if (position_ == data.size()) {
+      data.append(bytes, size);  // the usual case, without filling first
+    } else {
+      if (data.size() < position_ + size) data.resize(position_ + size);
+      std::memcpy(data.data() + position_, bytes, size);
+    }
+    position_ += size;
+  }
+  void seek(std::uint64_t offset) { position_ = static_cast<std::size_t>(offset); }
+
+ private:
+  std::size_t position_ = 0;
+};
+
+// The one file the indexer works on, held by the caller: lint's copy of the
+// help file, read in place. Whatever name is opened, this file answers; its
+// new version lives in memory, taken room for at once, and is dropped.
+class HelpFileInMemory final : public platform::FileSystem {
+ public:
+  explicit HelpFileInMemory(std::string_view bytes) : bytes_(bytes) {}
+
+  using FileSystem::begin_replace;
+  platform::Opened<platform::File> open(const std::string&, platform::OpenMode) override {
+    return std::unique_ptr<platform::File>(std::make_unique<OldFile>(bytes_));
+  }
+  platform::Opened<platform::Replacement> begin_replace(const std::string&,
+                                                        const platform::NewFileAccess&,
+                                                        platform::RenameSync) override {
+    return std::unique_ptr<platform::Replacement>(std::make_unique<NewFile>(bytes_.size()));
+  }
+  std::optional<platform::FileStamp> modified(const std::string&) override { return std::nullopt; }
+  bool remove(const std::string&) override { return false; }
+
+ private:
+  class OldFile final : public platform::File {
+   public:
+    explicit OldFile(std::string_view bytes) : bytes_(bytes) {}
+    long read(char* buffer, std::size_t size) override {
+      return cursor_.read(bytes_, buffer, size);
+    }
+    bool write(const char*, std::size_t) override { return false; }
+    bool seek(std::uint64_t offset) override {
+      cursor_.seek(offset);
+      return true;
+    }
+
+   private:
+    std::string_view bytes_;
+    MemoryCursor cursor_;
+  };
+
+  class NewFile final : public platform::Replacement {
+   public:
+    explicit NewFile(std::size_t expected) { bytes_.reserve(expected); }
+    long read(char* buffer, std::size_t size) override {
+      return cursor_.read(bytes_, buffer, size);
+    }
+    bool write(const char* data, std::size_t size) override {
+      cursor_.write(bytes_, data, size);
+      return true;
+    }
+    bool seek(std::uint64_t offset) override {
+      cursor_.seek(offset);
+      return true;
+    }
+    bool commit() override { return true; }
+
+   private:
+    std::string bytes_;
+    MemoryCursor cursor_;
+  };
+
+  std::string_view bytes_;
+};
+
+// Runs the indexer over the help file in memory: the file lint read is
+// never written.
 struct HelpRun {
   HelpSink sink;
   std::unique_ptr<HelpIndexer> indexer;
 };
 
-std::unique_ptr<HelpRun> run_help_indexer(const std::string& bytes) {
-  platform::VirtualFileSystem fs;
-  const std::string home = kHome;
-  fs.add(home + "TERMHELP.SCC", bytes);
-  DataFiles files(fs, home);
+std::unique_ptr<HelpRun> run_help_indexer(std::string_view bytes) {
+  HelpFileInMemory fs(bytes);
+  DataFiles files(fs, kHome);
   platform::StringConsole console;
   auto run = std::make_unique<HelpRun>();
   run->indexer = std::make_unique<HelpIndexer>(files, console);
@@ -584,9 +767,9 @@ std::unique_ptr<HelpRun> run_help_indexer(const std::string& bytes) {
 // How many lines of 70 blanks must go above line 1 so that the index fits:
 // each line moves every topic and may lengthen its offset in the index, so
 // the count is tried on a copy until the indexer takes it.
-std::int64_t blank_lines_needed(const std::string& bytes, std::int64_t shortfall) {
+std::int64_t blank_lines_needed(std::string_view bytes, std::int64_t shortfall) {
   const std::string blank_line =
-      std::string(70, ' ') + (bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n");
+      std::string(70, ' ') + (bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n");
   const auto per_line = static_cast<std::int64_t>(blank_line.size());
   std::int64_t lines = 0;
   for (int round = 0; round < 16 && shortfall > 0; ++round) {
@@ -604,26 +787,38 @@ std::int64_t blank_lines_needed(const std::string& bytes, std::int64_t shortfall
   return lines;
 }
 
-std::string nearest_topic(const HelpTopicTable& table, const std::string& word) {
-  const std::string wanted = upper(word);
-  std::string best;
-  std::size_t best_distance = 3;
-  for (int i = 0; i < table.count; ++i) {
-    const std::string name = table.entries[i].keyword;
-    const std::size_t d = edit_distance(wanted, upper(name));
-    if (d < best_distance && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
-      best_distance = d;
-      best = name;
+// The topic nearest to a reference. The names are upper-cased once, and
+// each word is looked for once: a file may hold the same wrong reference
+// thousands of times.
+class NearestTopic {
+ public:
+  explicit NearestTopic(const HelpTopicTable& table) {
+    for (int i = 0; i < table.count; ++i) {
+      const std::string name = table.entries[i].keyword;
+      names_.emplace_back(upper(name), name);
     }
   }
-  return best;
-}
+  const std::string& operator()(const std::string& word) {
+    auto [it, fresh] = found_.try_emplace(word);
+    if (fresh) {
+      Nearest nearest(word);
+      for (const auto& [folded, name] : names_) nearest.consider(folded, name);
+      it->second = nearest.best();
+    }
+    return it->second;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> names_;  // upper-cased, as written
+  std::map<std::string, std::string> found_;
+};
 
 // The help indexer's findings at the lines of the file lint read.
-std::vector<Finding> help_findings(const std::string& bytes) {
+std::vector<Finding> help_findings(std::string_view bytes) {
   std::unique_ptr<HelpRun> run = run_help_indexer(bytes);
+  if (run->sink.findings.empty()) return {};
   const HelpIndexer& indexer = *run->indexer;
-  const std::vector<std::string> lines = split_lines(bytes);
+  const FileLines lines(bytes);
   // The cross-reference check counts lines of the new file, whose index
   // area took the place of the first area_length() bytes.
   const auto before_area = static_cast<unsigned>(std::count(
@@ -631,8 +826,10 @@ std::vector<Finding> help_findings(const std::string& bytes) {
       bytes.begin() +
           static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(indexer.area_length(), bytes.size())),
       '\n'));
+  NearestTopic nearest_topic(indexer.topics());
   std::vector<Finding> out;
-  for (Finding f : run->sink.findings) {
+  out.reserve(run->sink.findings.size());
+  for (Finding& f : run->sink.findings) {
     switch (f.kind) {
       case FindingKind::HelpUnknownReference:
       case FindingKind::HelpLongReference:
@@ -645,11 +842,9 @@ std::vector<Finding> help_findings(const std::string& bytes) {
         break;
       default: break;
     }
-    if (f.kind == FindingKind::HelpUnknownReference) {
-      f.after = nearest_topic(indexer.topics(), f.word);
-    }
+    if (f.kind == FindingKind::HelpUnknownReference) f.after = nearest_topic(f.word);
     if (f.line != 0 && f.line <= lines.size()) {
-      const std::string& line = lines[f.line - 1];
+      const std::string line = lines.line(f.line);
       std::size_t at = std::string::npos;
       if (f.kind == FindingKind::HelpUnknownReference) at = line.find("^" + f.word);
       if (at != std::string::npos) {
@@ -671,20 +866,12 @@ std::vector<Finding> help_findings(const std::string& bytes) {
 }  // namespace
 
 std::string nearest_keyword(const std::string& word) {
-  const std::string wanted = upper(word);
-  std::string best;
-  std::size_t best_distance = 3;
-  for (std::string_view name : kKeywordNames) {
-    const std::size_t d = edit_distance(wanted, name);
-    if (d < best_distance && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
-      best_distance = d;
-      best = name;
-    }
-  }
-  return best;
+  Nearest nearest(word);
+  for (std::string_view name : kKeywordNames) nearest.consider(name, name);
+  return nearest.best();
 }
 
-LintFileKind lint_file_kind(const std::string& name, const std::string& bytes) {
+LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
   const std::string base = upper(base_name(name));
   if (base.ends_with(".PAR")) return LintFileKind::Parameters;
   if (base.ends_with(".PWD")) return LintFileKind::Password;
@@ -693,7 +880,7 @@ LintFileKind lint_file_kind(const std::string& name, const std::string& bytes) {
   return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
 }
 
-std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string& bytes,
+std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
                                     LintFileKind kind, bool german,
                                     const std::string& ports_setting) {
   const Words words{german};
@@ -702,7 +889,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
     for (Finding& f : help_findings(bytes)) {
       std::string message = message_of(f, words, 0);
       std::string code(code_of(f.kind).code);
-      result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+      result.emplace_back(shown, std::move(f), std::move(code), std::move(message));
     }
     return result;
   }
@@ -723,10 +910,10 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
   platform::VirtualFileSystem fs;
   const std::string home = kHome;
   if (kind == LintFileKind::Password) {
-    fs.add(home + "SCC.PWD", bytes);
+    fs.add(home + "SCC.PWD", std::string(bytes));
     fs.add(home + "SCC.INI", "");
   } else {
-    fs.add(home + "SCC.INI", bytes);
+    fs.add(home + "SCC.INI", std::string(bytes));
   }
   DataFiles files(fs, home);
   std::array<std::uint8_t, kBlockSize> storage{};
@@ -760,17 +947,32 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string&
     place_field(f);
   }
 
-  std::stable_sort(sink.findings.begin(), sink.findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     const unsigned la = a.line == 0 ? ~0u : a.line;
-                     const unsigned lb = b.line == 0 ? ~0u : b.line;
-                     return la != lb ? la < lb : a.first_column < b.first_column;
-                   });
-  for (Finding& f : sink.findings) {
+  // In the order of the lines, then of the columns, the order of reporting
+  // kept among equals. A finding is large, so its place is sorted by a small
+  // key and the finding moved once.
+  struct Place {
+    unsigned line;
+    unsigned column;
+    std::size_t index;
+  };
+  std::vector<Place> order;
+  order.reserve(sink.findings.size());
+  for (std::size_t i = 0; i < sink.findings.size(); ++i) {
+    const Finding& f = sink.findings[i];
+    order.push_back(Place{f.line == 0 ? ~0u : f.line, f.first_column, i});
+  }
+  std::sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+    return a.line != b.line       ? a.line < b.line
+           : a.column != b.column ? a.column < b.column
+                                  : a.index < b.index;
+  });
+  result.reserve(order.size());
+  for (const Place& place : order) {
+    Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
     std::string message = message_of(f, words, targets.per_port_count);
     std::string code(code_of(f.kind).code);
-    result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+    result.emplace_back(shown, std::move(f), std::move(code), std::move(message));
   }
   return result;
 }
@@ -809,9 +1011,9 @@ std::set<std::string> ignored_on_line(const std::string& line) {
   const std::size_t semicolon = line.find(';');
   if (semicolon == std::string::npos) return codes;
   const std::string comment = line.substr(semicolon);
-  const std::size_t mark = comment.find("lint: ignore=");
+  const std::size_t mark = comment.find(kIgnoreMark);
   if (mark == std::string::npos) return codes;
-  std::string list = comment.substr(mark + 13);
+  std::string list = comment.substr(mark + kIgnoreMark.size());
   std::size_t start = 0;
   while (start < list.size()) {
     std::size_t end = list.find_first_of(", \t", start);
@@ -875,25 +1077,45 @@ std::string shown_line(const std::string& line) {
   return out;
 }
 
-// The finding in gcc's form; on a terminal with the line and a caret below.
-std::string gcc_of(const LintFinding& found, const std::vector<std::string>& lines, bool terminal,
-                   bool colour) {
+// Appends a number in decimal.
+void append_number(std::string& out, std::uint64_t value) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+
+// Appends the finding in gcc's form; on a terminal with the line and a
+// caret below. A file may have many thousands of findings, so each is
+// written straight onto the end of the output.
+void append_gcc(std::string& out, const LintFinding& found, const FileLines& lines, bool terminal,
+                bool colour) {
   const Finding& f = found.finding;
-  std::string out = found.file;
+  out += found.file;
   if (f.line != 0) {
-    out += ":" + std::to_string(f.line);
-    if (f.first_column != 0) out += ":" + std::to_string(f.first_column);
+    out += ':';
+    append_number(out, f.line);
+    if (f.first_column != 0) {
+      out += ':';
+      append_number(out, f.first_column);
+    }
   }
   out += ": ";
   if (colour) out += severity_colour(f.severity);
   out += severity_word(f.severity);
   if (colour) out += "\x1b[0m";
-  out += ": " + (terminal ? shown_line(found.message) : found.message);
-  if (f.line == 0 && f.offset) out += " (offset " + std::to_string(*f.offset) + ")";
-  out += " [" + found.code + "]\n";
+  out += ": ";
+  out += terminal ? shown_line(found.message) : found.message;
+  if (f.line == 0 && f.offset) {
+    out += " (offset ";
+    append_number(out, *f.offset);
+    out += ')';
+  }
+  out += " [";
+  out += found.code;
+  out += "]\n";
   const bool secret = f.kind == FindingKind::PasswordCut;
   if (terminal && !secret && f.line != 0 && f.line <= lines.size() && f.first_column != 0) {
-    const std::string& line = lines[f.line - 1];
+    const std::string line = lines.line(f.line);
     out += " " + shown_line(line) + "\n ";
     std::string marker;
     for (unsigned c = 1; c <= f.last_column && c <= line.size() + 1; ++c) {
@@ -906,7 +1128,6 @@ std::string gcc_of(const LintFinding& found, const std::vector<std::string>& lin
     if (colour) marker = "\x1b[1;32m" + marker + "\x1b[0m";
     out += marker + "\n";
   }
-  return out;
 }
 
 bool german_locale(const std::string& locale) { return locale.starts_with("de"); }
@@ -971,9 +1192,9 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
 
   const bool terminal = services.out.terminal() && !options.json;
   const bool colour = terminal && !services.no_colour;
-  std::string out;
-  bool first_json = true;
-  bool errors = false, warnings = false;
+  // Every file is read before a finding is written: a file that cannot be
+  // read stops the run with nothing written.
+  std::vector<FileBytes> contents;
   for (const std::string& path : options.files) {
     // The whole file: INIs and help files are of any length.
     FileBytes file = read_file_bytes(services.files, path, SIZE_MAX);
@@ -981,20 +1202,41 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       services.err.write("zenk-par: " + *file.error + "\n");
       return kTrouble;
     }
-    const std::string bytes(file.bytes.begin(), file.bytes.end());
+    contents.push_back(std::move(file));
+  }
+
+  // The output is written in pieces as it grows: a file may have many
+  // thousands of findings, which need not stand in memory all at once.
+  constexpr std::size_t kWriteAt = 1 << 16;
+  std::string out;
+  const auto write_out = [&] {
+    if (out.empty()) return;
+    services.out.write(options.json || services.cp437_console ? out : platform::cp437_to_utf8(out));
+    out.clear();
+  };
+  bool first_json = true;
+  bool errors = false, warnings = false;
+  for (std::size_t file_index = 0; file_index < options.files.size(); ++file_index) {
+    const std::string& path = options.files[file_index];
+    const FileBytes& file = contents[file_index];
+    const std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()),
+                                 file.bytes.size());
     const std::string shown = services.out.shown(path);
     const LintFileKind kind = lint_file_kind(path, bytes);
-    const std::vector<std::string> lines = split_lines(bytes);
     const std::vector<LintFinding> findings =
         lint_bytes(shown, bytes, kind, options.german, services.ports_setting);
+    // The lines are looked at only for findings.
+    const FileLines lines(findings.empty() ? std::string_view() : bytes);
     const auto silenced_on_line = [&](const std::string& code, unsigned line) {
-      return line != 0 && line <= lines.size() && ignored_on_line(lines[line - 1]).count(code);
+      return line != 0 && line <= lines.size() && lines.may_silence(line) &&
+             ignored_on_line(lines.line(line)).count(code);
     };
     for (const LintFinding& found : findings) {
       if (options.ignored.count(found.code)) continue;
       if (silenced_on_line(found.code, found.finding.line)) continue;
       // The note of a pair goes with the line that overrides it.
-      if (found.finding.kind == FindingKind::SetEarlier &&
+      if ((found.finding.kind == FindingKind::SetEarlier ||
+           found.finding.kind == FindingKind::HelpDuplicateFirst) &&
           silenced_on_line(found.code, found.finding.other_line)) {
         continue;
       }
@@ -1005,16 +1247,13 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
         out += json_of(found);
         first_json = false;
       } else {
-        out += gcc_of(found, lines, terminal, colour);
+        append_gcc(out, found, lines, terminal, colour);
       }
+      if (out.size() >= kWriteAt) write_out();
     }
   }
-  if (options.json) {
-    out += first_json ? "[]\n" : "\n]\n";
-    services.out.write(out);
-  } else {
-    services.out.write(services.cp437_console ? out : platform::cp437_to_utf8(out));
-  }
+  if (options.json) out += first_json ? "[]\n" : "\n]\n";
+  write_out();
   return errors || (options.strict && warnings) ? kErrors : kClean;
 }
 

@@ -4,6 +4,7 @@
 // JSON, in English or German. SCC.PAR files give check's findings.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/findings.h"
@@ -21,12 +22,12 @@ struct LintFinding {
 enum class LintFileKind { Ini, Password, Parameters, HelpFile };
 
 // Which kind of file a name and its bytes are.
-LintFileKind lint_file_kind(const std::string& name, const std::string& bytes);
+LintFileKind lint_file_kind(const std::string& name, std::string_view bytes);
 
 // The findings of one file's bytes, in the order of the lines; messages in
 // German when german is set. ports_setting is ZENK_PORTS ("sim:..." gives
 // the probe a simulated bus; anything else an empty bus).
-std::vector<LintFinding> lint_bytes(const std::string& shown, const std::string& bytes,
+std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
                                     LintFileKind kind, bool german,
                                     const std::string& ports_setting);
 

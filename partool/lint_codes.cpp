@@ -111,7 +111,8 @@ constexpr std::array kCodes{
              "its second page.",
              "(a topic of 19 lines)", "Shorten the topic by a line or lengthen it."},
     LintCode{"ZK206", FindingKind::HelpDuplicate, "help-duplicate",
-             "Two topics have the same keyword (case not counted); a reference reaches only one.",
+             "Two topics have the same keyword (case not counted); a reference reaches only one. "
+             "A note marks the first of them.",
              "\\\\BAUD ... \\\\baud", "Rename or merge one of the topics."},
     LintCode{"ZK207", FindingKind::HelpUnknownReference, "help-unknown-reference",
              "A reference between two carets names no topic of the file.", "see ^PACLENN^",
@@ -145,12 +146,16 @@ constexpr std::array kCodes{
              "outside its keyword's limits.",
              "SCC.PAR: PACLEN: 300 is above the limit 256",
              "Compile the file again from its SCC.INI with zenk."},
+    // The notes at the earlier line of a pair, under the code of the pair.
     LintCode{"ZK110", FindingKind::SetEarlier, "set-again", "", "", ""},
+    LintCode{"ZK206", FindingKind::HelpDuplicateFirst, "help-duplicate", "", "", ""},
 };
+// The notes above, which lint_codes() leaves out: their codes are listed once.
+constexpr std::size_t kPairNotes = 2;
 
 }  // namespace
 
-std::span<const LintCode> lint_codes() { return {kCodes.data(), kCodes.size() - 1}; }
+std::span<const LintCode> lint_codes() { return {kCodes.data(), kCodes.size() - kPairNotes}; }
 
 const LintCode& code_of(FindingKind kind) {
   for (const LintCode& code : kCodes) {

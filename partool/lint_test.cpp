@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <optional>
 #include <utility>
 #include <random>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "block/keyword_table.h"
 #include "helpindex/help_index.h"
 #include "partool/lint_codes.h"
 #include "partool/par_file.h"
@@ -244,6 +246,51 @@ TEST(Lint, NearestKeywordByEditDistance) {
   EXPECT_EQ(nearest_keyword("QQQQQQQQ"), "");
 }
 
+// The search for the nearest keyword leaves names out early; it must pick
+// what a full count over every name picks: fewer than three edits, at most
+// one for every three characters of the name, the first of equally near.
+TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
+  const auto distance = [](const std::string& a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        d[i][j] = std::min(
+            {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  std::mt19937 random(7);
+  const std::string letters = "ABCDEKLNOPRSTXY019";
+  for (int round = 0; round < 400; ++round) {
+    std::string word(kKeywordNames[random() % kKeywordNames.size()]);
+    for (int edits = static_cast<int>(random() % 4); edits > 0; --edits) {
+      const std::size_t at = random() % (word.size() + 1);
+      const char letter = letters[random() % letters.size()];
+      switch (random() % 3) {
+        case 0: word.insert(at, 1, letter); break;
+        case 1:
+          if (at < word.size()) word.erase(at, 1);
+          break;
+        default:
+          if (at < word.size()) word[at] = letter;
+      }
+    }
+    std::string expected;
+    std::size_t best = 3;
+    for (std::string_view name : kKeywordNames) {
+      const std::size_t d = distance(word, name);
+      if (d < best && d * 3 <= std::max<std::size_t>(name.size(), 3)) {
+        best = d;
+        expected = name;
+      }
+    }
+    EXPECT_EQ(nearest_keyword(word), expected) << word;
+  }
+}
+
 TEST(Lint, EveryCodeHasItsExplanationAndItsEntryInTheManual) {
   const std::string page =
       zenk::testing::read_file(std::string(ZENK_SOURCE_DIR) + "/man/zenk-par.1");
@@ -329,7 +376,20 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
       {{"\\\\ONE", std::string(75, 'w')}, 12, "ZK201", 14, 1, Severity::Warning, "'ONE'"},
       {long_topic, 12, "ZK202", 174, 1, Severity::Warning, "161 lines"},
       {{"\\\\ABCDEFGHIJKLMNOP", "x"}, 12, "ZK203", 13, 1, Severity::Warning, "too long"},
-      {{"\\\\ONE", "x", "\\\\one", "y"}, 12, "ZK206", 0, 0, Severity::Warning, "'ONE'"},
+      {{"\\\\ONE", "x", "\\\\one", "y"},
+       12,
+       "ZK206",
+       15,
+       1,
+       Severity::Warning,
+       "topic 'one' is defined again; line 13 defines it first"},
+      {{"\\\\ONE", "x", "\\\\one", "y"},
+       12,
+       "ZK206",
+       13,
+       1,
+       Severity::Note,
+       "topic 'ONE' is defined here first; line 15 defines it again"},
       {{"\\\\ONE", "see ^TWO^ and ^ONF^", "\\\\TWO"},
        12,
        "ZK207",
@@ -419,7 +479,8 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
     const std::string text = help_file(lines, static_cast<int>(random() % 14));
     const std::string console = index_output(text);
     const std::vector<LintFinding> found = lint_help(text);
-    // Every warning, hint and refusal zenk prints has its finding.
+    // Every warning, hint and refusal zenk prints has its finding; the note
+    // at the first of two equal topics goes with the warning of the second.
     std::size_t said = 0;
     for (const char* head : {"Warnung:", "Hinweis:", "Fatal:"}) {
       for (std::size_t at = console.find(head); at != std::string::npos;
@@ -427,7 +488,10 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
         ++said;
       }
     }
-    EXPECT_EQ(found.size(), said) << console;
+    const auto notes = std::count_if(found.begin(), found.end(), [](const LintFinding& f) {
+      return f.finding.kind == FindingKind::HelpDuplicateFirst;
+    });
+    EXPECT_EQ(found.size() - static_cast<std::size_t>(notes), said) << console;
     // The scan counts lines of at most 79 characters as zenk does, from 1:
     // a wide line is reported at the line zenk names.
     const std::regex wide("Zeile zu lang im Text '[^']*' ab Zeile ([0-9]+)");
@@ -456,6 +520,19 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
       EXPECT_NE(file_lines[f.finding.line - 1].find("^" + f.finding.word + "^"), std::string::npos)
           << f.finding.line << " " << f.finding.word << "\n"
           << console;
+    }
+    // Both topics of a duplicate pair are reported at their own heads.
+    for (const LintFinding& f : found) {
+      if (f.finding.kind != FindingKind::HelpDuplicate &&
+          f.finding.kind != FindingKind::HelpDuplicateFirst) {
+        continue;
+      }
+      ASSERT_GE(f.finding.line, 1u);
+      ASSERT_LE(f.finding.line, file_lines.size());
+      EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with("\\\\" + f.finding.word))
+          << f.message << " at line " << f.finding.line;
+      EXPECT_TRUE(file_lines[f.finding.other_line - 1].starts_with("\\\\"))
+          << f.message << " names line " << f.finding.other_line;
     }
   }
 }

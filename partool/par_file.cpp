@@ -17,7 +17,13 @@ FileBytes read_file_bytes(platform::FileSystem& fs, const std::string& path, std
     return result;
   }
   constexpr std::size_t kChunk = 1 << 16;
-  result.bytes.resize(std::min(limit, kChunk));
+  // Room for the whole file at once where its size is known (and one byte
+  // more, to see its end), so that a large file is not copied as it grows.
+  std::size_t room = kChunk;
+  if (const std::optional<platform::FileVersion> version = file->version()) {
+    room = std::max<std::uint64_t>(room, version->size + 1);
+  }
+  result.bytes.resize(std::min(limit, room));
   std::size_t filled = 0;
   while (filled < limit) {
     if (filled == result.bytes.size()) {

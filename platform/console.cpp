@@ -50,13 +50,24 @@ char16_t cp437_to_unicode(unsigned char c) {
 std::string cp437_to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      append_utf8(out, kCp437High[c - 0x80]);
+  // Runs of ASCII, most of any text, are copied whole; they are found
+  // eight bytes at a time.
+  std::size_t ascii = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    while (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+      i += 8;
     }
+    if (i == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) continue;
+    out.append(text.data() + ascii, i - ascii);
+    append_utf8(out, kCp437High[c - 0x80]);
+    ascii = i + 1;
   }
+  out.append(text.data() + ascii, text.size() - ascii);
   return out;
 }
 

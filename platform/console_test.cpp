@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace zenk::platform {
@@ -27,6 +28,22 @@ TEST(Console, OwnTextsBecomeUtf8OnlyInUtf8Mode) {
             "Ger\xC3\xA4usch \x84\n\xC3\xBC"
             "berpr\xC3\xBC"
             "fen \xC3\x9F\n");
+}
+
+// Long texts are converted in runs of ASCII: a high byte at any place
+// around the runs' eight-byte steps, alone or next to another, converts as
+// it does on its own.
+TEST(Console, Cp437BytesConvertWhereverTheyStandInALongText) {
+  EXPECT_EQ(cp437_to_utf8("\x84\xE1\x01 \x7F\xFF"), "\xC3\xA4\xC3\x9F\x01 \x7F\xC2\xA0");
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (const char* high : {"\x84", "\x84\x81", "\xDB"}) {
+      std::string text(24, 'a');
+      text.replace(at, std::strlen(high), high);
+      std::string expected;
+      for (char c : text) expected += cp437_to_utf8(std::string_view(&c, 1));
+      EXPECT_EQ(cp437_to_utf8(text), expected) << "high byte at " << at;
+    }
+  }
 }
 
 TEST(Console, LongMessagesAreNotCut) {
