@@ -889,7 +889,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     for (Finding& f : help_findings(bytes)) {
       std::string message = message_of(f, words, 0);
       std::string code(code_of(f.kind).code);
-      result.emplace_back(shown, std::move(f), std::move(code), std::move(message));
+      result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
     }
     return result;
   }
@@ -972,7 +972,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
     std::string message = message_of(f, words, targets.per_port_count);
     std::string code(code_of(f.kind).code);
-    result.emplace_back(shown, std::move(f), std::move(code), std::move(message));
+    result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
   }
   return result;
 }
