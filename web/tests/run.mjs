@@ -301,6 +301,24 @@ test('a typed error is underlined at its line and column, and goes when fixed', 
   assert.ok(!(await findingsShown(page)).some((s) => s.includes('error:')));
 });
 
+test('in a long file the lines scrolled to are marked too, not only those shown first', async () => {
+  // Marks come first for the lines on the screen, the others just after.
+  const file = join(work, 'long', 'SCC.INI');
+  mkdirSync(dirname(file), { recursive: true });
+  const filler = Array.from({ length: 600 }, (_, i) => `; line ${i + 2}`);
+  writeFileSync(file, ['PACLEN 300', ...filler, 'PACLEN 300', ''].join('\r\n'));
+  await openFiles(page, file);
+  const errorOnLine = (text) => page.$$eval('.cm-line', (lines, wanted) => lines.some((l) => l.textContent === wanted &&
+    [...l.querySelectorAll('.cm-lintRange-error')].some((s) => s.textContent === '300')), text);
+  assert.ok(await errorOnLine('PACLEN 300'), 'the first line is marked');
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => [...document.querySelectorAll('.cm-line')].some((l) => l.textContent === '; line 601'));
+  assert.ok(await errorOnLine('PACLEN 300'), 'the last line is marked');
+});
+
 test('keywords complete as they are typed, and hovering one shows its rule', async () => {
   await setEditor(page, 'MYCALL DL1ABC\nPACL');
   await page.waitForSelector('.cm-tooltip-autocomplete');
