@@ -97,6 +97,11 @@ class Nearest {
     // Each edit changes at most two letters of the word's bag of letters,
     // so half the letters the two do not share is a floor of the distance:
     // most names are told apart by it without the full count.
+    // The lengths alone may tell: every edit changes the length by one at
+    // most.
+    const std::size_t apart =
+        wanted_.size() > name.size() ? wanted_.size() - name.size() : name.size() - wanted_.size();
+    if (apart >= best_distance_) return;
     std::size_t shared = 0;
     for (char c : name) shared += letters_[static_cast<unsigned char>(c)]-- > 0 ? 1 : 0;
     for (char c : name) ++letters_[static_cast<unsigned char>(c)];
@@ -344,7 +349,7 @@ std::string no_effect_message(const Finding& f, const Words& w) {
 std::string message_of(const Finding& f, const Words& w, std::uint16_t per_port_count) {
   const std::string key = name_of(f.type);
   if (f.kind >= FindingKind::HelpWideLine) return help_message_of(f, w);
-  const std::string value = f.before;
+  const std::string& value = f.before;
   switch (f.kind) {
     case FindingKind::UnknownKeyword: {
       std::string text =
@@ -970,9 +975,12 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   for (const Place& place : order) {
     Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
-    std::string message = message_of(f, words, targets.per_port_count);
-    std::string code(code_of(f.kind).code);
-    result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+    // Made in its place: a finding is large, and each move of it costs.
+    LintFinding& found = result.emplace_back();
+    found.file = shown;
+    found.code = code_of(f.kind).code;
+    found.message = message_of(f, words, targets.per_port_count);
+    found.finding = std::move(f);
   }
   return result;
 }
@@ -1149,6 +1157,29 @@ std::vector<std::string> default_files(ToolServices& services) {
 
 }  // namespace
 
+std::vector<LintFinding> lint_reported(const std::string& shown, std::string_view bytes,
+                                       LintFileKind kind, bool german,
+                                       const std::string& ports_setting,
+                                       const std::set<std::string>& ignored) {
+  std::vector<LintFinding> findings = lint_bytes(shown, bytes, kind, german, ports_setting);
+  // The lines are looked at only for findings.
+  const FileLines lines(findings.empty() ? std::string_view() : bytes);
+  const auto silenced_on_line = [&](const std::string& code, unsigned line) {
+    return line != 0 && line <= lines.size() && lines.may_silence(line) &&
+           ignored_on_line(lines.line(line)).count(code);
+  };
+  const auto silenced = [&](const LintFinding& found) {
+    if (ignored.count(found.code)) return true;
+    if (silenced_on_line(found.code, found.finding.line)) return true;
+    // The note of a pair goes with the line that overrides it.
+    return (found.finding.kind == FindingKind::SetEarlier ||
+            found.finding.kind == FindingKind::HelpDuplicateFirst) &&
+           silenced_on_line(found.code, found.finding.other_line);
+  };
+  findings.erase(std::remove_if(findings.begin(), findings.end(), silenced), findings.end());
+  return findings;
+}
+
 int run_lint(const std::vector<std::string>& args, ToolServices& services) {
   LintOptions options;
   options.german = german_locale(services.locale);
@@ -1224,22 +1255,10 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
     const std::string shown = services.out.shown(path);
     const LintFileKind kind = lint_file_kind(path, bytes);
     const std::vector<LintFinding> findings =
-        lint_bytes(shown, bytes, kind, options.german, services.ports_setting);
+        lint_reported(shown, bytes, kind, options.german, services.ports_setting, options.ignored);
     // The lines are looked at only for findings.
     const FileLines lines(findings.empty() ? std::string_view() : bytes);
-    const auto silenced_on_line = [&](const std::string& code, unsigned line) {
-      return line != 0 && line <= lines.size() && lines.may_silence(line) &&
-             ignored_on_line(lines.line(line)).count(code);
-    };
     for (const LintFinding& found : findings) {
-      if (options.ignored.count(found.code)) continue;
-      if (silenced_on_line(found.code, found.finding.line)) continue;
-      // The note of a pair goes with the line that overrides it.
-      if ((found.finding.kind == FindingKind::SetEarlier ||
-           found.finding.kind == FindingKind::HelpDuplicateFirst) &&
-          silenced_on_line(found.code, found.finding.other_line)) {
-        continue;
-      }
       errors |= found.finding.severity == Severity::Error;
       warnings |= found.finding.severity == Severity::Warning;
       if (options.json) {

@@ -3,6 +3,7 @@
 // block, collects what the compiler reports, and says it in gcc's form or as
 // JSON, in English or German. SCC.PAR files give check's findings.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,15 @@ LintFileKind lint_file_kind(const std::string& name, std::string_view bytes);
 std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
                                     LintFileKind kind, bool german,
                                     const std::string& ports_setting);
+
+// The findings the tool reports for one file: lint_bytes's, less those a
+// "; lint: ignore=CODE[,CODE]" comment silences on their line (a note of a
+// pair goes with the line that overrides it) and those whose code is in
+// ignored (upper case).
+std::vector<LintFinding> lint_reported(const std::string& shown, std::string_view bytes,
+                                       LintFileKind kind, bool german,
+                                       const std::string& ports_setting,
+                                       const std::set<std::string>& ignored = {});
 
 // The keyword nearest to a word by edit distance, or "" when none is near.
 std::string nearest_keyword(const std::string& word);

@@ -153,15 +153,23 @@ constexpr std::array kCodes{
 // The notes above, which lint_codes() leaves out: their codes are listed once.
 constexpr std::size_t kPairNotes = 2;
 
+// Each kind's place in kCodes: the first entry that names it, or the first
+// entry for a kind none names. Lint asks once for every finding.
+constexpr std::array<std::uint8_t, 256> kPlaceOfKind = [] {
+  static_assert(kCodes.size() <= 256);
+  std::array<std::uint8_t, 256> places{};
+  for (std::size_t i = kCodes.size(); i-- > 0;) {
+    places[static_cast<std::uint8_t>(kCodes[i].kind)] = static_cast<std::uint8_t>(i);
+  }
+  return places;
+}();
+
 }  // namespace
 
 std::span<const LintCode> lint_codes() { return {kCodes.data(), kCodes.size() - kPairNotes}; }
 
 const LintCode& code_of(FindingKind kind) {
-  for (const LintCode& code : kCodes) {
-    if (code.kind == kind) return code;
-  }
-  return kCodes[0];
+  return kCodes[kPlaceOfKind[static_cast<std::uint8_t>(kind)]];
 }
 
 std::optional<LintCode> find_code(std::string_view code) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,38 @@ TEST(Lint, PasswordLinesAreDescribedByLengthOnly) {
   for (const LintFinding& f : found) {
     EXPECT_EQ(f.message.find("sss"), std::string::npos);
     EXPECT_EQ(f.message.find("abc"), std::string::npos);
+  }
+}
+
+TEST(Lint, ReportedFindingsLeaveOutWhatIsSilenced) {
+  // Each finding of a line left, as code@line, in order (the probe's notes
+  // on the whole file are left aside).
+  struct Case {
+    const char* ini;
+    std::set<std::string> ignored;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"XYZZY 1\nXYZZY 2 ; lint: ignore=ZK101\n", {}, {"ZK101@1"}},
+      {"XYZZY 1 ; lint: ignore=zk101\n", {}, {}},
+      {"XYZZY 1 ; lint: ignore=ZK110\n", {}, {"ZK101@1"}},
+      {"XYZZY 1 ; lint: ignore=ZK110, ZK101\n", {}, {"ZK101@1"}},
+      {"XYZZY 1 ; lint: ignore=ZK110,ZK101\n", {}, {}},
+      {"XYZZY 1 ; lint: ignore=ZK101\r\n", {}, {}},
+      {"XYZZY 1 lint: ignore=ZK101\n", {}, {"ZK101@1"}},
+      // The note of a pair goes with the line that overrides it.
+      {"PACLEN 100\nPACLEN 200 ; lint: ignore=ZK110\n", {}, {}},
+      {"PACLEN 100 ; lint: ignore=ZK110\nPACLEN 200\n", {}, {"ZK110@2"}},
+      {"XYZZY 1\nPACLEN 100\nPACLEN 200\n", {"ZK110"}, {"ZK101@1"}},
+      {"XYZZY 1\nPACLEN 100\nPACLEN 200\n", {"ZK101", "ZK110"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> left;
+    for (const LintFinding& f :
+         lint_reported("T.INI", c.ini, LintFileKind::Ini, false, "", c.ignored)) {
+      if (f.finding.line != 0) left.push_back(f.code + "@" + std::to_string(f.finding.line));
+    }
+    EXPECT_EQ(left, c.left) << c.ini;
   }
 }
 
