@@ -928,6 +928,11 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   TargetTable targets = bind_targets(block, state);
   platform::StringConsole console;
   LintSink sink;
+  // Room for a pair of findings on every line, as a file that sets each of
+  // its fields again gives: a finding is large, and moving the found ones
+  // each time the list grows costs more than the room.
+  sink.findings.reserve(2 * static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+                        16);
   CompileContext ctx{block, state, targets, console, &sink};
   const std::string ini = "SCC.INI";
   const std::string par = "SCC.PAR";

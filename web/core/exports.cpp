@@ -114,9 +114,9 @@ int zenk_web_run(int tool, int argc, char** args) {
 
 // Lints the named files of the folder as `zenk-par lint --format=json` does,
 // without writing and reading the JSON: the findings are kept for the
-// zenk_web_lint_* functions below. Gives 0, or -1 where only the tool itself
-// can answer: a file that cannot be read (the tool says why), or a file that
-// holds a "lint: ignore=" comment (the tool leaves out what it silences).
+// zenk_web_lint_* functions below, less those its "lint: ignore=" comments
+// silence. Gives 0, or -1 for a file that cannot be read: only the tool
+// itself can say why.
 int zenk_web_lint(int count, char** names, int german) {
   LintTable& table = lint_table();
   table = LintTable{};
@@ -127,14 +127,13 @@ int zenk_web_lint(int count, char** names, int german) {
     zenk::par::FileBytes file = zenk::par::read_file_bytes(files, names[i], SIZE_MAX);
     if (file.error) return -1;
     std::string bytes(file.bytes.begin(), file.bytes.end());
-    if (bytes.find("lint: ignore=") != std::string::npos) return -1;
     read.emplace_back(names[i], std::move(bytes));
   }
   const std::string ports = zenk::platform::environment_variable("ZENK_PORTS").value_or("");
   for (const auto& [name, bytes] : read) {
     const zenk::par::LintFileKind kind = zenk::par::lint_file_kind(name, bytes);
     for (const zenk::par::LintFinding& found :
-         zenk::par::lint_bytes(out.shown(name), bytes, kind, german != 0, ports)) {
+         zenk::par::lint_reported(out.shown(name), bytes, kind, german != 0, ports)) {
       const zenk::Finding& f = found.finding;
       table.numbers.insert(
           table.numbers.end(),
