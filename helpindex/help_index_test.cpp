@@ -498,6 +498,24 @@ TEST(HelpIndex, UnreadableFileIsLeftAlone) {
   EXPECT_EQ(fs.files[kPath].data, file);
 }
 
+// The bytes behind a Ctrl-Z are copied into the new file after the scan; a
+// read that fails there refuses the new file, which would lack them.
+TEST(HelpIndex, AFailedCopyOfTheBytesBehindCtrlZLeavesTheFileAlone) {
+  platform::VirtualFileSystem fs;
+  const std::string text = worked_example();
+  const std::string file = text + "\x1A" + std::string(200, 'z');
+  fs.add(kPath, file);
+  fs.fail_reads_after(text.size() + 50);  // the scan's read ends behind the Ctrl-Z
+  DataFiles files(fs, "/home/");
+  platform::StringConsole console;
+  EXPECT_EQ(index_help_file(files, console), 1);
+  EXPECT_TRUE(
+      has(console.text(), "\aFatal: Helpfile TERMHELP.SCC kann nicht geschrieben werden!\n"))
+      << console.text();
+  EXPECT_FALSE(has(console.text(), "Indizierung des Helpfiles fertig."));
+  EXPECT_EQ(fs.files[kPath].data, file);
+}
+
 TEST(HelpIndex, FailedWriteIsFatal) {
   std::string file = worked_example();
   HelpRun run = run_indexer(file, true);

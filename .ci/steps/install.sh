@@ -12,16 +12,8 @@ cd "$(dirname "$0")/../.."
 fail() { echo "install: $*" >&2; exit 1; }
 
 # The tools this step needs beyond the build's.
-need=()
-command -v groff >/dev/null || need+=(groff-base)
-command -v man >/dev/null || need+=(man-db)
-command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
-command -v lintian >/dev/null || need+=(lintian)
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source .ci/packages.sh
+need_packages groff-base:groff man-db:man dpkg-dev:dpkg-shlibdeps lintian:lintian
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

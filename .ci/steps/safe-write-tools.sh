@@ -8,17 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-need=()
-command -v strace >/dev/null || need+=(strace)
-command -v setpriv >/dev/null || need+=(util-linux)
-command -v timeout >/dev/null || need+=(coreutils)
-command -v setfacl >/dev/null || need+=(acl)
-command -v setfattr >/dev/null || need+=(attr)
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source .ci/packages.sh
+need_packages strace:strace util-linux:setpriv coreutils:timeout acl:setfacl attr:setfattr
 
 [ -x build/zenk_tests ] || { cmake -B build >/dev/null && cmake --build build -j2 --target zenk_tests >/dev/null; }
 ZENK_REQUIRE_STRACE=1 build/zenk_tests --gtest_filter='SafeWriteEndToEnd.*:RealFileSystem.*:HelpIndexEndToEnd.*' --gtest_brief=1

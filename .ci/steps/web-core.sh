@@ -6,17 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-need=()
-for p in emscripten node-acorn nodejs; do
-  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
-done
-# Configuring build-web takes in the page's build too, which needs npm.
-command -v npm >/dev/null || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source .ci/packages.sh
+# Configuring build-web takes in the page's build too, which needs npm; a
+# node from elsewhere brings its own npm, which Debian's package would clash with.
+need_packages emscripten node-acorn nodejs npm:npm
 # emscripten's optimiser finds acorn here.
 export NODE_PATH=/usr/share/nodejs
 

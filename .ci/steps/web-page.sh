@@ -6,17 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-need=()
-for p in emscripten node-acorn nodejs chromium firefox-esr g++; do
-  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
-done
+source .ci/packages.sh
 # A node from elsewhere brings its own npm, which Debian's package would clash with.
-command -v npm >/dev/null || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+need_packages emscripten node-acorn nodejs chromium firefox-esr g++ npm:npm
 # emscripten's optimiser finds Debian's acorn there.
 export NODE_PATH=/usr/share/nodejs
 

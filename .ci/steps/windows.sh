@@ -10,15 +10,8 @@ cd "$(dirname "$0")/../.."
 
 fail() { echo "windows: $*" >&2; exit 1; }
 
-need=()
-for p in g++-mingw-w64-x86-64-posix wine64 wine googletest groff-base unzip; do
-  dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source .ci/packages.sh
+need_packages g++-mingw-w64-x86-64-posix wine64 wine googletest groff-base unzip
 
 # Wine keeps its own messages to itself, and sets up a prefix of its own
 # here rather than in the home folder.
