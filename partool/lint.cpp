@@ -1261,8 +1261,8 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
     const LintFileKind kind = lint_file_kind(path, bytes);
     const std::vector<LintFinding> findings =
         lint_reported(shown, bytes, kind, options.german, services.ports_setting, options.ignored);
-    // The lines are looked at only for findings.
-    const FileLines lines(findings.empty() ? std::string_view() : bytes);
+    // The lines are shown only below findings on a terminal.
+    const FileLines lines(terminal && !findings.empty() ? bytes : std::string_view());
     for (const LintFinding& found : findings) {
       errors |= found.finding.severity == Severity::Error;
       warnings |= found.finding.severity == Severity::Warning;
