@@ -6,6 +6,7 @@
 // the same input gives a finding for every warning, hint and refusal the
 // indexer prints, and leaves the bytes it was given alone.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,8 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto found =
       zenk::par::lint_bytes("TERMHELP.SCC", original, zenk::par::LintFileKind::HelpFile, false, "");
-  if (found.size() != said) {
-    std::fprintf(stderr, "%zu findings for %zu messages:\n%s\n", found.size(), said,
+  // A duplicate topic is one message and two findings: the note at the
+  // earlier head has no message of its own.
+  const auto messages = static_cast<std::size_t>(
+      std::count_if(found.begin(), found.end(), [](const zenk::par::LintFinding& f) {
+        return f.finding.kind != zenk::FindingKind::HelpDuplicateFirst;
+      }));
+  if (messages != said) {
+    std::fprintf(stderr, "%zu findings with a message for %zu messages:\n%s\n", messages, said,
                  run.said.c_str());
     broken("lint and the indexer disagree");
   }
