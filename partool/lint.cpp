@@ -500,7 +500,8 @@ class FileLines {
   explicit FileLines(std::string_view bytes)
       : text_(bytes.substr(0, bytes.find(static_cast<char>(kCtrlZ)))) {
     starts_.push_back(0);
-    for (const char *p = text_.data(), *end = p + text_.size();;) {
+    // An empty view may have no data at all, which memchr must not be given.
+    for (const char *p = text_.data(), *end = p + text_.size(); p != end;) {
       const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
       if (found == nullptr) break;
       p = static_cast<const char*>(found) + 1;
