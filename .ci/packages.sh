@@ -8,11 +8,11 @@
 # PATH (a tool installed some other way does as well); without one, when
 # dpkg knows the package.
 need_packages() {
-  local spec package lacking=()
-  for spec in "$@"; do
-    package=${spec%%:*}
-    if [[ $spec == *:* ]]; then
-      command -v "${spec#*:}" >/dev/null && continue
+  local entry package lacking=()
+  for entry in "$@"; do
+    package=${entry%%:*}
+    if [[ $entry == *:* ]]; then
+      command -v "${entry#*:}" >/dev/null && continue
     else
       dpkg -s "$package" >/dev/null 2>&1 && continue
     fi
