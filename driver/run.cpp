@@ -61,9 +61,10 @@ bool read_resident_block(Services& services, std::uint64_t far_address, BlockVie
 }
 
 // Puts the block into the resident terminal's memory, or says why not: the
-// memory then holds what it held before.
-bool write_resident_block(Services& services, BlockView block) {
-  if (services.memory.write_block(block.bytes())) {
+// memory then holds what it held before. A block that may hold passwords
+// goes into no image of another user.
+bool write_resident_block(Services& services, BlockView block, bool holds_passwords) {
+  if (services.memory.write_block(block.bytes(), holds_passwords)) {
     return true;
   }
   services.console.print("\aFatal: Speicherabbild %s kann nicht geschrieben werden!\n",
@@ -97,7 +98,7 @@ int compile(Services& services, DataFiles& files, const Options& options,
 
   bool written = true;
   if (resident) {
-    written = write_resident_block(services, block);
+    written = write_resident_block(services, block, read.password_read);
   } else if (state.memory_mode == 0) {
     written =
         write_parameter_file(files, services.console, block, options.par_name, read.password_read);
@@ -137,7 +138,8 @@ int run_program(std::vector<std::string> args, Services& services, const std::st
     case Job::EchoLines: {
       int status = echo_ini_lines(files, services.console, resident.value_or(own_block()),
                                   options.ini_name, options.par_name);
-      if (resident && !write_resident_block(services, *resident)) return 1;
+      // The parameter file loaded into the block may hold passwords.
+      if (resident && !write_resident_block(services, *resident, true)) return 1;
       return status;
     }
     case Job::Compile: break;

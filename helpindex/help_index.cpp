@@ -1,6 +1,7 @@
 #include "helpindex/help_index.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -143,13 +144,30 @@ class CheckAlongTheCopy {
   bool given_up_ = false;
 };
 
+// Reads up to size bytes from where file stands into *bytes, fewer only at
+// the file's end; false on an error.
+bool read_up_to(platform::File& file, std::uint64_t size, std::string* bytes) {
+  bytes->resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const long n = file.read(bytes->data() + got, bytes->size() - got);
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes->resize(got);
+  return true;
+}
+
 // Completes the new file, which holds the bytes the scan read: the old
 // file's bytes behind a Ctrl-Z, which the scan did not need, are added, the
 // area is written over its head, and the check reads the rest back.
+// The bytes the area replaces are kept in *head, for the last look.
 bool complete_new_file(platform::Replacement& new_file, platform::File& old_file,
                        const HelpScanResult& scan, std::uint64_t copied, const IndexArea& area,
-                       std::span<char> buffer, CheckAlongTheCopy& check) {
+                       std::span<char> buffer, CheckAlongTheCopy& check, std::string* head) {
   if (scan.ctrl_z && !new_file.copy_rest_of(old_file, copied, buffer)) return false;
+  if (!new_file.seek(0) || !read_up_to(new_file, area.length, head)) return false;
   if (!new_file.seek(0) || !platform::write_dos_text(new_file, area.text)) return false;
   check.take(area.text);  // its bare line ends are what the check sees of CR LF
   if (!new_file.seek(area.length)) return false;
@@ -162,13 +180,35 @@ bool complete_new_file(platform::Replacement& new_file, platform::File& old_file
   return true;
 }
 
-// True when the file at path is still the one whose version was taken at
-// the start: no other program wrote it, or put another file in its place.
+// True when the file at path is still the one the scan read: the version
+// taken at the start (which file, its size, its times), and its bytes,
+// which a writer through a shared mapping may change without touching the
+// times: the head that the area replaced as *head, the rest as the new
+// file holds it.
 bool unchanged(platform::FileSystem& fs, const std::string& path,
-               const std::optional<platform::FileVersion>& start) {
+               const std::optional<platform::FileVersion>& start, platform::Replacement& new_file,
+               std::string_view head, std::uint64_t area_length, std::span<char> buffer) {
   if (!start) return true;
   std::unique_ptr<platform::File> now = fs.open(path, platform::OpenMode::Read);
-  return now != nullptr && now->version() == start;
+  if (now == nullptr || now->version() != start) return false;
+  const std::span<char> old_bytes = buffer.first(buffer.size() / 2);
+  const std::span<char> new_bytes = buffer.subspan(buffer.size() / 2, old_bytes.size());
+  std::string old_head;
+  if (!read_up_to(*now, area_length, &old_head) || old_head != head) return false;
+  if (head.size() < area_length) return now->read(old_bytes.data(), 1) == 0;
+  if (!new_file.seek(area_length)) return false;
+  for (;;) {
+    const long n = now->read(old_bytes.data(), old_bytes.size());
+    if (n < 0) return false;
+    std::size_t got = 0;
+    while (got < static_cast<std::size_t>(n)) {
+      const long m = new_file.read(new_bytes.data() + got, static_cast<std::size_t>(n) - got);
+      if (m <= 0) return false;
+      got += static_cast<std::size_t>(m);
+    }
+    if (std::memcmp(old_bytes.data(), new_bytes.data(), got) != 0) return false;
+    if (n == 0) return new_file.read(new_bytes.data(), 1) == 0;
+  }
 }
 
 }  // namespace
@@ -225,17 +265,30 @@ int HelpIndexer::index(const std::string& path, std::unique_ptr<platform::File> 
   console_.write(sort_messages.text());
   for (Finding& finding : sort_findings.held) findings_->report(std::move(finding));
   CheckAlongTheCopy check(table_, console_, findings_);
+  std::string head;
   const bool complete = copy.copy_ok() && complete_new_file(*new_file_, *file, scan, copy.copied(),
-                                                            area, buffer_, check);
-  if (complete && !unchanged(files_.fs(), path, start)) {
+                                                            area, buffer_, check, &head);
+  // The old file is closed before the new one takes its place: Windows
+  // renames over no file that is still open.
+  file.reset();
+  // The last look at the file comes after the new one's sync, immediately
+  // before the rename: a write during the sync is seen, not lost.
+  bool changed = false;
+  bool committed = false;
+  if (complete) {
+    new_file_->set_last_look([&] {
+      changed = !unchanged(files_.fs(), path, start, *new_file_, head, area.length, buffer_);
+      return !changed;
+    });
+    committed = new_file_->commit();
+    new_file_->set_last_look({});
+  }
+  if (changed) {
     console_.print("\aFatal: Helpfile %s wurde w\x84hrend der Indizierung ge\x84ndert!\n",
                    kHelpFile);
     return 1;
   }
-  // The old file is closed before the new one takes its place: Windows
-  // renames over no file that is still open.
-  file.reset();
-  if (!complete || !new_file_->commit()) {
+  if (!committed) {
     console_.print("\aFatal: Helpfile %s kann nicht geschrieben werden!\n", kHelpFile);
     return 1;
   }

@@ -39,6 +39,7 @@ const char* describe(FileError error) {
     case FileError::ReadOnly: return "Read-only file";
     case FileError::Denied: return "Permission denied";
     case FileError::UntrustedLink: return "Symbolic link owned by another user";
+    case FileError::ForeignOwner: return "Device or FIFO owned by another user";
     case FileError::NoSpace: return "No space left on device";
     case FileError::Failed: break;
   }

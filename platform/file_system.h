@@ -3,6 +3,7 @@
 // regard to ASCII case, component by component, an exact match first.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ enum class FileError {
   ReadOnly,       // no write permission bit (DOS's read-only attribute)
   Denied,         // the system refused access
   UntrustedLink,  // a symbolic link of another user on the way
+  ForeignOwner,   // a device or FIFO of another user, for a file meant for
+                  // its owner alone
   NoSpace,        // the disk or the quota is full
   Failed,         // any other failure of the system
 };
@@ -102,6 +105,17 @@ class Replacement : public File {
   // Writes the bytes of source from offset to its end. This reads and
   // writes through buffer; an implementation may copy inside the system.
   virtual bool copy_rest_of(File& source, std::uint64_t offset, std::span<char> buffer);
+  // A look that commit() takes after every sync, immediately before the
+  // new file takes the old one's place: when it answers false, commit()
+  // fails and the old file stays. Devices and FIFOs, written directly,
+  // take no look.
+  void set_last_look(std::function<bool()> look) { last_look_ = std::move(look); }
+
+ protected:
+  bool last_look() const { return !last_look_ || last_look_(); }
+
+ private:
+  std::function<bool()> last_look_;
 };
 
 // Last-write time in local time.
@@ -156,6 +170,12 @@ class FileSystem {
   virtual std::optional<FileStamp> modified(const std::string& path) = 0;
   virtual bool remove(const std::string& path) = 0;
 };
+
+// Opens a file to append lines to, made when missing, under the rules of
+// a written file: no link of another user on the way, nothing without a
+// write permission bit, a device or FIFO written into (a FIFO that nobody
+// reads refuses at once), no folder or socket. Never blocks.
+Opened<File> open_to_append(const std::string& path);
 
 // Equal under ASCII case folding (a-z, A-Z only).
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);

@@ -26,7 +26,7 @@ TEST(MemoryImageFile, WritesLandInTheImageAndNowhereElse) {
     ASSERT_EQ(memory.read_block(linear, block), MapResult::Mapped);
     EXPECT_EQ(block[0], 0xEE);
     for (std::size_t i = 0; i < kBlockSize; ++i) block[i] = static_cast<std::uint8_t>(i);
-    ASSERT_TRUE(memory.write_block(block));
+    ASSERT_TRUE(memory.write_block(block, false));
   }
   std::string bytes = zenk::testing::read_file(image);
   ASSERT_EQ(bytes.size(), size);
@@ -68,7 +68,7 @@ TEST(MemoryImageFile, ImageThatShrankIsNotWritten) {
   ASSERT_EQ(memory.read_block(kBlockSize, block), MapResult::Mapped);
   zenk::testing::write_file(image, std::string(100, 'o'));
   block.fill('n');
-  EXPECT_FALSE(memory.write_block(block));
+  EXPECT_FALSE(memory.write_block(block, false));
   EXPECT_EQ(zenk::testing::read_file(image), std::string(100, 'o'));
 }
 

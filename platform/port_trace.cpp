@@ -2,17 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/file_system.h"
+
 namespace zenk::platform {
 
 namespace {
 
 class TracedPorts final : public PortIo {
  public:
-  TracedPorts(std::unique_ptr<PortIo> inner, std::FILE* file)
-      : inner_(std::move(inner)), file_(file) {}
-  ~TracedPorts() override { std::fclose(file_); }
-  TracedPorts(const TracedPorts&) = delete;
-  TracedPorts& operator=(const TracedPorts&) = delete;
+  TracedPorts(std::unique_ptr<PortIo> inner, std::unique_ptr<File> file)
+      : inner_(std::move(inner)), file_(std::move(file)) {}
 
   std::uint8_t in(std::uint16_t port) override {
     std::uint8_t value = inner_->in(port);
@@ -26,15 +25,15 @@ class TracedPorts final : public PortIo {
   bool reachable() const override { return inner_->reachable(); }
 
  private:
-  // Flushed line by line, so the trace is complete up to the last access
+  // Written line by line, so the trace is complete up to the last access
   // even when a real card hangs the machine.
   void append(bool is_out, std::uint16_t port, std::uint8_t value) {
-    std::fprintf(file_, "%s\n", trace_line(is_out, port, value).c_str());
-    std::fflush(file_);
+    std::string line = trace_line(is_out, port, value) + "\n";
+    (void)file_->write(line.data(), line.size());
   }
 
   std::unique_ptr<PortIo> inner_;
-  std::FILE* file_;
+  std::unique_ptr<File> file_;
 };
 
 }  // namespace
@@ -47,13 +46,15 @@ std::string trace_line(bool is_out, std::uint16_t port, std::uint8_t value) {
 
 std::unique_ptr<PortIo> open_port_trace(std::unique_ptr<PortIo> ports, const char* trace_file,
                                         std::string& error) {
-  std::FILE* file = std::fopen(trace_file, "ab");
-  if (file == nullptr) {
+  // Appended to under the rules of a written file: through no link of
+  // another user, into nothing read-only, and never waiting for a reader.
+  Opened<File> file = open_to_append(trace_file);
+  if (!file) {
     error =
         "ZENK_PORT_TRACE: Datei \"" + std::string(trace_file) + "\" kann nicht geoeffnet werden";
     return nullptr;
   }
-  return std::make_unique<TracedPorts>(std::move(ports), file);
+  return std::make_unique<TracedPorts>(std::move(ports), file.take());
 }
 
 }  // namespace zenk::platform

@@ -79,10 +79,16 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals name under ASCII case folding.
-std::optional<std::string> match_in_directory(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return std::nullopt;
+// The entry of the folder open as dir_fd whose name equals name under ASCII
+// case folding.
+std::optional<std::string> match_in_directory(int dir_fd, const std::string& name) {
+  int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  DIR* d = ::fdopendir(fd);
+  if (d == nullptr) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
     if (equal_ignoring_ascii_case(e->d_name, name)) {
@@ -94,14 +100,131 @@ std::optional<std::string> match_in_directory(const std::string& dir, const std:
   return found;
 }
 
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+std::optional<std::string> match_in_directory(const std::string& dir, const std::string& name) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> found = match_in_directory(fd, name);
+  ::close(fd);
+  return found;
 }
 
+// Splits path at its slashes into *pending, the first name last, in front
+// of what is already there.
+void push_components(const std::string& path, std::vector<std::string>* pending) {
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    if (next > pos) parts.push_back(path.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  pending->insert(pending->end(), parts.rbegin(), parts.rend());
+}
+
+std::string self_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 }  // namespace
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+bool trusted_owner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// Each name is opened relative to the folder reached so far, with O_PATH
+// and O_NOFOLLOW, and judged by fstat of what opened: a link is read
+// through its own descriptor, so the link judged is the link followed.
+FileError walk_path(const std::string& path, LinkRule rule, NameCase names, PathEnd* end) {
+  Descriptor folder(::open(!path.empty() && path[0] == '/' ? "/" : ".",
+                           O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.valid()) return cause_of(errno);
+  std::vector<std::string> pending;  // what is left, the next name last
+  push_components(path, &pending);
+  if (pending.empty()) pending.push_back(".");
+  int links = 0;
+  while (!pending.empty()) {
+    std::string name = std::move(pending.back());
+    pending.pop_back();
+    const bool last = pending.empty();
+    Descriptor object(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!object.valid() && errno == ENOENT && names == NameCase::Folded && name != "." &&
+        name != "..") {
+      if (std::optional<std::string> match = match_in_directory(folder.get(), name)) {
+        name = *match;
+        object = Descriptor(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      }
+    }
+    if (!object.valid()) {
+      if (errno == ENOENT && last) {
+        end->folder = std::move(folder);
+        end->name = std::move(name);
+        end->object = Descriptor();
+        return FileError::None;
+      }
+      return cause_of(errno);
+    }
+    struct stat st;
+    if (::fstat(object.get(), &st) != 0) return cause_of(errno);
+    if (S_ISLNK(st.st_mode)) {
+      if (rule == LinkRule::OwnOrRoot && !trusted_owner(st.st_uid)) {
+        return FileError::UntrustedLink;
+      }
+      if (++links > 40) return FileError::Failed;
+      std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+      ssize_t n = ::readlinkat(object.get(), "", buffer.data(), buffer.size() - 1);
+      if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size() - 1) return FileError::Failed;
+      std::string to(buffer.data(), static_cast<std::size_t>(n));
+      if (to[0] == '/') {
+        folder = Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.valid()) return cause_of(errno);
+      }
+      push_components(to, &pending);
+      if (pending.empty()) pending.push_back(".");  // a link to "/"
+      continue;
+    }
+    if (last) {
+      end->folder = std::move(folder);
+      end->name = std::move(name);
+      end->object = std::move(object);
+      end->st = st;
+      return FileError::None;
+    }
+    if (!S_ISDIR(st.st_mode)) return FileError::NotFound;
+    folder = std::move(object);
+  }
+  return FileError::Failed;  // not reached: the last name returns
+}
+
+// Through /proc the descriptor itself is opened again. Without /proc only
+// a regular file is opened, by its name in the held folder, and kept only
+// when it is the same file.
+int reopen(const PathEnd& end, int flags) {
+  int fd = ::open(self_path(end.object.get()).c_str(), flags | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  if (!S_ISREG(end.st.st_mode)) {
+    errno = ENXIO;
+    return -1;
+  }
+  fd = ::openat(end.folder.get(), end.name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_dev != end.st.st_dev || st.st_ino != end.st.st_ino) {
+    ::close(fd);
+    errno = ENOENT;  // another file took the name: the one walked to is gone
+    return -1;
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 
 std::string RealFileSystem::find_on_disk(const std::string& path) {
   std::string result;
@@ -148,25 +271,22 @@ FileError cause_of(int error_number) {
 }
 
 Opened<File> RealFileSystem::open(const std::string& path, OpenMode mode) {
-  std::string real = find_on_disk(path);
-  // Only a regular file is opened: a look first, so that no device is ever
-  // opened and no read-only file is opened for update, then the open
-  // without blocking (a FIFO swapped in meanwhile would otherwise wait for
-  // a writer) and a second look at what opened.
-  struct stat st;
-  if (::stat(real.c_str(), &st) != 0) return cause_of(errno);
-  if (!S_ISREG(st.st_mode)) return FileError::NotRegular;
+  // Only a regular file is opened. The walk holds what stands under the
+  // name without opening it; the look at it comes from that descriptor,
+  // and the open is of that descriptor, so no device is ever opened and no
+  // read-only file is opened for update, whatever takes the name meanwhile.
+  PathEnd end;
+  if (FileError error = walk_path(path, LinkRule::Any, NameCase::Folded, &end);
+      error != FileError::None) {
+    return error;
+  }
+  if (!end.exists()) return FileError::NotFound;
+  if (!S_ISREG(end.st.st_mode)) return FileError::NotRegular;
   // DOS opens no read-only file for update, not even for root.
-  if (mode == OpenMode::Update && (st.st_mode & 0222) == 0) return FileError::ReadOnly;
-  int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int fd = ::open(real.c_str(), flags);
+  if (mode == OpenMode::Update && (end.st.st_mode & 0222) == 0) return FileError::ReadOnly;
+  int fd = reopen(end, (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_NOCTTY);
   if (fd < 0) return cause_of(errno);
-  auto file = std::make_unique<PosixFile>(fd);
-  if (::fstat(fd, &st) != 0) return cause_of(errno);
-  if (!S_ISREG(st.st_mode)) return FileError::NotRegular;
-  if (mode == OpenMode::Update && (st.st_mode & 0222) == 0) return FileError::ReadOnly;
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::unique_ptr<File>(std::move(file));
+  return std::unique_ptr<File>(std::make_unique<PosixFile>(fd));
 }
 
 namespace {
@@ -190,28 +310,23 @@ class StopSignalsHeld {
   sigset_t before_;
 };
 
-std::string base_name(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A name for the new file beside target that does not exist yet.
 std::string temporary_name(const std::string& target) {
   static std::random_device random;
   static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  std::string name = directory_of(target) + "/." + base_name(target) + ".";
+  std::string name = "." + target + ".";
   for (int i = 0; i < 8; ++i) name += digits[random() % (sizeof digits - 1)];
   return name;
 }
 
-void sync_directory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_directory(int folder) {
+  int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-// Writes straight into a device, FIFO or socket that stands under the name.
+// Writes straight into a device or FIFO that stands under the name.
 class DirectReplacement final : public Replacement {
  public:
   explicit DirectReplacement(int fd) : file_(fd) {}
@@ -226,73 +341,84 @@ class DirectReplacement final : public Replacement {
 
 // What the new file takes over from the one it replaces.
 struct Heritage {
-  mode_t mode;
+  mode_t mode = 0;
   std::optional<std::pair<uid_t, gid_t>> owner;
-  bool old_file = false;    // there is an old file whose attributes are kept
-  bool owner_only = false;  // no access list, whatever the old file had
+  Descriptor old_file;      // the old file (O_PATH); none for a new file
+  bool owner_only = false;  // 0600, no access list, whatever the old file had
 };
 
 constexpr char kAccessList[] = "system.posix_acl_access";
 
-// The names of the extended attributes of path, each ending in a NUL.
-// False when they cannot be listed; a file system without extended
-// attributes has none.
-bool attribute_names(const std::string& path, std::string* names) {
-  for (;;) {
-    ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
-    if (size < 0) return errno == ENOTSUP || errno == ENOENT;
-    names->assign(static_cast<std::size_t>(size), '\0');
-    if (size == 0) return true;
-    ssize_t n = ::llistxattr(path.c_str(), names->data(), names->size());
-    if (n >= 0) {
-      names->resize(static_cast<std::size_t>(n));
-      return true;
-    }
-    if (errno != ERANGE) return false;  // ERANGE: the list grew meanwhile
-  }
-}
+// The old file's extended attributes, read through its descriptor: the
+// file walked to, whatever has its name now.
+class OldAttributes {
+ public:
+  explicit OldAttributes(int o_path) : path_(self_path(o_path)) {}
 
-// Reads one attribute of path; nullopt when it is gone or cannot be read.
-std::optional<std::string> attribute_value(const std::string& path, const char* name, bool* gone) {
-  for (;;) {
-    ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
-    if (size < 0) {
-      *gone = errno == ENODATA;
-      return std::nullopt;
-    }
-    std::string value(static_cast<std::size_t>(size), '\0');
-    ssize_t n = ::lgetxattr(path.c_str(), name, value.data(), value.size());
-    if (n >= 0) {
-      value.resize(static_cast<std::size_t>(n));
-      return value;
-    }
-    if (errno != ERANGE) {
-      *gone = errno == ENODATA;
-      return std::nullopt;
+  // The names, each ending in a NUL. False when they cannot be listed; a
+  // file system without extended attributes has none.
+  bool names(std::string* names) const {
+    for (;;) {
+      ssize_t size = ::listxattr(path_.c_str(), nullptr, 0);
+      if (size < 0) return errno == ENOTSUP;
+      names->assign(static_cast<std::size_t>(size), '\0');
+      if (size == 0) return true;
+      ssize_t n = ::listxattr(path_.c_str(), names->data(), names->size());
+      if (n >= 0) {
+        names->resize(static_cast<std::size_t>(n));
+        return true;
+      }
+      if (errno != ERANGE) return false;  // ERANGE: the list grew meanwhile
     }
   }
-}
+
+  // One attribute; nullopt when it is gone or cannot be read.
+  std::optional<std::string> value(const char* name, bool* gone) const {
+    for (;;) {
+      ssize_t size = ::getxattr(path_.c_str(), name, nullptr, 0);
+      if (size < 0) {
+        *gone = errno == ENODATA;
+        return std::nullopt;
+      }
+      std::string value(static_cast<std::size_t>(size), '\0');
+      ssize_t n = ::getxattr(path_.c_str(), name, value.data(), value.size());
+      if (n >= 0) {
+        value.resize(static_cast<std::size_t>(n));
+        return value;
+      }
+      if (errno != ERANGE) {
+        *gone = errno == ENODATA;
+        return std::nullopt;
+      }
+    }
+  }
+
+ private:
+  std::string path_;
+};
 
 // Gives the new file the extended attributes of the old one, as a careful
 // copy does: the user's own, the access list, and the security labels and
 // trusted attributes where the process may set them. An attribute that
 // cannot be kept fails the replace: a file that lost its access list
-// would be open to more users than before. The new file holds no access
-// list of its own beyond the old one's (a folder's default list is not
-// inherited), and with owner_only none at all.
-bool keep_old_metadata(int fd, const std::string& old_path, const Heritage& heritage) {
-  bool old_had_access_list = false;
-  if (heritage.old_file) {
+// would be open to more users than before. A replacing file holds no
+// access list beyond the old one's (the folder's default list is dropped);
+// a file new in the folder keeps what the folder's default list gave it;
+// with owner_only none at all.
+bool keep_old_metadata(int fd, const Heritage& heritage) {
+  bool keep_access_list = !heritage.old_file.valid() && !heritage.owner_only;
+  if (heritage.old_file.valid()) {
+    OldAttributes old(heritage.old_file.get());
     std::string names;
-    if (!attribute_names(old_path, &names)) return false;
+    if (!old.names(&names)) return false;
     for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
       const char* name = names.c_str() + at;
       if (std::strcmp(name, kAccessList) == 0) {
         if (heritage.owner_only) continue;
-        old_had_access_list = true;
+        keep_access_list = true;
       }
       bool gone = false;
-      std::optional<std::string> value = attribute_value(old_path, name, &gone);
+      std::optional<std::string> value = old.value(name, &gone);
       if (!value) {
         if (gone) continue;
         return false;
@@ -304,7 +430,7 @@ bool keep_old_metadata(int fd, const std::string& old_path, const Heritage& heri
       return false;
     }
   }
-  if (!old_had_access_list && ::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA &&
+  if (!keep_access_list && ::fremovexattr(fd, kAccessList) != 0 && errno != ENODATA &&
       errno != ENOTSUP) {
     return false;
   }
@@ -314,33 +440,38 @@ bool keep_old_metadata(int fd, const std::string& old_path, const Heritage& heri
 // A new regular file in the target's folder: unnamed until commit() where
 // the file system allows that (nothing is left behind however the program
 // ends), else under a hidden temporary name, with the stop signals held
-// until it is renamed or removed.
+// until it is renamed or removed. Every step works in the folder the walk
+// ended in, through its descriptor.
 class FileReplacement final : public Replacement {
  public:
-  static Opened<Replacement> create(const std::string& target, Heritage heritage, bool unnamed,
+  static Opened<Replacement> create(PathEnd end, Heritage heritage, bool unnamed,
                                     RenameSync rename_sync) {
+    // A file new in the folder is made as any new file is (the umask, or
+    // the folder's default access list); the others are made for the
+    // owner alone until commit() gives them their permissions.
+    const mode_t create_mode = heritage.old_file.valid() || heritage.owner_only ? 0600 : 0666;
     if (unnamed) {
-      int fd = ::open(directory_of(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      int fd = ::openat(end.folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, create_mode);
       if (fd >= 0) {
-        return std::unique_ptr<Replacement>(
-            new FileReplacement(fd, target, heritage, "", rename_sync));
+        return std::unique_ptr<Replacement>(new FileReplacement(
+            fd, std::move(end.folder), std::move(end.name), std::move(heritage), "", rename_sync));
       }
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return cause_of(errno);
     }
 
     auto held = std::make_unique<StopSignalsHeld>();
     std::string name;
-    int fd = create_named(target, &name);
+    int fd = create_named(end.folder.get(), end.name, create_mode, &name);
     if (fd < 0) return cause_of(errno);
-    auto file = std::unique_ptr<FileReplacement>(
-        new FileReplacement(fd, target, heritage, name, rename_sync));
+    auto file = std::unique_ptr<FileReplacement>(new FileReplacement(
+        fd, std::move(end.folder), std::move(end.name), std::move(heritage), name, rename_sync));
     file->held_ = std::move(held);
     return std::unique_ptr<Replacement>(std::move(file));
   }
 
   // The temporary name goes before the stop signals are let through.
   ~FileReplacement() override {
-    if (!named_.empty()) ::unlink(named_.c_str());
+    if (!named_.empty()) ::unlinkat(folder_.get(), named_.c_str(), 0);
   }
 
   long read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
@@ -383,39 +514,45 @@ class FileReplacement final : public Replacement {
 
   bool commit() override {
     if (committed_ || !settle(file_.fd())) return false;
-    // The old file stays open over the rename, so that freeing its blocks
-    // comes after it, outside the short time the temporary name exists.
-    int old_file = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     // One holder keeps the stop signals from the moment the file has a
     // name until the name is gone: renamed here, or removed by the
-    // destructor before it lets the signals through.
+    // destructor before it lets the signals through. The old file stays
+    // held (heritage_.old_file) over the rename, so that freeing its blocks
+    // comes after it, outside the short time the temporary name exists.
+    // The last look comes after every sync, right before the rename; for
+    // an unnamed file before the name it gets, which lives only until the
+    // rename, and once more after a copy that had to be synced anew.
     if (!held_) held_ = std::make_unique<StopSignalsHeld>();
-    bool named = !named_.empty() || link_in() || take_named_copy();
-    bool renamed = named && ::rename(named_.c_str(), target_.c_str()) == 0;
-    if (old_file >= 0) ::close(old_file);
-    if (!renamed) return false;  // the destructor removes the temporary name
+    bool named = !named_.empty();
+    if (!last_look()) return false;  // the destructor removes a name
+    if (!named && !link_in() && !(take_named_copy() && last_look())) return false;
+    if (::renameat(folder_.get(), named_.c_str(), folder_.get(), target_.c_str()) != 0) {
+      return false;
+    }
     named_.clear();
     held_.reset();
     committed_ = true;
-    if (rename_sync_ == RenameSync::Folder) sync_directory(directory_of(target_));
+    if (rename_sync_ == RenameSync::Folder) sync_directory(folder_.get());
     return true;
   }
 
  private:
-  FileReplacement(int fd, std::string target, Heritage heritage, std::string named,
-                  RenameSync rename_sync)
+  FileReplacement(int fd, Descriptor folder, std::string target, Heritage heritage,
+                  std::string named, RenameSync rename_sync)
       : file_(fd),
+        folder_(std::move(folder)),
         target_(std::move(target)),
-        heritage_(heritage),
+        heritage_(std::move(heritage)),
         named_(std::move(named)),
         rename_sync_(rename_sync) {}
 
   // A new, empty file under a temporary name beside target; -1 and errno
   // when none could be made.
-  static int create_named(const std::string& target, std::string* name) {
+  static int create_named(int folder, const std::string& target, mode_t mode, std::string* name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       *name = temporary_name(target);
-      int fd = ::open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      int fd = ::openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        mode);
       if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -424,13 +561,25 @@ class FileReplacement final : public Replacement {
   // Owner, metadata and permissions as the old file had them, then the
   // bytes on the disk. The owner goes first: a change of owner clears the
   // set-user-ID bits and the file capabilities that the next steps set.
+  // A user other than root cannot give the file away, but may keep its
+  // group where it is one of theirs; a group that cannot be kept while its
+  // bits grant something refuses the replace, as an attribute does.
   bool settle(int fd) {
     if (heritage_.owner) {
-      // Only root may give the file away; anyone else keeps it as their own.
-      (void)::fchown(fd, heritage_.owner->first, heritage_.owner->second);
+      const auto [user, group] = *heritage_.owner;
+      if (::fchown(fd, user, group) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), group);
+      struct stat now;
+      if (::fstat(fd, &now) != 0) return false;
+      if (!heritage_.owner_only && now.st_gid != group && (heritage_.mode & 02070) != 0) {
+        return false;
+      }
     }
-    return keep_old_metadata(fd, target_, heritage_) && ::fchmod(fd, heritage_.mode) == 0 &&
-           ::fsync(fd) == 0;
+    if (!keep_old_metadata(fd, heritage_)) return false;
+    // A file new in the folder keeps the permissions it was made with.
+    if ((heritage_.old_file.valid() || heritage_.owner_only) && ::fchmod(fd, heritage_.mode) != 0) {
+      return false;
+    }
+    return ::fsync(fd) == 0;
   }
 
   // Gives the unnamed file a temporary name beside the target. The name
@@ -438,12 +587,12 @@ class FileReplacement final : public Replacement {
   // can leave it behind; linking the descriptor itself (allowed to root)
   // is the shorter way, the /proc path the one open to everyone.
   bool link_in() {
-    std::string self = "/proc/self/fd/" + std::to_string(file_.fd());
+    std::string self = self_path(file_.fd());
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = temporary_name(target_);
-      if (::linkat(file_.fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+      if (::linkat(file_.fd(), "", folder_.get(), name.c_str(), AT_EMPTY_PATH) == 0 ||
           (errno == ENOENT &&
-           ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
+           ::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
         named_ = name;
         return true;
       }
@@ -457,7 +606,8 @@ class FileReplacement final : public Replacement {
   // way every file system offers; the stop signals are held already.
   bool take_named_copy() {
     std::string name;
-    int fd = create_named(target_, &name);
+    const mode_t mode = heritage_.old_file.valid() || heritage_.owner_only ? 0600 : 0666;
+    int fd = create_named(folder_.get(), target_, mode, &name);
     if (fd < 0) return false;
     named_ = name;  // removed by the destructor should the copy fail
     PosixFile copy(fd);
@@ -494,7 +644,8 @@ class FileReplacement final : public Replacement {
   PosixFile file_;
   std::uint64_t written_ = 0;   // where the next write goes
   std::uint64_t unsynced_ = 0;  // where the bytes not yet handed to the disk begin
-  std::string target_;
+  Descriptor folder_;           // the folder the walk ended in
+  std::string target_;          // the name in it that the new file takes
   Heritage heritage_;
   std::string named_;                      // the temporary name while the file has one
   std::unique_ptr<StopSignalsHeld> held_;  // declared after named_: released after it is gone
@@ -502,107 +653,95 @@ class FileReplacement final : public Replacement {
   bool committed_ = false;
 };
 
-// Appends the components of tail to *pending in front of what is left.
-void push_components(const std::string& tail, std::vector<std::string>* pending) {
-  std::vector<std::string> parts;
-  std::size_t pos = 0;
-  while (pos <= tail.size()) {
-    std::size_t next = tail.find('/', pos);
-    if (next == std::string::npos) next = tail.size();
-    if (next > pos) parts.push_back(tail.substr(pos, next - pos));
-    pos = next + 1;
-  }
-  pending->insert(pending->end(), parts.rbegin(), parts.rend());
+// Opens an existing device or FIFO for writing. A FIFO that nobody reads
+// refuses rather than waits; a socket does not open.
+Opened<Replacement> open_special(const PathEnd& end) {
+  if (S_ISSOCK(end.st.st_mode)) return FileError::NotRegular;
+  int fd = reopen(end, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return cause_of(errno);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::unique_ptr<Replacement>(std::make_unique<DirectReplacement>(fd));
 }
 
 }  // namespace
 
-// Walks the path one component at a time, as the system would, and judges
-// every link on the way: in a shared folder a link of another user, to the
-// file or to a folder above it, may have been planted to point root's
-// writes at another file.
-FileError resolve_trusted_path(const std::string& path, std::string* resolved) {
-  std::string done = !path.empty() && path[0] == '/' ? "/" : "";
-  std::vector<std::string> pending;  // what is left, the next component last
-  push_components(path, &pending);
-  int links = 0;
-  bool missing = false;  // below a missing component nothing is looked at
-  while (!pending.empty()) {
-    std::string part = std::move(pending.back());
-    pending.pop_back();
-    std::string next = done.empty() ? part : done + (done.back() == '/' ? "" : "/") + part;
-    struct stat st;
-    if (missing || part == "." || part == ".." || ::lstat(next.c_str(), &st) != 0) {
-      if (!missing && part != "." && part != ".." && errno != ENOENT) return cause_of(errno);
-      missing = missing || (part != "." && part != "..");
-      done = next;
-      continue;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      done = next;
-      continue;
-    }
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) return FileError::UntrustedLink;
-    if (++links > 40) return FileError::Failed;
-    std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
-    ssize_t n = ::readlink(next.c_str(), buffer.data(), buffer.size() - 1);
-    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size() - 1) return FileError::Failed;
-    std::string to(buffer.data(), static_cast<std::size_t>(n));
-    if (to[0] == '/') done = "/";
-    push_components(to, &pending);
-  }
-  *resolved = done.empty() ? "." : done;
-  return FileError::None;
-}
-
 Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
                                                   const NewFileAccess& access,
                                                   RenameSync rename_sync) {
-  std::string target;
-  if (FileError error = resolve_trusted_path(find_on_disk(path), &target);
+  PathEnd end;
+  if (FileError error = walk_path(path, LinkRule::OwnOrRoot, NameCase::Folded, &end);
       error != FileError::None) {
     return error;
   }
 
-  Heritage heritage{};
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0) {
+  Heritage heritage;
+  if (end.exists()) {
+    const struct stat& st = end.st;
     if (S_ISDIR(st.st_mode)) return FileError::NotRegular;
     // DOS's read-only attribute, for a device or FIFO as for a file.
     if ((st.st_mode & 0222) == 0) return FileError::ReadOnly;
     if (!S_ISREG(st.st_mode)) {
-      // A device or FIFO is written into, never replaced; a FIFO that
-      // nobody reads refuses rather than waits; a socket does not open.
-      int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-      if (fd < 0) return cause_of(errno);
-      auto direct = std::make_unique<DirectReplacement>(fd);
-      if (::fstat(fd, &st) != 0) return cause_of(errno);
-      if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) return FileError::NotRegular;
-      if ((st.st_mode & 0222) == 0) return FileError::ReadOnly;
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      return std::unique_ptr<Replacement>(std::move(direct));
+      // A device or FIFO is written into, never replaced. Bytes for the
+      // owner alone go into none that another user owns: its owner reads
+      // them, whatever its permission bits say.
+      if (access.owner_only && !trusted_owner(st.st_uid)) return FileError::ForeignOwner;
+      return open_special(end);
     }
     heritage.mode = st.st_mode & 07777;
     heritage.owner = std::make_pair(st.st_uid, st.st_gid);
-    heritage.old_file = true;
-  } else if (errno != ENOENT) {
-    return cause_of(errno);
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    heritage.mode = 0666 & ~mask;
+    heritage.old_file = std::move(end.object);
   }
   if (access.owner_only) {
     // Whoever owns the passwords owns their compiled copy.
     heritage.mode = 0600;
     heritage.owner_only = true;
     heritage.owner.reset();
-    struct stat owner;
-    if (!access.owner_of.empty() && ::stat(find_on_disk(access.owner_of).c_str(), &owner) == 0) {
-      heritage.owner = std::make_pair(owner.st_uid, owner.st_gid);
+    PathEnd owner;
+    if (!access.owner_of.empty() &&
+        walk_path(access.owner_of, LinkRule::Any, NameCase::Folded, &owner) == FileError::None &&
+        owner.exists()) {
+      heritage.owner = std::make_pair(owner.st.st_uid, owner.st.st_gid);
     }
   }
-  return FileReplacement::create(target, heritage, unnamed_new_files_, rename_sync);
+  return FileReplacement::create(std::move(end), std::move(heritage), unnamed_new_files_,
+                                 rename_sync);
+}
+
+namespace {
+
+// A file that is only appended to, line by line.
+class AppendFile final : public File {
+ public:
+  explicit AppendFile(int fd) : file_(fd) {}
+  long read(char*, std::size_t) override { return -1; }
+  bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+  bool seek(std::uint64_t) override { return false; }
+
+ private:
+  PosixFile file_;
+};
+
+}  // namespace
+
+Opened<File> open_to_append(const std::string& path) {
+  PathEnd end;
+  if (FileError error = walk_path(path, LinkRule::OwnOrRoot, NameCase::AsGiven, &end);
+      error != FileError::None) {
+    return error;
+  }
+  int fd = -1;
+  if (end.exists()) {
+    const struct stat& st = end.st;
+    if (S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode)) return FileError::NotRegular;
+    if ((st.st_mode & 0222) == 0) return FileError::ReadOnly;
+    fd = reopen(end, O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK);
+  } else {
+    fd = ::openat(end.folder.get(), end.name.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) return cause_of(errno);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::unique_ptr<File>(std::make_unique<AppendFile>(fd));
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

@@ -249,6 +249,7 @@ class WindowsReplacement final : public Replacement {
     if (committed_) return false;
     if (old_file_ && !keep_old_metadata(target_, file_.handle())) return false;
     if (!::FlushFileBuffers(file_.handle())) return false;
+    if (!last_look()) return false;
     if (!::MoveFileExW(temp_.c_str(), target_.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return false;  // the destructor deletes the new file
@@ -353,6 +354,22 @@ Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
   }
   return std::unique_ptr<Replacement>(
       std::make_unique<WindowsReplacement>(h, std::move(temp), std::move(target), exists));
+}
+
+// Appending needs no more than FILE_APPEND_DATA: every write goes to the
+// end. A device other than the DOS ones an output may name is refused.
+Opened<File> open_to_append(const std::string& path) {
+  std::wstring name = widen(path);
+  if (names_a_device(name) && !is_writable_dos_device(name)) return FileError::NotRegular;
+  DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileError::NotRegular;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return FileError::ReadOnly;
+  }
+  HANDLE h = ::CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());
+  return std::unique_ptr<File>(std::make_unique<WindowsFile>(h));
 }
 
 std::optional<FileStamp> RealFileSystem::modified(const std::string& path) {

@@ -29,8 +29,10 @@ class ResidentMemory {
   virtual MapResult read_block(std::uint64_t linear, std::span<std::uint8_t, kBlockSize> block) = 0;
   // Writes block where read_block read it. Bytes equal to those read are
   // not written. Returns false, the image as it was, when it cannot be
-  // written whole.
-  virtual bool write_block(std::span<const std::uint8_t, kBlockSize> block) = 0;
+  // written whole, or, with owner_only (the block holds passwords), when
+  // the image belongs to a user other than the one running the program or
+  // root.
+  virtual bool write_block(std::span<const std::uint8_t, kBlockSize> block, bool owner_only) = 0;
   // The image's name, for messages.
   virtual std::string image_name() const = 0;
 };
@@ -48,7 +50,7 @@ class MemoryImageFile final : public ResidentMemory {
   MemoryImageFile(const MemoryImageFile&) = delete;
   MemoryImageFile& operator=(const MemoryImageFile&) = delete;
   MapResult read_block(std::uint64_t linear, std::span<std::uint8_t, kBlockSize> block) override;
-  bool write_block(std::span<const std::uint8_t, kBlockSize> block) override;
+  bool write_block(std::span<const std::uint8_t, kBlockSize> block, bool owner_only) override;
   std::string image_name() const override { return path_; }
   // Why the last read_block or write_block failed.
   FileError error() const { return error_; }
@@ -72,7 +74,8 @@ class VectorMemory final : public ResidentMemory {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(linear), kBlockSize, block.begin());
     return MapResult::Mapped;
   }
-  bool write_block(std::span<const std::uint8_t, kBlockSize> block) override {
+  bool write_block(std::span<const std::uint8_t, kBlockSize> block, bool owner_only) override {
+    last_owner_only = owner_only;
     if (fail_writes) return false;
     std::copy(block.begin(), block.end(), bytes.begin() + static_cast<std::ptrdiff_t>(linear_));
     return true;
@@ -80,6 +83,7 @@ class VectorMemory final : public ResidentMemory {
   std::string image_name() const override { return "test"; }
   std::vector<std::uint8_t> bytes;
   bool fail_writes = false;
+  bool last_owner_only = false;  // what the last write_block was told
 
  private:
   std::uint64_t linear_ = 0;

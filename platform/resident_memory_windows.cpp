@@ -91,7 +91,9 @@ MapResult MemoryImageFile::read_block(std::uint64_t linear,
   return MapResult::Mapped;
 }
 
-bool MemoryImageFile::write_block(std::span<const std::uint8_t, kBlockSize> block) {
+// Windows files have no owner that this program judges: owner_only asks
+// nothing more of the image.
+bool MemoryImageFile::write_block(std::span<const std::uint8_t, kBlockSize> block, bool) {
   if (handle_ == -1) return false;
   if (std::memcmp(block.data(), before_.data(), kBlockSize) == 0) return true;
   HANDLE h = handle_of(handle_);

@@ -108,6 +108,8 @@ class MemoryReplacement final : public Replacement {
     if (fail_ || (e != nullptr && e->metadata_unkeepable) || !fs_.allow_write_operation()) {
       return false;
     }
+    if (!last_look()) return false;
+    e = fs_.find(path_);
     if (e == nullptr) e = &fs_.files[path_];
     e->data = data_;
     ++e->changes;
