@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,6 +20,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -704,6 +707,142 @@ TEST(SafeWriteEndToEnd, NamedTemporaryFileWhenTheUnnamedOneCannotBeLinked) {
   EXPECT_EQ(read_file(home / "SCC.PAR").size(), 5688u);
   EXPECT_NE(read_file(home / "SCC.PAR"), std::string(5688, 'o'));
   EXPECT_EQ(names_in(home.path()), (std::set<std::string>{"SCC.INI", "SCC.PAR", "zenk"}));
+}
+
+}  // namespace
+}  // namespace zenk
+
+namespace zenk {
+namespace {
+
+// A run stopped for a moment by strace: SIGSTOP injected at the program's
+// n-th call of one system call takes effect as that call returns; the test
+// then changes the files (as another program would in that instant) and
+// lets the program go on. The window is held open, not hoped for.
+struct StoppedRun {
+  int status = -1;
+  std::string out;
+  std::string trace;     // every traced call, with -y's file names
+  bool stopped = false;  // the run got as far as the n-th call
+};
+
+StoppedRun run_stopped(const std::string& environment, const std::string& invocation,
+                       const std::string& call, int n, const std::function<void()>& meanwhile,
+                       const std::string& also_traced = "") {
+  TempDir scratch;
+  const std::string trace = scratch / "trace";
+  const std::string out = scratch / "out";
+  // The sanitizers' leak check cannot run under a tracer.
+  const std::string command =
+      "cd / && exec env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
+      environment + " strace -f -y -o " + shell_quote(trace) + " -e trace=" + call +
+      (also_traced.empty() ? "" : "," + also_traced) + " -e inject=" + call +
+      ":signal=STOP:when=" + std::to_string(n) + " " + invocation + " >" + shell_quote(out) +
+      " 2>&1";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  StoppedRun run;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool ended = false;
+  while (!ended) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (ended) break;
+    std::string lines = read_file(trace);
+    std::size_t at = lines.find(" --- stopped by SIGSTOP ---");
+    if (at != std::string::npos) {
+      std::size_t line = lines.rfind('\n', at);
+      pid_t program = std::atoi(lines.c_str() + (line == std::string::npos ? 0 : line + 1));
+      run.stopped = true;
+      meanwhile();
+      ::kill(program, SIGCONT);
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the run neither stopped nor ended";
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!ended) ::waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = read_file(out);
+  run.trace = read_file(trace);
+  return run;
+}
+
+const std::string kChanged =
+    "\aFatal: Helpfile TERMHELP.SCC wurde w\x84hrend der Indizierung ge\x84ndert!\n";
+
+// A write to the help file while the new file is synced, the slowest step
+// on a real disk: an append, and a store through a shared mapping that was
+// dirty before the run, which changes neither the size nor the times. The
+// write is seen at the last look before the rename and kept.
+TEST(SafeWriteEndToEnd, HelpFileWrittenDuringTheSyncKeepsTheWrite) {
+  REQUIRE_STRACE();
+  const std::string help = large_help_file(40, 200'000);
+  for (const char* writer : {"append", "mapping"}) {
+    SCOPED_TRACE(writer);
+    TempDir home;
+    std::string program = zenk::testing::install_program(home.path());
+    const std::string file = home / "TERMHELP.SCC";
+    write_file(file, help);
+    std::string expected = help;
+    int fd = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    char* map = static_cast<char*>(
+        ::mmap(nullptr, help.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    ASSERT_NE(map, MAP_FAILED);
+    const std::size_t last = help.size() - 3;  // a 'y' of the last line
+    map[last] = 'y';  // the page is written once before, so the next store changes no time
+    std::function<void()> write;
+    if (std::string(writer) == "append") {
+      write = [&] {
+        std::ofstream(file, std::ios::app | std::ios::binary) << "Neu\r\n";
+        expected += "Neu\r\n";
+      };
+    } else {
+      write = [&] {
+        map[last] = 'z';
+        expected[last] = 'z';
+      };
+    }
+    auto r = run_stopped("ZENK_PORTS=none", shell_quote(program) + " -h", "fsync", 1, write);
+    ::munmap(map, help.size());
+    ::close(fd);
+    EXPECT_TRUE(r.stopped) << r.trace;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(kChanged), std::string::npos) << r.out;
+    EXPECT_TRUE(read_file(file) == expected) << "the write was lost";
+    EXPECT_EQ(names_in(home.path()), (std::set<std::string>{"TERMHELP.SCC", "zenk"}));
+  }
+}
+
+// An image cut short between the look at its size and the write is not
+// made long again: the run refuses, the image keeps the length the other
+// program gave it. The stop is at the room-making call between the two.
+TEST(SafeWriteEndToEnd, MemoryImageCutShortBeforeTheWriteStaysShort) {
+  REQUIRE_STRACE();
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  const std::string image = home / "mem.img";
+  write_file(image, std::string(0x20000, 'm'));
+  auto r = run_stopped("ZENK_PORTS=none ZENK_MEMORY=" + shell_quote(image),
+                       shell_quote(program) + " -p268435456", "fallocate", 1,
+                       [&] { ASSERT_EQ(::truncate(image.c_str(), 100), 0); });
+  EXPECT_TRUE(r.stopped) << r.trace;
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("\aFatal: Speicherabbild " + image + " kann nicht geschrieben werden!\n"),
+            std::string::npos)
+      << r.out;
+  const std::string after = read_file(image);
+  EXPECT_EQ(after.size(), 100u);
+  EXPECT_TRUE(after == std::string(100, 'm'));
 }
 
 }  // namespace
