@@ -231,7 +231,9 @@ int HelpIndexer::index(const std::string& path, std::unique_ptr<platform::File> 
   // leaves the old help file or the new one, each whole. The rename is not
   // waited for: a rename the disk loses leaves the old file in place, which
   // a later run indexes again.
-  new_file_ = files_.fs().begin_replace(path, false, platform::RenameSync::Lazy);
+  platform::NewFileAccess access;
+  access.regular_only = true;
+  new_file_ = files_.fs().begin_replace(path, access, platform::RenameSync::Lazy);
 
   console_.say("Helpfile wird durchsucht...\n");
   CopyWhileReading copy(*file, new_file_.get());

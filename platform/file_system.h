@@ -141,6 +141,10 @@ struct NewFileAccess {
   // where the process may set them (else it keeps the process's own); empty
   // for the process's own.
   std::string owner_of;
+  // Only a regular file is replaced: a device or FIFO under the name is
+  // refused rather than written into (a file edited in place, such as the
+  // help file, never goes into a device that has taken its name).
+  bool regular_only = false;
 };
 
 class FileSystem {

@@ -681,6 +681,7 @@ Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
     // DOS's read-only attribute, for a device or FIFO as for a file.
     if ((st.st_mode & 0222) == 0) return FileError::ReadOnly;
     if (!S_ISREG(st.st_mode)) {
+      if (access.regular_only) return FileError::NotRegular;
       // A device or FIFO is written into, never replaced. Bytes for the
       // owner alone go into none that another user owns: its owner reads
       // them, whatever its permission bits say.

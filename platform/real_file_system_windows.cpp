@@ -328,7 +328,9 @@ Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
   // A device (NUL, CON, a port) is written into, never replaced; one that
   // is not there refuses.
   if (names_a_device(target)) {
-    if (!is_writable_dos_device(target)) return FileError::NotRegular;
+    if (new_file_access.regular_only || !is_writable_dos_device(target)) {
+      return FileError::NotRegular;
+    }
     HANDLE h = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return cause_of(::GetLastError());

@@ -182,6 +182,7 @@ Opened<Replacement> VirtualFileSystem::begin_replace(const std::string& path,
   Entry* e = find(path);
   if (e != nullptr && e->refuse) return *e->refuse;
   if (e != nullptr && e->read_only) return FileError::ReadOnly;
+  if (e != nullptr && e->special && access.regular_only) return FileError::NotRegular;
   // An existing file keeps the name it has, whatever the case asked for.
   std::string name = stored_name(path);
   for (auto& [stored, entry] : files) {

@@ -845,5 +845,250 @@ TEST(SafeWriteEndToEnd, MemoryImageCutShortBeforeTheWriteStaysShort) {
   EXPECT_TRUE(after == std::string(100, 'm'));
 }
 
+
+// The program run as uid (with the given supplementary groups), or as root
+// for uid 0.
+std::string as_user(uid_t uid, const std::string& groups = "") {
+  if (uid == 0) return "";
+  std::string id = std::to_string(uid);
+  return "setpriv --reuid=" + id + " --regid=" + id +
+         (groups.empty() ? " --clear-groups " : " --groups=" + groups + " ");
+}
+
+// Whenever SCC.PWD was read, the output is a regular file, or a FIFO or
+// device of the running user or of root: a FIFO that another user planted
+// receives no byte. -o/dev/null, root's device, keeps working.
+TEST(SafeWriteEndToEnd, PasswordsGoIntoNoFifoOfAnotherUser) {
+  if (!is_root()) GTEST_SKIP() << "FIFOs of other users need root";
+  struct Case {
+    uid_t runner, fifo_owner;
+    bool refused;
+  } cases[] = {
+      {0, kNobody, true},        {0, 0, false},   {kNobody, kNobody, false},
+      {kNobody, 0, false},       {kNobody, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("run by " + std::to_string(c.runner) + ", FIFO of " +
+                 std::to_string(c.fifo_owner));
+    TempDir home;
+    ::chmod(home.path().c_str(), 0777);
+    std::string program = zenk::testing::install_program(home.path());
+    write_file(home / "SCC.INI", read_file(kExampleIni));
+    write_file(home / "SCC.PWD", "secret one\r\nsecret two\r\n");
+    ::chmod((home / "SCC.PWD").c_str(), 0600);
+    ASSERT_EQ(::chown((home / "SCC.PWD").c_str(), c.runner, c.runner), 0);
+    const std::string fifo = home / "SCC.PAR";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ::chmod(fifo.c_str(), 0666);
+    ASSERT_EQ(::chown(fifo.c_str(), c.fifo_owner, c.fifo_owner), 0);
+    // The reader holds the FIFO open before the run (the shell's own open
+    // for writing waits for it) and reads to the end after it.
+    auto r = run_bounded("cat " + shell_quote(fifo) + " > " + shell_quote(home / "got") +
+                         " & exec 3>" + shell_quote(fifo) + "; cd / && ZENK_PORTS=none " +
+                         as_user(c.runner) + shell_quote(program) +
+                         "; status=$?; exec 3>&-; wait; exit $status");
+    if (c.refused) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_NE(r.out.find("\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n"),
+                std::string::npos)
+          << r.out;
+      EXPECT_EQ(read_file(home / "got").size(), 0u);
+    } else {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(read_file(home / "got").size(), 5688u);
+    }
+    auto null = run_bounded("cd / && ZENK_PORTS=none " + as_user(c.runner) +
+                            shell_quote(program) + " -o/dev/null");
+    EXPECT_EQ(null.status, 0) << null.out;
+  }
+}
+
+// The memory image of -p follows the same rule: an image of another user
+// never receives a block that holds passwords.
+TEST(SafeWriteEndToEnd, PasswordsGoIntoNoMemoryImageOfAnotherUser) {
+  if (!is_root()) GTEST_SKIP() << "files of another user need root";
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  const std::string image = home / "mem.img";
+  const std::string blank(0x20000, 'm');
+  for (bool passwords : {true, false}) {
+    for (uid_t owner : {kNobody, uid_t{0}}) {
+      SCOPED_TRACE(std::string(passwords ? "passwords, " : "no passwords, ") + "image of " +
+                   std::to_string(owner));
+      std::filesystem::remove(home / "SCC.PWD");
+      if (passwords) write_file(home / "SCC.PWD", "secret one\r\n");
+      write_file(image, blank);
+      ASSERT_EQ(::chown(image.c_str(), owner, owner), 0);
+      auto r = run_bounded("cd / && ZENK_PORTS=none ZENK_MEMORY=" + shell_quote(image) + " " +
+                           shell_quote(program) + " -p4196");
+      const bool refused = passwords && owner != 0;
+      EXPECT_EQ(r.status, refused ? 1 : 0) << r.out;
+      EXPECT_EQ(read_file(image) == blank, refused);
+    }
+  }
+}
+
+gid_t group_of(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_gid;
+}
+
+uid_t owner_of(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_uid;
+}
+
+// A replaced file keeps its group where the user running the program may
+// set it; where it cannot, and the group bits grant something, the replace
+// is refused rather than hand those bits to the folder's group. Root keeps
+// owner and group alike.
+TEST(SafeWriteEndToEnd, ReplacedFileKeepsItsGroupOrIsNotReplaced) {
+  if (!is_root()) GTEST_SKIP() << "files of other users and groups need root";
+  constexpr gid_t kAdm = 4, kUsers = 100;
+  struct Case {
+    uid_t runner;
+    std::string groups;  // the runner's supplementary groups
+    uid_t owner;         // the old file's owner, group adm
+    mode_t mode;
+    bool refused;
+    uid_t new_owner;
+    gid_t new_group;
+  } cases[] = {
+      {kNobody, "4", kNobody, 0640, false, kNobody, kAdm},
+      {kNobody, "", kNobody, 0640, true, kNobody, kAdm},
+      {kNobody, "4", 0, 0660, false, kNobody, kAdm},
+      {kNobody, "", kNobody, 0600, false, kNobody, kUsers},  // the group is granted nothing
+      {0, "", kNobody, 0640, false, kNobody, kAdm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("run by " + std::to_string(c.runner) + " in groups '" + c.groups +
+                 "', file of " + std::to_string(c.owner));
+    TempDir home;
+    std::string program = zenk::testing::install_program(home.path());
+    write_file(home / "SCC.INI", read_file(kExampleIni));
+    ASSERT_EQ(::chown(home.path().c_str(), 0, kUsers), 0);
+    ASSERT_EQ(::chmod(home.path().c_str(), 02777), 0);  // new files take the group users
+    const std::string par = home / "SCC.PAR";
+    write_file(par, std::string(5688, 'o'));
+    ASSERT_EQ(::chown(par.c_str(), c.owner, kAdm), 0);
+    ASSERT_EQ(::chmod(par.c_str(), c.mode), 0);
+    auto r = run_bounded("cd / && ZENK_PORTS=none " + as_user(c.runner, c.groups) +
+                         shell_quote(program));
+    EXPECT_EQ(group_of(par), c.new_group);
+    EXPECT_EQ(mode_of(par) & 07777, c.mode);
+    if (c.refused) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_NE(r.out.find("\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n"),
+                std::string::npos)
+          << r.out;
+      EXPECT_EQ(read_file(par), std::string(5688, 'o'));
+    } else {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(owner_of(par), c.new_owner);
+      EXPECT_NE(read_file(par), std::string(5688, 'o'));
+    }
+  }
+}
+
+// A parameter file that did not exist before gets what the folder's default
+// access list gives any new file; with passwords the owner-only rule wins.
+TEST(SafeWriteEndToEnd, NewFileTakesTheFoldersDefaultAccessList) {
+  if (!have_acl_tools()) GTEST_SKIP() << "setfacl is not installed";
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  auto set = run_bounded("setfacl -d -m u::rw-,g::r--,o::--- " + shell_quote(home.path()));
+  if (set.status != 0) GTEST_SKIP() << "no access lists here: " << set.out;
+  const std::string run = "cd / && umask 022 && ZENK_PORTS=none " + shell_quote(program);
+  ASSERT_EQ(run_bounded(run).status, 0);
+  EXPECT_EQ(mode_of(home / "SCC.PAR") & 07777, 0640u);
+  auto touch = run_bounded("cd " + shell_quote(home.path()) + " && touch other && stat -c %a other");
+  EXPECT_EQ(touch.out, "640\n");
+
+  std::filesystem::remove(home / "SCC.PAR");
+  write_file(home / "SCC.PWD", "secret one\r\n");
+  ASSERT_EQ(run_bounded(run).status, 0);
+  auto got = run_bounded("getfacl -pcn " + shell_quote(home / "SCC.PAR") + " | grep -v '^$'");
+  EXPECT_EQ(got.out, "user::rw-\ngroup::---\nother::---\n");
+}
+
+// A folder of the written path swapped for a link (a rename exchange)
+// after the path was walked leads the write nowhere else: the new file is
+// made, linked and renamed in the folder the walk found. In a sticky and
+// in a plain world-writable folder.
+TEST(SafeWriteEndToEnd, FolderSwappedForALinkAfterTheWalkChangesNothing) {
+  REQUIRE_STRACE();
+  if (!is_root()) GTEST_SKIP() << "a link of another user needs root";
+  for (mode_t shared_mode : {01777, 0777}) {
+    SCOPED_TRACE(shared_mode);
+    TempDir base;
+    ::chmod(base.path().c_str(), 0755);
+    std::string program = zenk::testing::install_program(base.path());
+    write_file(base / "SCC.INI", read_file(kExampleIni));
+    const std::string shared = base / "shared", private_folder = base / "private";
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), shared_mode);
+    std::filesystem::create_directory(private_folder);
+    ::chmod(private_folder.c_str(), 0700);
+    std::filesystem::create_directory(shared + "/d");
+    ASSERT_EQ(::chown((shared + "/d").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::symlink(private_folder.c_str(), (shared + "/L").c_str()), 0);
+    ASSERT_EQ(::lchown((shared + "/L").c_str(), kNobody, kNobody), 0);
+    auto r = run_stopped("ZENK_PORTS=none", shell_quote(program) + " -o" + shared + "/d/OUT.PAR",
+                         "fsync", 1, [&] {
+                           ASSERT_EQ(::renameat2(AT_FDCWD, (shared + "/d").c_str(), AT_FDCWD,
+                                                 (shared + "/L").c_str(), RENAME_EXCHANGE),
+                                     0);
+                         });
+    EXPECT_TRUE(r.stopped) << r.trace;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(names_in(private_folder), std::set<std::string>{});
+    EXPECT_EQ(read_file(shared + "/L/OUT.PAR").size(), 5688u);  // the folder d, under its new name
+  }
+}
+
+// The look at a file and its open are one: a name swapped for a link to a
+// device after any look the program takes is never opened (only held
+// without opening, O_PATH, to be judged), and -h writes its index into no
+// device that took the help file's name. strace stops the run after each
+// stat-like call in turn; the trace names every file that opened.
+TEST(SafeWriteEndToEnd, NameSwappedForADeviceAfterTheLookIsNeverOpened) {
+  REQUIRE_STRACE();
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  const std::string help = large_help_file(20, 4000);
+  int stops = 0;
+  for (int n = 1;; ++n) {
+    ::unlink((home / "TERMHELP.SCC").c_str());
+    write_file(home / "TERMHELP.SCC", help);
+    ::unlink((home / "device").c_str());
+    ASSERT_EQ(::symlink("/dev/null", (home / "device").c_str()), 0);
+    auto r = run_stopped("ZENK_PORTS=none", shell_quote(program) + " -h", "newfstatat", n,
+                         [&] {
+                           ::rename((home / "device").c_str(), (home / "TERMHELP.SCC").c_str());
+                         },
+                         "openat");
+    SCOPED_TRACE("stop after newfstatat #" + std::to_string(n));
+    EXPECT_NE(r.status, kKilled);
+    std::size_t at = 0;
+    while ((at = r.trace.find("</dev/null", at)) != std::string::npos) {
+      std::size_t begin = r.trace.rfind('\n', at) + 1;
+      std::string line = r.trace.substr(begin, r.trace.find('\n', at) - begin);
+      at += 10;
+      if (line.find("openat(") == std::string::npos || line.find("O_PATH") != std::string::npos) {
+        continue;
+      }
+      ADD_FAILURE() << "a device was opened: " << line;
+    }
+    if (!r.stopped) break;
+    ++stops;
+    ASSERT_LT(n, 200);
+  }
+  EXPECT_GE(stops, 3);
+}
+
 }  // namespace
 }  // namespace zenk
