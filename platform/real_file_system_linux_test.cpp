@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/file_system.h"
+#include "platform/ports.h"
 #include "tests/test_support.h"
 
 namespace zenk::platform {
@@ -215,6 +216,71 @@ TEST(RealFileSystem, DevicesAndFifosWithoutWriteBitAreRefused) {
   } else if (::geteuid() == 0) {
     ADD_FAILURE() << "mknod failed as root";
   }
+}
+
+// Bytes for their owner alone go into no FIFO or device of another user,
+// whatever its bits allow; other bytes do, and a file edited in place goes
+// into none at all. The runs as another user are in
+// tests/safe_write_e2e_test.cpp.
+TEST(RealFileSystem, FifosAndDevicesOfAnotherUserGetNoOwnerOnlyBytes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a FIFO of another user needs root";
+  TempDir dir;
+  RealFileSystem fs;
+  const std::string fifo = dir / "FIFO";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ::chmod(fifo.c_str(), 0666);
+  ASSERT_EQ(::chown(fifo.c_str(), 65534, 65534), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(fs.begin_replace(fifo, NewFileAccess{true, {}}, RenameSync::Folder).error(),
+            FileError::ForeignOwner);
+  NewFileAccess in_place;
+  in_place.regular_only = true;
+  EXPECT_EQ(fs.begin_replace(fifo, in_place, RenameSync::Folder).error(), FileError::NotRegular);
+  char got[8] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 0);  // nothing came, no writer holds it
+  EXPECT_EQ(fs.replace_file(fifo, kNew, {}), FileError::None);
+  EXPECT_EQ(::read(reader, got, sizeof got), 3);
+  ASSERT_EQ(::chown(fifo.c_str(), 0, 0), 0);
+  EXPECT_EQ(fs.replace_file(fifo, kNew, NewFileAccess{true, {}}), FileError::None);
+  ::close(reader);
+}
+
+// ZENK_PORT_TRACE is appended to under the rules of a written file: nothing
+// read-only, no FIFO that nobody reads (refused, not waited for), no folder,
+// no link of another user; a FIFO with a reader gets the lines.
+TEST(RealFileSystem, PortTraceIsAppendedUnderTheRulesOfWrittenFiles) {
+  TempDir dir;
+  std::string error;
+  auto trace = [&](const std::string& file) { return make_ports("none", file.c_str(), error); };
+  write_file(dir / "RO.LOG", "old\n");
+  ::chmod((dir / "RO.LOG").c_str(), 0444);
+  EXPECT_FALSE(trace(dir / "RO.LOG"));
+  EXPECT_EQ(read_file(dir / "RO.LOG"), "old\n");
+  EXPECT_FALSE(trace(dir.path()));
+  const std::string fifo = dir / "FIFO";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(trace(fifo));
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    auto ports = trace(fifo);
+    ASSERT_TRUE(ports) << error;
+    ports->out(0x300, 0xAA);
+  }
+  char got[32] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 12);
+  EXPECT_STREQ(got, "OUT 0300 AA\n");
+  ::close(reader);
+
+  if (::geteuid() != 0) return;  // only root can give a link to another user
+  write_file(dir / "precious", "root's own\n");
+  ASSERT_EQ(::symlink("precious", (dir / "LINK").c_str()), 0);
+  ASSERT_EQ(::lchown((dir / "LINK").c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(trace(dir / "LINK"));
+  ASSERT_EQ(::lchown((dir / "LINK").c_str(), 0, 0), 0);
+  EXPECT_TRUE(trace(dir / "LINK"));
+  EXPECT_EQ(read_file(dir / "precious"), "root's own\n");  // appended to, nothing yet
 }
 
 // Every link on the path is judged, a folder's as much as the file's, and
