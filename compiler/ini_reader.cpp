@@ -65,11 +65,13 @@ std::size_t rest_of_line_length(platform::DosTextReader& reader) {
 }
 
 // SCC.PWD: the first line into pwd_line1, the start of the second into
-// pwd_line2. A missing file is silent.
-bool read_password_file(const DataFiles& files, CompileContext& ctx) {
+// pwd_line2, its owner into *owner. A missing file is silent.
+bool read_password_file(const DataFiles& files, CompileContext& ctx,
+                        std::optional<platform::FileOwner>* owner) {
   std::unique_ptr<platform::File> file =
       files.open_data_file(kPasswordFile, platform::OpenMode::Read);
   if (!file) return false;
+  *owner = file->owner();
   ctx.console.print("Passwortfile %s wird eingelesen.\n", kPasswordFile);
   std::array<char, kPasswordBufferSize> buffer;
   platform::DosTextReader reader(*file, buffer);
@@ -197,7 +199,7 @@ void apply_finishing_adjustments(CompileContext& ctx) {
 
 IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx) {
   IniReadResult result;
-  result.password_read = read_password_file(inputs.files, ctx);
+  result.password_read = read_password_file(inputs.files, ctx, &result.password_owner);
 
   std::unique_ptr<platform::File> file =
       inputs.files.open_data_file(inputs.ini_name, platform::OpenMode::Read);

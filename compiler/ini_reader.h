@@ -20,6 +20,8 @@ constexpr const char* kPasswordFile = "SCC.PWD";
 struct IniReadResult {
   bool ini_found = false;      // the INI file was opened and read
   bool password_read = false;  // SCC.PWD was opened
+  // Who owns the SCC.PWD that was read, as the open file told it.
+  std::optional<platform::FileOwner> password_owner;
   bool read_failed = false;    // the INI file could not be read to its end
 };
 

@@ -40,14 +40,17 @@ class DataFiles {
 
   // Replaces the data file as a whole (see FileSystem::replace_file). With
   // private_to set the new file is owner-only and takes the owner of that
-  // data file.
-  platform::FileError replace_data_file(std::string_view name, std::span<const std::uint8_t> data,
-                                        std::optional<std::string_view> private_to) const {
+  // data file: private_owner where the file read told it.
+  platform::FileError replace_data_file(
+      std::string_view name, std::span<const std::uint8_t> data,
+      std::optional<std::string_view> private_to,
+      std::optional<platform::FileOwner> private_owner = {}) const {
     if (!names_a_file(name)) return platform::FileError::NotFound;
     platform::NewFileAccess access;
     if (private_to) {
       access.owner_only = true;
       access.owner_of = resolve_data_path(*private_to);
+      access.owner = private_owner;
     }
     return fs_.replace_file(resolve_data_path(name), data, access);
   }

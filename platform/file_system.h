@@ -69,6 +69,11 @@ struct FileVersion {
   friend bool operator==(const FileVersion&, const FileVersion&) = default;
 };
 
+// Who owns a file, in the system's numbers.
+struct FileOwner {
+  std::uint32_t user = 0, group = 0;
+};
+
 // An open file. Positions are real byte offsets.
 class File {
  public:
@@ -80,6 +85,8 @@ class File {
   virtual bool seek(std::uint64_t offset) = 0;
   // The file's state now; nullopt where it cannot be told.
   virtual std::optional<FileVersion> version() { return std::nullopt; }
+  // Who owns the file that is open; nullopt where the system does not say.
+  virtual std::optional<FileOwner> owner() { return std::nullopt; }
 };
 
 // Only regular files open; a device, FIFO, socket or folder is taken for a
@@ -141,6 +148,10 @@ struct NewFileAccess {
   // where the process may set them (else it keeps the process's own); empty
   // for the process's own.
   std::string owner_of;
+  // With owner_only: that file's owner as the open file told it, which
+  // wins over a second look at owner_of by name (the name may have been
+  // given to another file since it was read).
+  std::optional<FileOwner> owner = std::nullopt;
   // Only a regular file is replaced: a device or FIFO under the name is
   // refused rather than written into (a file edited in place, such as the
   // help file, never goes into a device that has taken its name).
@@ -165,7 +176,9 @@ class FileSystem {
                                             RenameSync rename_sync) = 0;
   Opened<Replacement> begin_replace(const std::string& path, bool owner_only,
                                     RenameSync rename_sync) {
-    return begin_replace(path, NewFileAccess{owner_only, {}}, rename_sync);
+    NewFileAccess access;
+    access.owner_only = owner_only;
+    return begin_replace(path, access, rename_sync);
   }
   // The whole of data through begin_replace, the rename synced: either the
   // new bytes are in place or the old file is untouched.

@@ -63,6 +63,12 @@ class PosixFile final : public File {
                        nanoseconds(st.st_ctim)};
   }
 
+  std::optional<FileOwner> owner() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return FileOwner{st.st_uid, st.st_gid};
+  }
+
   int fd() const { return fd_; }
   // Takes fd in place of the descriptor held so far, which is closed.
   void reset(int fd) {
@@ -698,9 +704,12 @@ Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
     heritage.owner_only = true;
     heritage.owner.reset();
     PathEnd owner;
-    if (!access.owner_of.empty() &&
-        walk_path(access.owner_of, LinkRule::Any, NameCase::Folded, &owner) == FileError::None &&
-        owner.exists()) {
+    if (access.owner) {
+      heritage.owner = std::make_pair(access.owner->user, access.owner->group);
+    } else if (!access.owner_of.empty() &&
+               walk_path(access.owner_of, LinkRule::Any, NameCase::Folded, &owner) ==
+                   FileError::None &&
+               owner.exists()) {
       heritage.owner = std::make_pair(owner.st.st_uid, owner.st.st_gid);
     }
   }

@@ -1090,5 +1090,46 @@ TEST(SafeWriteEndToEnd, NameSwappedForADeviceAfterTheLookIsNeverOpened) {
   EXPECT_GE(stops, 3);
 }
 
+// The owner of the passwords is the owner of the file they were read from,
+// not of whatever has the name SCC.PWD when the parameter file is written:
+// a link another user planted to a root-only file, swapped for that user's
+// own file after the read, does not make the compiled copy theirs. strace
+// stops the run after each read in turn.
+TEST(SafeWriteEndToEnd, PasswordsKeepTheOwnerOfTheFileTheyWereReadFrom) {
+  REQUIRE_STRACE();
+  if (!is_root()) GTEST_SKIP() << "files of another user need root";
+  TempDir home;
+  ::chmod(home.path().c_str(), 0777);
+  std::string program = zenk::testing::install_program(home.path());
+  write_file(home / "SCC.INI", read_file(kExampleIni));
+  const std::string secret = home / "root-only";
+  write_file(secret, "rootsecret\r\n");
+  ::chmod(secret.c_str(), 0600);
+  const std::string own = home / "own.pwd";
+  int stops = 0;
+  for (int n = 1;; ++n) {
+    std::filesystem::remove(home / "SCC.PAR");
+    std::filesystem::remove(home / "SCC.PWD");
+    write_file(own, "nobodys\r\n");
+    ASSERT_EQ(::chown(own.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::symlink(secret.c_str(), (home / "SCC.PWD").c_str()), 0);
+    ASSERT_EQ(::lchown((home / "SCC.PWD").c_str(), kNobody, kNobody), 0);
+    auto r = run_stopped("ZENK_PORTS=none", shell_quote(program), "read", n, [&] {
+      ::rename(own.c_str(), (home / "SCC.PWD").c_str());
+    });
+    SCOPED_TRACE("stop after read #" + std::to_string(n));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string par = read_file(home / "SCC.PAR");
+    if (par.find("rootsecret") != std::string::npos) {
+      EXPECT_EQ(owner_of(home / "SCC.PAR"), 0u);
+      EXPECT_EQ(mode_of(home / "SCC.PAR") & 07777, 0600u);
+    }
+    if (!r.stopped) break;
+    ++stops;
+    ASSERT_LT(n, 200);
+  }
+  EXPECT_GE(stops, 3);
+}
+
 }  // namespace
 }  // namespace zenk
