@@ -41,8 +41,8 @@ std::vector<LintFinding> lint_reported(const std::string& shown, std::string_vie
                                        const std::string& ports_setting,
                                        const std::set<std::string>& ignored = {});
 
-// The keyword nearest to a word by edit distance, or "" when none is near.
-std::string nearest_keyword(const std::string& word);
+// The codes a "; lint: ignore=CODE[,CODE]" comment on the line names.
+std::set<std::string> ignored_on_line(const std::string& line);
 
 int run_lint(const std::vector<std::string>& args, ToolServices& services);
 int run_explain(const std::vector<std::string>& args, ToolServices& services);

@@ -2,6 +2,7 @@
 // both languages, JSON that parses, and lint against the compile itself.
 
 #include "partool/lint.h"
+#include "partool/nearest_name.h"
 
 #include <gtest/gtest.h>
 
