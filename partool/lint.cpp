@@ -229,9 +229,11 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   std::vector<LintFinding> result;
   if (kind == LintFileKind::HelpFile) {
     for (Finding& f : help_findings(bytes)) {
-      std::string message = message_of(f, german, 0);
-      std::string code(code_of(f.kind).code);
-      result.push_back(LintFinding{shown, std::move(f), std::move(code), std::move(message)});
+      LintFinding& found = result.emplace_back();
+      found.file = shown;
+      found.code = code_of(f.kind).code;
+      found.message = message_of(f, german, 0);
+      found.finding = std::move(f);
     }
     return result;
   }
@@ -239,12 +241,13 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
     for (const ParameterFault& fault : check_parameter_faults(data)) {
-      LintFinding found{shown, Finding{}, std::string(code_of(FindingKind::ParameterCheck).code),
-                        fault.text};
+      LintFinding& found = result.emplace_back();
+      found.file = shown;
+      found.code = code_of(FindingKind::ParameterCheck).code;
+      found.message = fault.text;
       found.finding.kind = FindingKind::ParameterCheck;
       found.finding.severity = Severity::Error;
       found.finding.offset = fault.offset;
-      result.push_back(std::move(found));
     }
     return result;
   }
