@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The end-to-end tests of safe writing stop the program at every write-like
-# system call with strace's fault injection, plant links with setpriv and
-# bound every run with timeout, and set access lists and attributes with
-# setfacl and setfattr; the help indexer's tests slow its reads down with
-# strace to let a writer in. Installs what a fresh machine lacks and runs
-# those tests once more with the tools certainly in place.
+# system call with strace's fault injection, hold it still after a chosen
+# call (a SIGSTOP strace injects) while the test swaps a folder, a name or
+# the file's bytes, run it and plant links and FIFOs as another user with
+# setpriv and bound every run with timeout, and set access lists and
+# attributes with setfacl and setfattr; the help indexer's tests slow its
+# reads down with strace to let a writer in. Installs what a fresh machine
+# lacks and runs those tests once more with the tools certainly in place.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
