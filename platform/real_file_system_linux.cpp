@@ -350,26 +350,30 @@ struct Heritage {
   mode_t mode = 0;
   std::optional<std::pair<uid_t, gid_t>> owner;
   Descriptor old_file;      // the old file (O_PATH); none for a new file
+  Descriptor old_read;      // the old file open for reading, where it may be read
   bool owner_only = false;  // 0600, no access list, whatever the old file had
 };
 
 constexpr char kAccessList[] = "system.posix_acl_access";
 
-// The old file's extended attributes, read through its descriptor: the
-// file walked to, whatever has its name now.
+// The old file's extended attributes, read through a descriptor of the
+// file walked to, whatever has its name now: the file open for reading,
+// else (a file the user may write but not read) its O_PATH descriptor
+// through /proc.
 class OldAttributes {
  public:
-  explicit OldAttributes(int o_path) : path_(self_path(o_path)) {}
+  explicit OldAttributes(const Heritage& heritage)
+      : fd_(heritage.old_read.get()), path_(self_path(heritage.old_file.get())) {}
 
   // The names, each ending in a NUL. False when they cannot be listed; a
   // file system without extended attributes has none.
   bool names(std::string* names) const {
     for (;;) {
-      ssize_t size = ::listxattr(path_.c_str(), nullptr, 0);
+      ssize_t size = list(nullptr, 0);
       if (size < 0) return errno == ENOTSUP;
       names->assign(static_cast<std::size_t>(size), '\0');
       if (size == 0) return true;
-      ssize_t n = ::listxattr(path_.c_str(), names->data(), names->size());
+      ssize_t n = list(names->data(), names->size());
       if (n >= 0) {
         names->resize(static_cast<std::size_t>(n));
         return true;
@@ -381,13 +385,13 @@ class OldAttributes {
   // One attribute; nullopt when it is gone or cannot be read.
   std::optional<std::string> value(const char* name, bool* gone) const {
     for (;;) {
-      ssize_t size = ::getxattr(path_.c_str(), name, nullptr, 0);
+      ssize_t size = get(name, nullptr, 0);
       if (size < 0) {
         *gone = errno == ENODATA;
         return std::nullopt;
       }
       std::string value(static_cast<std::size_t>(size), '\0');
-      ssize_t n = ::getxattr(path_.c_str(), name, value.data(), value.size());
+      ssize_t n = get(name, value.data(), value.size());
       if (n >= 0) {
         value.resize(static_cast<std::size_t>(n));
         return value;
@@ -400,6 +404,15 @@ class OldAttributes {
   }
 
  private:
+  ssize_t list(char* names, std::size_t size) const {
+    return fd_ >= 0 ? ::flistxattr(fd_, names, size) : ::listxattr(path_.c_str(), names, size);
+  }
+  ssize_t get(const char* name, void* value, std::size_t size) const {
+    return fd_ >= 0 ? ::fgetxattr(fd_, name, value, size)
+                    : ::getxattr(path_.c_str(), name, value, size);
+  }
+
+  int fd_;
   std::string path_;
 };
 
@@ -414,7 +427,7 @@ class OldAttributes {
 bool keep_old_metadata(int fd, const Heritage& heritage) {
   bool keep_access_list = !heritage.old_file.valid() && !heritage.owner_only;
   if (heritage.old_file.valid()) {
-    OldAttributes old(heritage.old_file.get());
+    OldAttributes old(heritage);
     std::string names;
     if (!old.names(&names)) return false;
     for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
@@ -696,6 +709,7 @@ Opened<Replacement> RealFileSystem::begin_replace(const std::string& path,
     }
     heritage.mode = st.st_mode & 07777;
     heritage.owner = std::make_pair(st.st_uid, st.st_gid);
+    heritage.old_read = Descriptor(reopen(end, O_RDONLY | O_NOCTTY | O_NONBLOCK));
     heritage.old_file = std::move(end.object);
   }
   if (access.owner_only) {
