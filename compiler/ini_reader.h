@@ -22,7 +22,7 @@ struct IniReadResult {
   bool password_read = false;  // SCC.PWD was opened
   // Who owns the SCC.PWD that was read, as the open file told it.
   std::optional<platform::FileOwner> password_owner;
-  bool read_failed = false;    // the INI file could not be read to its end
+  bool read_failed = false;  // the INI file could not be read to its end
 };
 
 IniReadResult read_ini_file(const IniInputs& inputs, CompileContext& ctx);

@@ -100,9 +100,8 @@ int compile(Services& services, DataFiles& files, const Options& options,
   if (resident) {
     written = write_resident_block(services, block, read.password_read);
   } else if (state.memory_mode == 0) {
-    written =
-        write_parameter_file(files, services.console, block, options.par_name, read.password_read,
-                             read.password_owner);
+    written = write_parameter_file(files, services.console, block, options.par_name,
+                                   read.password_read, read.password_owner);
   }
   services.files.remove(kVideoFile);
   return read.ini_found && written ? 0 : 1;

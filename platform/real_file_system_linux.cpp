@@ -150,8 +150,8 @@ bool trusted_owner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 // and O_NOFOLLOW, and judged by fstat of what opened: a link is read
 // through its own descriptor, so the link judged is the link followed.
 FileError walk_path(const std::string& path, LinkRule rule, NameCase names, PathEnd* end) {
-  Descriptor folder(::open(!path.empty() && path[0] == '/' ? "/" : ".",
-                           O_PATH | O_DIRECTORY | O_CLOEXEC));
+  Descriptor folder(
+      ::open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) return cause_of(errno);
   std::vector<std::string> pending;  // what is left, the next name last
   push_components(path, &pending);
@@ -570,8 +570,8 @@ class FileReplacement final : public Replacement {
   static int create_named(int folder, const std::string& target, mode_t mode, std::string* name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       *name = temporary_name(target);
-      int fd = ::openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                        mode);
+      int fd =
+          ::openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
       if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;

@@ -20,8 +20,6 @@ MapResult MemoryImageFile::read_block(std::uint64_t, std::span<std::uint8_t, kBl
   return MapResult::CannotOpen;
 }
 
-bool MemoryImageFile::write_block(std::span<const std::uint8_t, kBlockSize>, bool) {
-  return false;
-}
+bool MemoryImageFile::write_block(std::span<const std::uint8_t, kBlockSize>, bool) { return false; }
 
 }  // namespace zenk::platform

@@ -734,8 +734,8 @@ StoppedRun run_stopped(const std::string& environment, const std::string& invoca
   const std::string out = scratch / "out";
   // The sanitizers' leak check cannot run under a tracer.
   const std::string command =
-      "cd / && exec env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " +
-      environment + " strace -f -y -o " + shell_quote(trace) + " -e trace=" + call +
+      "cd / && exec env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " + environment +
+      " strace -f -y -o " + shell_quote(trace) + " -e trace=" + call +
       (also_traced.empty() ? "" : "," + also_traced) + " -e inject=" + call +
       ":signal=STOP:when=" + std::to_string(n) + " " + invocation + " >" + shell_quote(out) +
       " 2>&1";
@@ -794,8 +794,8 @@ TEST(SafeWriteEndToEnd, HelpFileWrittenDuringTheSyncKeepsTheWrite) {
     std::string expected = help;
     int fd = ::open(file.c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
-    char* map = static_cast<char*>(
-        ::mmap(nullptr, help.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    char* map =
+        static_cast<char*>(::mmap(nullptr, help.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
     ASSERT_NE(map, MAP_FAILED);
     const std::size_t last = help.size() - 3;  // a 'y' of the last line
     map[last] = 'y';  // the page is written once before, so the next store changes no time
@@ -845,7 +845,6 @@ TEST(SafeWriteEndToEnd, MemoryImageCutShortBeforeTheWriteStaysShort) {
   EXPECT_TRUE(after == std::string(100, 'm'));
 }
 
-
 // The program run as uid (with the given supplementary groups), or as root
 // for uid 0.
 std::string as_user(uid_t uid, const std::string& groups = "") {
@@ -864,8 +863,8 @@ TEST(SafeWriteEndToEnd, PasswordsGoIntoNoFifoOfAnotherUser) {
     uid_t runner, fifo_owner;
     bool refused;
   } cases[] = {
-      {0, kNobody, true},        {0, 0, false},   {kNobody, kNobody, false},
-      {kNobody, 0, false},       {kNobody, 1, true},
+      {0, kNobody, true},  {0, 0, false},      {kNobody, kNobody, false},
+      {kNobody, 0, false}, {kNobody, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("run by " + std::to_string(c.runner) + ", FIFO of " +
@@ -883,10 +882,10 @@ TEST(SafeWriteEndToEnd, PasswordsGoIntoNoFifoOfAnotherUser) {
     ASSERT_EQ(::chown(fifo.c_str(), c.fifo_owner, c.fifo_owner), 0);
     // The reader holds the FIFO open before the run (the shell's own open
     // for writing waits for it) and reads to the end after it.
-    auto r = run_bounded("cat " + shell_quote(fifo) + " > " + shell_quote(home / "got") +
-                         " & exec 3>" + shell_quote(fifo) + "; cd / && ZENK_PORTS=none " +
-                         as_user(c.runner) + shell_quote(program) +
-                         "; status=$?; exec 3>&-; wait; exit $status");
+    auto r =
+        run_bounded("cat " + shell_quote(fifo) + " > " + shell_quote(home / "got") + " & exec 3>" +
+                    shell_quote(fifo) + "; cd / && ZENK_PORTS=none " + as_user(c.runner) +
+                    shell_quote(program) + "; status=$?; exec 3>&-; wait; exit $status");
     if (c.refused) {
       EXPECT_EQ(r.status, 1) << r.out;
       EXPECT_NE(r.out.find("\aFatal: Parameterfile SCC.PAR kann nicht geschrieben werden!\n"),
@@ -897,8 +896,8 @@ TEST(SafeWriteEndToEnd, PasswordsGoIntoNoFifoOfAnotherUser) {
       EXPECT_EQ(r.status, 0) << r.out;
       EXPECT_EQ(read_file(home / "got").size(), 5688u);
     }
-    auto null = run_bounded("cd / && ZENK_PORTS=none " + as_user(c.runner) +
-                            shell_quote(program) + " -o/dev/null");
+    auto null = run_bounded("cd / && ZENK_PORTS=none " + as_user(c.runner) + shell_quote(program) +
+                            " -o/dev/null");
     EXPECT_EQ(null.status, 0) << null.out;
   }
 }
@@ -964,8 +963,8 @@ TEST(SafeWriteEndToEnd, ReplacedFileKeepsItsGroupOrIsNotReplaced) {
       {0, "", kNobody, 0640, false, kNobody, kAdm},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("run by " + std::to_string(c.runner) + " in groups '" + c.groups +
-                 "', file of " + std::to_string(c.owner));
+    SCOPED_TRACE("run by " + std::to_string(c.runner) + " in groups '" + c.groups + "', file of " +
+                 std::to_string(c.owner));
     TempDir home;
     std::string program = zenk::testing::install_program(home.path());
     write_file(home / "SCC.INI", read_file(kExampleIni));
@@ -1005,7 +1004,8 @@ TEST(SafeWriteEndToEnd, NewFileTakesTheFoldersDefaultAccessList) {
   const std::string run = "cd / && umask 022 && ZENK_PORTS=none " + shell_quote(program);
   ASSERT_EQ(run_bounded(run).status, 0);
   EXPECT_EQ(mode_of(home / "SCC.PAR") & 07777, 0640u);
-  auto touch = run_bounded("cd " + shell_quote(home.path()) + " && touch other && stat -c %a other");
+  auto touch =
+      run_bounded("cd " + shell_quote(home.path()) + " && touch other && stat -c %a other");
   EXPECT_EQ(touch.out, "640\n");
 
   std::filesystem::remove(home / "SCC.PAR");
@@ -1066,11 +1066,9 @@ TEST(SafeWriteEndToEnd, NameSwappedForADeviceAfterTheLookIsNeverOpened) {
     write_file(home / "TERMHELP.SCC", help);
     ::unlink((home / "device").c_str());
     ASSERT_EQ(::symlink("/dev/null", (home / "device").c_str()), 0);
-    auto r = run_stopped("ZENK_PORTS=none", shell_quote(program) + " -h", "newfstatat", n,
-                         [&] {
-                           ::rename((home / "device").c_str(), (home / "TERMHELP.SCC").c_str());
-                         },
-                         "openat");
+    auto r = run_stopped(
+        "ZENK_PORTS=none", shell_quote(program) + " -h", "newfstatat", n,
+        [&] { ::rename((home / "device").c_str(), (home / "TERMHELP.SCC").c_str()); }, "openat");
     SCOPED_TRACE("stop after newfstatat #" + std::to_string(n));
     EXPECT_NE(r.status, kKilled);
     std::size_t at = 0;
@@ -1114,9 +1112,8 @@ TEST(SafeWriteEndToEnd, PasswordsKeepTheOwnerOfTheFileTheyWereReadFrom) {
     ASSERT_EQ(::chown(own.c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(::symlink(secret.c_str(), (home / "SCC.PWD").c_str()), 0);
     ASSERT_EQ(::lchown((home / "SCC.PWD").c_str(), kNobody, kNobody), 0);
-    auto r = run_stopped("ZENK_PORTS=none", shell_quote(program), "read", n, [&] {
-      ::rename(own.c_str(), (home / "SCC.PWD").c_str());
-    });
+    auto r = run_stopped("ZENK_PORTS=none", shell_quote(program), "read", n,
+                         [&] { ::rename(own.c_str(), (home / "SCC.PWD").c_str()); });
     SCOPED_TRACE("stop after read #" + std::to_string(n));
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string par = read_file(home / "SCC.PAR");
