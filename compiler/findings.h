@@ -105,6 +105,8 @@ enum class Arg : std::uint8_t {
   RangeLow,   // the range a refused number had to lie in, where it has one
   RangeHigh,
   Ignored,  // not empty when the selected keyword is read and dropped
+  Rule,       // what the keyword takes, in words
+  Corrected,  // the line as it likely should read, where that follows
   Count_
 };
 
