@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "compiler/compile_line.h"
+#include "compiler/finding_table.h"
 #include "helpindex/help_topic_table.h"
 #include "partool/ini_manual.h"
 #include "partool/lint.h"
-#include "partool/lint_codes.h"
 #include "partool/lsp_actions.h"
 #include "partool/lsp_document.h"
 #include "partool/lsp_topics.h"
@@ -129,7 +129,12 @@ bool changes_nothing(FindingKind kind) {
     case FindingKind::IgnoredKeyword:
     case FindingKind::NoSuchPort:
     case FindingKind::ListEntryDropped:
-    case FindingKind::NoEffect:
+    case FindingKind::NoKey:
+    case FindingKind::NoCell:
+    case FindingKind::NoRoute:
+    case FindingKind::NoAddress:
+    case FindingKind::NoText:
+    case FindingKind::NoValue:
     case FindingKind::SetEarlier:
     case FindingKind::AfterCtrlZ: return true;
     default: return false;
@@ -454,9 +459,8 @@ struct LspServer::State {
       text += utf8(found.message) + " [" + found.code + "]";
       if (!found.help.empty()) text += "\n\nhelp: " + utf8(found.help);
       if (open.kind != LintFileKind::Password) {
-        if (const std::optional<LintCode> code = find_code(found.code)) {
-          text += "\n\n" + utf8(code->explanation);
-        }
+        const std::string_view explanation = row_of(f.kind).explanation.pick(german);
+        if (!explanation.empty()) text += "\n\n" + utf8(explanation);
       }
     }
     if (text.empty()) return std::nullopt;
