@@ -104,6 +104,7 @@ void check_addresses(const CompileLine& line, const char* value, std::size_t roo
                                written.starts_with(stored))) {
       finding.kind = FindingKind::ValueCut;
       finding.after = stored;
+      finding.port = static_cast<int>(count);  // the address's place in its list
       report_finding(line, std::move(finding), value + word, value + end);
     }
     pos += used;

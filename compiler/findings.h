@@ -92,6 +92,9 @@ class FindingSink {
   // A value reached its field: keyword type, and the port, list or slot
   // (-1 for none). A sink tells from these which lines override others.
   virtual void stored(std::uint16_t type, int index, unsigned line, unsigned column) = 0;
+  // The last piece of a line has been compiled (or the file ended): what
+  // the block holds now is what the line left in it.
+  virtual void line_ended() {}
 };
 
 // Where the piece of text compile_line sees stands in the file: its physical

@@ -129,11 +129,14 @@ void compile_lines(platform::DosTextReader& reader, CompileContext& ctx) {
     continues = line[n - 1] != ini::kLineEnd;
     std::size_t cut = prepare_line(line.data());
     ++ctx.state.line_number;
-    if (cut == 0) continue;
-    ctx.place.cut_at_semicolon = line[cut] == ini::kComment;
-    line[cut] = '\0';
-    compile_line(ctx, line.data());
+    if (cut != 0) {
+      ctx.place.cut_at_semicolon = line[cut] == ini::kComment;
+      line[cut] = '\0';
+      compile_line(ctx, line.data());
+    }
+    if (ctx.findings != nullptr && !continues) ctx.findings->line_ended();
   }
+  if (ctx.findings != nullptr && continues) ctx.findings->line_ended();
 }
 
 // Packed DOS date and time of the INI file's last write; nothing when the

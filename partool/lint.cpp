@@ -22,6 +22,7 @@
 #include "hardware/serial_port.h"
 #include "helpindex/help_index.h"
 #include "partool/block_check.h"
+#include "partool/block_decoder.h"
 #include "partool/block_diff.h"
 #include "partool/file_lines.h"
 #include "partool/lint_help.h"
@@ -46,10 +47,54 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The keyword a field of the decoded block names ("SATTRIB 3" names SATTRIB).
+std::uint16_t keyword_of_field(const std::string& field) {
+  const std::string name = field.substr(0, field.find_first_of("[ ("));
+  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
+    if (keyword_name(type) == name) return type;
+  }
+  return 0;
+}
+
+// Whether what a finding says of the line is that the block keeps what it
+// held: the line is refused or changes nothing.
+bool claims_nothing_stored(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::BadValue:
+    case FindingKind::TooHigh:
+    case FindingKind::TooLow:
+    case FindingKind::NoSuchPort:
+    case FindingKind::ListEntryDropped:
+    case FindingKind::NoEffect:
+    case FindingKind::IgnoredKeyword:
+    case FindingKind::LinkTableFull: return true;
+    default: return false;
+  }
+}
+
+// Elements of a decoded value: the addresses of a list ("A, B-1"), the
+// ports of a per-port field ("18 18 18").
+std::vector<std::string> split_value(const std::string& value, std::string_view between) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = value.find(between, start);
+    parts.push_back(value.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + between.size();
+  }
+}
+
 // Collects the compiler's findings and pairs the lines that set the same
-// field twice.
+// field twice. At the end of each line it holds what the findings of the
+// line say was stored to what the block holds, decoded as zenk-par show
+// decodes it, and says that instead of what the handler expected.
 class LintSink final : public FindingSink {
  public:
+  explicit LintSink(BlockView block) : block_(block) {
+    std::copy(block.bytes().begin(), block.bytes().end(), before_.begin());
+  }
+
   void report(Finding finding) override {
     finding.text = {};  // it points into the compile's line buffer
     findings.push_back(std::move(finding));
@@ -77,6 +122,14 @@ class LintSink final : public FindingSink {
     findings.push_back(std::move(note));
     findings.push_back(std::move(again));
   }
+  void line_ended() override {
+    const std::span<std::uint8_t, kBlockSize> now = block_.bytes();
+    const bool changed = !std::equal(now.begin(), now.end(), before_.begin());
+    if (settled_ < findings.size()) tell_truth(changed);
+    if (changed) std::copy(now.begin(), now.end(), before_.begin());
+    settled_ = findings.size();
+  }
+
   std::vector<Finding> findings;
 
   struct Place {
@@ -94,6 +147,112 @@ class LintSink final : public FindingSink {
   }
 
  private:
+  // The fields of the block as decoded now, and those the line changed.
+  struct LineFields {
+    std::vector<Field> now;
+    std::vector<const Field*> changed;
+    const Field* field(const std::string& name) const {
+      for (const Field& f : now) {
+        if (f.name == name) return &f;
+      }
+      return nullptr;
+    }
+    // The field of a keyword: the one the line changed, else the keyword's
+    // only field.
+    const Field* of_keyword(std::uint16_t type) const {
+      for (const Field* f : changed) {
+        if (keyword_of_field(f->name) == type) return f;
+      }
+      const Field* only = nullptr;
+      for (const Field& f : now) {
+        if (keyword_of_field(f.name) != type) continue;
+        if (only != nullptr) return nullptr;
+        only = &f;
+      }
+      return only;
+    }
+  };
+
+  LineFields decode_line(bool changed) {
+    LineFields fields;
+    fields.now = describe_block(block_);
+    if (!changed) return fields;
+    BlockView earlier(std::span<std::uint8_t, kBlockSize>(before_.data(), kBlockSize));
+    std::map<std::string, std::string> old;
+    for (Field& f : describe_block(earlier)) old.emplace(std::move(f.name), std::move(f.value));
+    for (const Field& f : fields.now) {
+      const auto it = old.find(f.name);
+      if (it == old.end() || it->second != f.value) fields.changed.push_back(&f);
+    }
+    return fields;
+  }
+
+  void tell_truth(bool changed) {
+    std::optional<LineFields> fields;
+    for (std::size_t i = settled_; i < findings.size(); ++i) {
+      Finding& f = findings[i];
+      const bool nothing = claims_nothing_stored(f.kind);
+      if (!nothing && f.kind != FindingKind::ValueCut && f.kind != FindingKind::OutsidePortLimit) {
+        continue;
+      }
+      if (nothing && !changed) continue;
+      if (!fields) fields = decode_line(changed);
+      if (nothing) {
+        // The line changed the block all the same: name what it stored.
+        if (fields->changed.empty()) continue;
+        const Field* field = fields->of_keyword(f.type);
+        if (field == nullptr || std::find(fields->changed.begin(), fields->changed.end(),
+                                          field) == fields->changed.end()) {
+          field = fields->changed.front();
+        }
+        f.field = field->name;
+        f.after = field->value;
+        continue;
+      }
+      const Field* field = fields->of_keyword(f.type);
+      if (field == nullptr) continue;
+      f.field = field->name;
+      if (f.kind == FindingKind::OutsidePortLimit) {
+        const std::vector<std::string> ports = split_value(field->value, " ");
+        if (f.port >= 0 && static_cast<std::size_t>(f.port) < ports.size()) {
+          f.after = ports[static_cast<std::size_t>(f.port)];
+        }
+        continue;
+      }
+      const bool list = f.type == kw::MYCALL || f.type == kw::MCALLS || f.type == kw::CNOT ||
+                        f.type == kw::BADRESS;
+      if (list && f.after.empty()) {
+        // A full list: the addresses it holds.
+        f.high = field->value == "(none)"
+                     ? 0
+                     : static_cast<std::int64_t>(split_value(field->value, ", ").size());
+      } else if (list) {
+        const std::vector<std::string> records = split_value(field->value, ", ");
+        if (f.port >= 0 && static_cast<std::size_t>(f.port) < records.size()) {
+          f.after = records[static_cast<std::size_t>(f.port)];
+        }
+      } else if (f.type != kw::LINKS) {
+        f.after = field->value;
+        // A text is shown between quotes.
+        if (f.high != 0 && f.after.size() >= 2 && f.after.front() == '"' && f.after.back() == '"') {
+          f.after = f.after.substr(1, f.after.size() - 2);
+        }
+      }
+      // The value is stored as it was written: there is nothing to say.
+      if (!f.after.empty() && f.high == 0 && upper(f.before) == f.after) f.kind = kDropped;
+    }
+    findings.erase(std::remove_if(findings.begin() + static_cast<std::ptrdiff_t>(settled_),
+                                  findings.end(),
+                                  [](const Finding& f) { return f.kind == kDropped; }),
+                   findings.end());
+  }
+
+  // A finding the truth showed to be none.
+  static constexpr FindingKind kDropped = FindingKind::ParameterCheck;
+
+  BlockView block_;
+  std::array<std::uint8_t, kBlockSize> before_{};  // the block as the line found it
+  std::size_t settled_ = 0;                        // findings whose line has ended
   std::map<std::pair<std::uint16_t, int>, Place> last_;
 };
 
@@ -149,15 +308,6 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
     }
     ++column;
   }
-}
-
-// The keyword a field of the difference list names ("HBAUD[2]" names HBAUD).
-std::uint16_t keyword_of_field(const std::string& field) {
-  const std::string name = field.substr(0, field.find_first_of("[ ("));
-  for (std::uint16_t type = 1; type <= kKeywordCount; ++type) {
-    if (keyword_name(type) == name) return type;
-  }
-  return 0;
 }
 
 // A field changed after the lines were read: a warning at the line that set
@@ -267,7 +417,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   RunState state;
   TargetTable targets = bind_targets(block, state);
   platform::StringConsole console;
-  LintSink sink;
+  LintSink sink(block);
   // Room for a pair of findings on every line, as a file that sets each of
   // its fields again gives: a finding is large, and moving the found ones
   // each time the list grows costs more than the room.

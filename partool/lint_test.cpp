@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <optional>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include "block/keyword_table.h"
 #include "helpindex/help_index.h"
+#include "partool/block_decoder.h"
 #include "partool/lint_codes.h"
 #include "partool/par_file.h"
 #include "platform/data_files.h"
@@ -152,6 +154,8 @@ TEST(Lint, AnOrdinaryIniGivesNoWarning) {
       "CSELECT 2\nSATTRIB 1 1F\nCSELECT 10\nSATTRIB 1 2F\n",
       // Full but not over: ten addresses, a colour with leading zeros.
       "MCALLS A B C D E F G H I J\nSATTRIB 3 001F\nENGLISH ON\nLOG 1\n",
+      // Stored as written, as zenk-par show decodes the record.
+      "CONNECT DB0ABC-A\n",
   };
   for (const char* ini : inis) {
     for (const LintFinding& f : lint_ini(ini)) {
@@ -378,6 +382,102 @@ TEST(Lint, AgreesWithTheCompileOverRandomInis) {
     std::sort(printed.begin(), printed.end());
     EXPECT_EQ(refused, printed) << "seed " << seed << "\n" << ini;
   }
+}
+
+// The fields of the block after the first `lines` lines of an INI, decoded
+// as zenk-par show decodes them, less those the step after the last line
+// rewrites.
+std::map<std::string, std::string> fields_after(const std::string& ini, unsigned lines) {
+  std::size_t end = 0;
+  for (unsigned n = 0; n < lines && end != std::string::npos; ++n) {
+    end = ini.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  testing::Compiled compiled = testing::compile_ini(ini.substr(0, end));
+  std::map<std::string, std::string> fields;
+  for (const Field& f : describe_block(compiled.view())) {
+    if (f.name == "SAVEPORTS" || f.name == "SCCBASE" || f.name == "ROUTER" ||
+        f.name.starts_with("ini_")) {
+      continue;
+    }
+    fields[f.name] = f.value;
+  }
+  return fields;
+}
+
+std::vector<std::string> split(const std::string& value, const std::string& between) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = value.find(between, start)) != std::string::npos;
+       start = at + between.size()) {
+    parts.push_back(value.substr(start, at - start));
+  }
+  parts.push_back(value.substr(start));
+  return parts;
+}
+
+// What a finding says the line stored, or that it stored nothing, is what
+// the block holds after the line: each line's claim is held to the INI
+// compiled up to the line before it and up to the line itself.
+TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
+  const std::string cases[] = {"MONITOR 0-3\n", "MONITOR 1 x\n", "MONITOR 0 32\n", "DCALL AB\n",
+                               "MYCALL DL1ABC - 1\n", "CONNECT DB0ABC-A\n", "DCALL DB0ABC-\n"};
+  std::vector<std::string> inis(std::begin(cases), std::end(cases));
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) inis.push_back(testing::RandomIni(seed).file());
+  std::size_t claims = 0;
+  for (const std::string& ini : inis) {
+    std::map<unsigned, std::map<std::string, std::string>> after_line;
+    for (const LintFinding& found : lint_ini(ini)) {
+      const Finding& f = found.finding;
+      const bool nothing = f.kind == FindingKind::BadValue || f.kind == FindingKind::TooHigh ||
+                           f.kind == FindingKind::TooLow || f.kind == FindingKind::NoSuchPort ||
+                           f.kind == FindingKind::ListEntryDropped ||
+                           f.kind == FindingKind::NoEffect ||
+                           f.kind == FindingKind::IgnoredKeyword ||
+                           f.kind == FindingKind::LinkTableFull;
+      const bool stored = f.kind == FindingKind::ValueCut || f.kind == FindingKind::OutsidePortLimit;
+      if ((!nothing && !stored) || f.line == 0) continue;
+      if (f.kind == FindingKind::ValueCut && f.type == kw::LINKS) continue;  // a station's name
+      SCOPED_TRACE(ini + "\n" + found.message);
+      const auto decoded = [&](unsigned lines) -> const std::map<std::string, std::string>& {
+        auto it = after_line.find(lines);
+        if (it == after_line.end()) it = after_line.emplace(lines, fields_after(ini, lines)).first;
+        return it->second;
+      };
+      const std::map<std::string, std::string>& before = decoded(f.line - 1);
+      const std::map<std::string, std::string>& after = decoded(f.line);
+      ++claims;
+      if (nothing && f.field.empty()) {
+        EXPECT_EQ(before, after);
+        continue;
+      }
+      if (f.field.empty() || !after.count(f.field)) {
+        ADD_FAILURE() << "no field for the claim: " << f.field;
+        continue;
+      }
+      const std::string& value = after.at(f.field);
+      EXPECT_NE(found.message.find(f.kind == FindingKind::ValueCut && f.after.empty()
+                                       ? std::to_string(f.high)
+                                       : f.after),
+                std::string::npos);
+      if (nothing) {
+        EXPECT_EQ(value, f.after);
+        EXPECT_NE(before.at(f.field), value);
+      } else if (f.kind == FindingKind::OutsidePortLimit) {
+        EXPECT_EQ(split(value, " ").at(static_cast<std::size_t>(f.port)), f.after);
+      } else if (f.after.empty()) {  // a full list: the addresses it holds
+        EXPECT_EQ(value == "(none)" ? 0 : split(value, ", ").size(),
+                  static_cast<std::size_t>(f.high));
+      } else if (f.port >= 0 && f.high == 0 && f.type != kw::CONNECT && f.type != kw::DCALL) {
+        EXPECT_EQ(split(value, ", ").at(static_cast<std::size_t>(f.port)), f.after);
+      } else if (f.high != 0) {  // a text, shown between quotes
+        EXPECT_EQ(value, "\"" + f.after + "\"");
+      } else {
+        EXPECT_EQ(value, f.after);
+      }
+    }
+  }
+  EXPECT_GT(claims, 300u);
 }
 
 // A help file of CR LF lines: room enough before the first topic unless

@@ -131,6 +131,14 @@ std::string help_message_of(const Finding& f, const Words& w) {
   }
 }
 
+// What a refused or idle line left in the block: nothing, or, where the
+// handler had stored before it gave up, the field and what it holds now.
+std::string left_behind(const Finding& f, const Words& w, std::string_view nothing) {
+  if (f.field.empty()) return std::string(nothing);
+  return join({w.pick("; yet ", "; dennoch enth\x84lt "), f.field,
+               w.pick(" now holds ", " jetzt "), f.after});
+}
+
 // Which port, slot, list, cell or text of a keyword a line set, where it
 // has several.
 std::string slot_label(const Finding& f, const Words& w) {
@@ -154,7 +162,7 @@ std::string slot_label(const Finding& f, const Words& w) {
 // A line whose value lacks what the keyword needs.
 std::string no_effect_message(const Finding& f, const Words& w) {
   const std::string nothing =
-      std::string(w.pick("; the line changes nothing", "; die Zeile \x84ndert nichts"));
+      left_behind(f, w, w.pick("; the line changes nothing", "; die Zeile \x84ndert nichts"));
   switch (f.type) {
     case kw::ST:
       return std::string(
@@ -206,18 +214,18 @@ std::string message_text(const Finding& f, const Words& w, std::uint16_t per_por
         return key + ": " + value +
                std::string(too_high ? w.pick(" is too high", " ist zu hoch")
                                     : w.pick(" is too low", " ist zu niedrig")) +
-               std::string(w.pick("; the line changes nothing", "; die Zeile \x84ndert nichts"));
+               left_behind(f, w, w.pick("; the line changes nothing", "; die Zeile \x84ndert nichts"));
       }
       return key + std::string(w.pick(" takes ", " nimmt ")) + range_text(w, low, high) + "; " +
              value +
              std::string(too_high ? w.pick(" is too high", " ist zu hoch")
                                   : w.pick(" is too low", " ist zu niedrig")) +
-             std::string(w.pick(", the field keeps its value", ", das Feld beh\x84lt seinen Wert"));
+             left_behind(f, w, w.pick(", the field keeps its value", ", das Feld beh\x84lt seinen Wert"));
     }
     case FindingKind::BadValue:
       return key + std::string(w.pick(": cannot read the value ", ": der Wert ")) + value +
-             std::string(w.pick("; the field keeps its value",
-                                " ist nicht lesbar; das Feld beh\x84lt seinen Wert"));
+             std::string(w.pick("", " ist nicht lesbar")) +
+             left_behind(f, w, w.pick("; the field keeps its value", "; das Feld beh\x84lt seinen Wert"));
     case FindingKind::ValueCut:
       if (f.after.empty()) {
         return key + std::string(w.pick(" holds ", " fasst ")) +
@@ -245,8 +253,8 @@ std::string message_text(const Finding& f, const Words& w, std::uint16_t per_por
       return key + std::string(w.pick(" sets ports 0 to ", " setzt die Ports 0 bis ")) +
              std::to_string(f.high) + std::string(w.pick("; port ", "; Port ")) +
              std::to_string(f.port) +
-             std::string(w.pick(" does not exist, so the line changes nothing",
-                                " gibt es nicht, die Zeile \x84ndert nichts"));
+             std::string(w.pick(" does not exist", " gibt es nicht")) +
+             left_behind(f, w, w.pick(", so the line changes nothing", ", die Zeile \x84ndert nichts"));
     case FindingKind::OutsidePortLimit:
       return key + std::string(w.pick(" of port ", " von Port ")) + std::to_string(f.port) +
              std::string(w.pick(" should lie in ", " sollte in ")) +
@@ -254,9 +262,10 @@ std::string message_text(const Finding& f, const Words& w, std::uint16_t per_por
              std::string(w.pick("; ", " liegen; ")) + f.after +
              std::string(w.pick(" is stored as read", " wird gespeichert, wie es ist"));
     case FindingKind::IgnoredKeyword:
-      return key + std::string(w.pick(" is read and ignored; the line changes nothing",
-                                      " wird gelesen und \x81"
-                                      "bergangen; die Zeile \x84ndert nichts"));
+      return key +
+             std::string(w.pick(" is read and ignored", " wird gelesen und \x81"
+                                                       "bergangen")) +
+             left_behind(f, w, w.pick("; the line changes nothing", "; die Zeile \x84ndert nichts"));
     case FindingKind::SetAgain:
       return join({key, slot_label(f, w), w.pick(" set again; line ", " erneut gesetzt; Zeile "),
                    std::to_string(f.other_line),
@@ -311,15 +320,15 @@ std::string message_text(const Finding& f, const Words& w, std::uint16_t per_por
     case FindingKind::ListEntryDropped:
       return key + std::string(w.pick(" has numbers 0 to ", " hat die Nummern 0 bis ")) +
              std::to_string(f.high) + "; " + std::to_string(f.port) +
-             std::string(w.pick(" does not exist, so the line changes nothing",
-                                " gibt es nicht, die Zeile \x84ndert nichts"));
+             std::string(w.pick(" does not exist", " gibt es nicht")) +
+             left_behind(f, w, w.pick(", so the line changes nothing", ", die Zeile \x84ndert nichts"));
     case FindingKind::NoEffect: return no_effect_message(f, w);
     case FindingKind::LinkTableFull:
       return std::string(w.pick("the link table holds ", "die Link-Tabelle fasst ")) +
              std::to_string(f.high) +
              std::string(
                  w.pick(" stations and is full; LINKS ", " Stationen und ist voll; LINKS ")) +
-             value + std::string(w.pick(" is lost", " geht verloren"));
+             value + std::string(w.pick(" is lost", " geht verloren")) + left_behind(f, w, "");
     case FindingKind::ParameterCheck: return f.before;
     case FindingKind::PasswordCut:
       return std::string(w.pick("password line ", "Passwortzeile ")) + std::to_string(f.line) +
