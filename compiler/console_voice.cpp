@@ -30,7 +30,54 @@ void ConsoleVoice::report(Finding finding) {
     case FindingKind::TooHigh:
     case FindingKind::TooLow: say_bad_line(finding); break;
     case FindingKind::StoreFull: console_.say("\aStandardtextspeicher voll!\n"); break;
+    case FindingKind::SerialPairMissing:
+      console_.say(
+          "\aFatal:    COMBASE und COMINT m\x81"
+          "ssen gemeinsam angegeben werden!\n");
+      break;
+    case FindingKind::SccAddressNotBy8:
+    case FindingKind::SccAddressNotBy32:
+    case FindingKind::SccCardNotFound:
+    case FindingKind::SccCardOnEmptyBus:
+    case FindingKind::SccOddChannels:
+    case FindingKind::SccWrongCard: say_probe_error(finding); break;
+    case FindingKind::SccPortsUnreachable:
+      console_.say(
+          "Hinweis: Die I/O-Ports sind hier nicht erreichbar, "
+          "die SCC-Karte kann nicht gepr\x81"
+          "ft werden.\n");
+      break;
+    case FindingKind::NoInterface:
+      // The BEL sounds once per probe: a probe error has sounded it.
+      if (finding.low == 0) console_.write("\a");
+      console_.say("Warnung:  Keine Schnittstelle definiert, COM1 aktiviert!\n");
+      break;
     default: break;  // lint's alone
+  }
+}
+
+void ConsoleVoice::say_probe_error(const Finding& finding) {
+  const auto base = static_cast<unsigned>(finding.high);
+  console_.say("\aSCC-Init: ");
+  switch (finding.kind) {
+    case FindingKind::SccOddChannels:
+      console_.say(
+          "Ungerade Anzahl von SCC-Kan\x84"
+          "len. Bitte Karte \x81"
+          "berpr\x81"
+          "fen!\n");
+      break;
+    case FindingKind::SccCardNotFound:
+    case FindingKind::SccCardOnEmptyBus:
+      console_.say("SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n");
+      break;
+    case FindingKind::SccAddressNotBy8:
+      console_.print("Adresse $%04X nicht durch 8 teilbar, bitte korrigieren!\n", base);
+      break;
+    case FindingKind::SccAddressNotBy32:
+      console_.print("Adresse $%04X nicht durch 32 teilbar, bitte korrigieren!\n", base);
+      break;
+    default: console_.print("Falsche Karte meldet sich an Adresse $%04X\n", base); break;
   }
 }
 

@@ -25,6 +25,7 @@ class ConsoleVoice final : public FindingSink {
 
  private:
   void say_bad_line(const Finding& finding);
+  void say_probe_error(const Finding& finding);
 
   platform::Console& console_;
   const BlockView& block_;

@@ -58,6 +58,18 @@ enum class FindingKind : std::uint8_t {
   HelpOffsetTooLarge,     // an offset too large for the index
   HelpCtrlZInIndex,       // a Ctrl-Z where the index would go
   HelpTooManyTopics,      // more topics than the index takes
+  // The serial-port rules and the card probe; high is the card's base
+  // address, low its channel count where one was counted.
+  SerialPairMissing,    // COMBASE without COMINT or the reverse: the port falls back to COM1
+  SccAddressNotBy8,     // SCCBASE not a multiple of 8: no port is touched
+  SccAddressNotBy32,    // a digipeater card at a base not a multiple of 32
+  SccCardNotFound,      // no card answers at SCCBASE: its channels are set to 0
+  SccCardOnEmptyBus,    // the same, on the empty bus lint probes without a described card
+  SccOddChannels,       // an odd number of channels answers
+  SccWrongCard,         // a latch or memory answers at SCCBASE
+  SccPortsUnreachable,  // the ports cannot be reached: the card cannot be tested
+  NoInterface,          // neither an SCC channel nor a serial port: COM1 is switched on
+  CauseOfChange,        // a note: the value set at this line made a later rule change field
 };
 
 struct Finding {

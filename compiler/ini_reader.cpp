@@ -168,29 +168,12 @@ void stamp_block(const DataFiles& files, const std::string& ini_path, BlockView 
 // runs the router.
 constexpr std::uint16_t kSccCardBase = 0x300;
 
-void report_adjusted(CompileContext& ctx, const char* field, std::size_t offset, unsigned before,
-                     unsigned after) {
-  if (ctx.findings == nullptr || before == after) return;
-  Finding finding;
-  finding.kind = FindingKind::Adjusted;
-  finding.severity = Severity::Warning;
-  finding.field = field;
-  finding.before = std::to_string(before);
-  finding.after = std::to_string(after);
-  finding.offset = offset;
-  emit(ctx, std::move(finding));
-}
-
 void apply_finishing_adjustments(CompileContext& ctx) {
   BlockView block = ctx.block;
   if (block.word(off::SAVEPORTS) > block.word(off::TPORTS)) {
-    report_adjusted(ctx, "SAVEPORTS", off::SAVEPORTS, block.word(off::SAVEPORTS),
-                    block.word(off::TPORTS));
     block.set_word(off::SAVEPORTS, block.word(off::TPORTS));
   }
   if (block.word(off::SCCPORTS) != 0) {
-    report_adjusted(ctx, "SCCBASE", off::SCCBASE, block.word(off::SCCBASE), kSccCardBase);
-    report_adjusted(ctx, "ROUTER", off::ROUTER, block.byte(off::ROUTER), 1);
     block.set_word(off::SCCBASE, kSccCardBase);
     block.set_byte(off::ROUTER, 1);
   }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "block/keyword_table.h"
+#include "compiler/console_voice.h"
+
 namespace zenk {
 
 namespace {
@@ -127,49 +130,49 @@ ProbeError probe_cards(BlockView block, platform::Console& console, PortIo& port
   return error;
 }
 
-void report_probe_error(BlockView block, platform::Console& console, ProbeError error,
-                        std::uint16_t base) {
-  if (error == ProbeError::None) return;
-  console.say("\aSCC-Init: ");
-  block.set_word(off::SCCPORTS, 0);
+// The finding each probe error is.
+FindingKind kind_of(ProbeError error) {
   switch (error) {
-    case ProbeError::OddCount:
-      console.say(
-          "Ungerade Anzahl von SCC-Kan\x84"
-          "len. Bitte Karte \x81"
-          "berpr\x81"
-          "fen!\n");
-      break;
-    case ProbeError::NotFound:
-      console.say("SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n");
-      break;
-    case ProbeError::NotBy8:
-      console.print("Adresse $%04X nicht durch 8 teilbar, bitte korrigieren!\n", base);
-      break;
-    case ProbeError::NotBy32:
-      console.print("Adresse $%04X nicht durch 32 teilbar, bitte korrigieren!\n", base);
-      break;
-    case ProbeError::WrongCard:
-      console.print("Falsche Karte meldet sich an Adresse $%04X\n", base);
-      break;
-    case ProbeError::None: break;
+    case ProbeError::OddCount: return FindingKind::SccOddChannels;
+    case ProbeError::NotFound: return FindingKind::SccCardNotFound;
+    case ProbeError::NotBy8: return FindingKind::SccAddressNotBy8;
+    case ProbeError::NotBy32: return FindingKind::SccAddressNotBy32;
+    default: return FindingKind::SccWrongCard;
   }
+}
+
+void report_probe_error(BlockView block, FindingSink& sink, ProbeError error,
+                        std::uint16_t base, unsigned channels) {
+  if (error == ProbeError::None) return;
+  block.set_word(off::SCCPORTS, 0);
+  Finding finding;
+  finding.kind = kind_of(error);
+  finding.severity = Severity::Warning;
+  finding.type = kw::SCCBASE;
+  finding.high = base;
+  finding.low = channels;
+  sink.report(std::move(finding));
 }
 
 // The terminal needs one interface at least: without an SCC channel and a
 // serial port, COM1 is switched on. The BEL sounds once per probe.
-void fall_back_to_com1(BlockView block, platform::Console& console, ProbeError error) {
+void fall_back_to_com1(BlockView block, FindingSink& sink, ProbeError error) {
   if (block.word(off::SCCPORTS) != 0 || block.word(off::RS232) != 0) return;
   block.set_word(off::RS232, 1);
   block.set_word(off::COMBASE, kCom1Base);
   block.set_word(off::COMINT, kCom1Interrupt);
-  if (error == ProbeError::None) console.write("\a");
-  console.say("Warnung:  Keine Schnittstelle definiert, COM1 aktiviert!\n");
+  Finding finding;
+  finding.kind = FindingKind::NoInterface;
+  finding.severity = Severity::Warning;
+  finding.type = kw::RS232;
+  finding.low = error == ProbeError::None ? 0 : 1;  // 1: a probe error has sounded the BEL
+  sink.report(std::move(finding));
 }
 
 }  // namespace
 
-void probe_scc_card(BlockView block, platform::Console& console, platform::PortIo& ports) {
+void probe_scc_card(BlockView block, platform::Console& console, platform::PortIo& ports,
+                    FindingSink& sink) {
   std::uint16_t base = block.word(off::SCCBASE);
   block.set_word(off::SCCPORTS, 0);
   ProbeError error = ProbeError::None;
@@ -178,16 +181,23 @@ void probe_scc_card(BlockView block, platform::Console& console, platform::PortI
       error = ProbeError::NotBy8;
     } else {
       if (!ports.reachable()) {
-        console.say(
-            "Hinweis: Die I/O-Ports sind hier nicht erreichbar, "
-            "die SCC-Karte kann nicht gepr\x81"
-            "ft werden.\n");
+        Finding finding;
+        finding.kind = FindingKind::SccPortsUnreachable;
+        finding.severity = Severity::Note;
+        finding.type = kw::SCCBASE;
+        finding.high = base;
+        sink.report(std::move(finding));
       }
       error = probe_cards(block, console, ports, base);
     }
-    report_probe_error(block, console, error, base);
+    report_probe_error(block, sink, error, base, block.word(off::SCCPORTS));
   }
-  fall_back_to_com1(block, console, error);
+  fall_back_to_com1(block, sink, error);
+}
+
+void probe_scc_card(BlockView block, platform::Console& console, platform::PortIo& ports) {
+  ConsoleVoice voice(console, block);
+  probe_scc_card(block, console, ports, voice);
 }
 
 }  // namespace zenk

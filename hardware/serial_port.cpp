@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "block/keyword_table.h"
+#include "compiler/console_voice.h"
+
 namespace zenk {
 
 namespace {
@@ -39,12 +42,17 @@ void fill_in_standard_address(SerialSetting& s) {
   }
 }
 
-// A base address without an interrupt line, or the reverse, falls back to COM1.
-void enforce_base_with_interrupt(SerialSetting& s, platform::Console& console) {
+// A base address without an interrupt line, or the reverse, falls back to
+// COM1. The finding names the keyword that was given and the one missing.
+void enforce_base_with_interrupt(SerialSetting& s, FindingSink& sink) {
   if ((s.base == 0) == (s.interrupt == 0)) return;
-  console.say(
-      "\aFatal:    COMBASE und COMINT m\x81"
-      "ssen gemeinsam angegeben werden!\n");
+  Finding finding;
+  finding.kind = FindingKind::SerialPairMissing;
+  finding.severity = Severity::Error;
+  finding.type = s.base != 0 ? kw::COMBASE : kw::COMINT;
+  finding.other_type = s.base != 0 ? kw::COMINT : kw::COMBASE;
+  finding.high = s.base != 0 ? s.base : s.interrupt;
+  sink.report(std::move(finding));
   s = {1, kCom1Base, kCom1Interrupt};
 }
 
@@ -57,14 +65,19 @@ void classify_by_base(SerialSetting& s) {
 
 }  // namespace
 
-void settle_serial_port(BlockView block, platform::Console& console) {
+void settle_serial_port(BlockView block, FindingSink& sink) {
   SerialSetting s{block.word(off::RS232), block.word(off::COMBASE), block.word(off::COMINT)};
   fill_in_standard_address(s);
-  enforce_base_with_interrupt(s, console);
+  enforce_base_with_interrupt(s, sink);
   classify_by_base(s);
   block.set_word(off::RS232, s.kind);
   block.set_word(off::COMBASE, s.base);
   block.set_word(off::COMINT, s.interrupt);
+}
+
+void settle_serial_port(BlockView block, platform::Console& console) {
+  ConsoleVoice voice(console, block);
+  settle_serial_port(block, voice);
 }
 
 }  // namespace zenk

@@ -132,6 +132,9 @@ class LintSink final : public FindingSink {
 
   std::vector<Finding> findings;
 
+  // The block as the last line left it.
+  const std::array<std::uint8_t, kBlockSize>& as_the_lines_left() const { return before_; }
+
   struct Place {
     unsigned line;
     unsigned column;
@@ -310,19 +313,120 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
   }
 }
 
-// A field changed after the lines were read: a warning at the line that set
-// the value the change undid, a note where it only completed a value the
-// INI left unset.
-void place_adjusted(const LintSink& sink, Finding& f) {
-  if (f.kind != FindingKind::Adjusted || f.line != 0) return;
-  f.type = keyword_of_field(f.field);
-  const std::optional<LintSink::Place> set = f.type != 0 ? sink.last_set(f.type) : std::nullopt;
-  if (set) {
-    f.severity = Severity::Warning;
+// Notes that belong to other findings: per finding, the notes beneath it,
+// and whether it stands on its own.
+struct Relations {
+  explicit Relations(std::size_t count) : notes(count), absorbed(count, false) {}
+  std::vector<std::vector<Finding>> notes;
+  std::vector<bool> absorbed;
+  // The note's own words stand beneath the finding, unless the finding's
+  // line is its own.
+  void attach(std::size_t note, std::size_t to, std::vector<Finding>& findings) {
+    absorbed[note] = true;
+    const unsigned line = findings[note].line;
+    if (line != 0 && line != findings[to].line) notes[to].push_back(findings[note]);
+  }
+};
+
+// The earlier line of a pair is a note of the finding at the later line.
+void relate_pairs(std::vector<Finding>& findings, Relations& relations, FindingKind note_kind,
+                  FindingKind pair_kind) {
+  std::map<std::pair<unsigned, unsigned>, std::size_t> pairs;  // (line, earlier line)
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (findings[i].kind == pair_kind) pairs.emplace(std::pair{findings[i].line, findings[i].other_line}, i);
+  }
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (findings[i].kind != note_kind) continue;
+    const auto it = pairs.find({findings[i].other_line, findings[i].line});
+    if (it != pairs.end()) relations.attach(i, it->second, findings);
+  }
+}
+
+// A note at the line of the keyword whose value made a later rule change
+// the field.
+Finding cause_note(const LintSink& sink, std::uint16_t cause, const std::string& field) {
+  Finding note;
+  note.kind = FindingKind::CauseOfChange;
+  note.severity = Severity::Note;
+  note.type = cause;
+  note.field = field;
+  if (const std::optional<LintSink::Place> set = sink.last_set(cause)) {
+    note.line = set->line;
+    note.first_column = note.last_column = set->column;
+  }
+  return note;
+}
+
+void place_at(const LintSink& sink, Finding& f, std::uint16_t type) {
+  f.type = type;
+  if (const std::optional<LintSink::Place> set = sink.last_set(type)) {
     f.line = set->line;
     f.first_column = f.last_column = set->column;
-  } else {
-    f.severity = Severity::Note;
+  }
+}
+
+bool is_probe_error(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::SccAddressNotBy8:
+    case FindingKind::SccAddressNotBy32:
+    case FindingKind::SccCardNotFound:
+    case FindingKind::SccOddChannels:
+    case FindingKind::SccWrongCard: return true;
+    default: return false;
+  }
+}
+
+// What the rules after the last line did: each finding at the line that set
+// the value it is about, the lines behind it as its notes. The serial rules'
+// and the probe's own changes to the interface fields are notes of their
+// finding; a field completed where the INI set nothing is no finding.
+// sccports_read is SCCPORTS as the lines left it: not 0, the card's base
+// was put at $0300 after the lines, so the SCCPORTS line is the cause.
+void relate_after_lines(const LintSink& sink, std::vector<Finding>& findings,
+                        Relations& relations, bool sccports_read, bool empty_bus) {
+  std::optional<std::size_t> serial, probe, interfaces;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    Finding& f = findings[i];
+    if (f.line != 0) continue;
+    if (f.kind == FindingKind::SerialPairMissing) {
+      place_at(sink, f, f.type);
+      serial = i;
+    } else if (is_probe_error(f.kind) || f.kind == FindingKind::SccPortsUnreachable) {
+      if (empty_bus && f.kind == FindingKind::SccCardNotFound) f.kind = FindingKind::SccCardOnEmptyBus;
+      const std::uint16_t cause =
+          sccports_read && sink.last_set(kw::SCCPORTS) ? kw::SCCPORTS : kw::SCCBASE;
+      place_at(sink, f, cause);
+      if (f.kind != FindingKind::SccPortsUnreachable) probe = i;
+    } else if (f.kind == FindingKind::NoInterface) {
+      place_at(sink, f, kw::RS232);
+      interfaces = i;
+    }
+  }
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    Finding& f = findings[i];
+    if (f.kind != FindingKind::Adjusted || f.line != 0) continue;
+    f.type = keyword_of_field(f.field);
+    if (f.type != 0) place_at(sink, f, f.type);
+    const bool interface_field =
+        f.type == kw::RS232 || f.type == kw::COMBASE || f.type == kw::COMINT;
+    if (interface_field && (interfaces || serial)) {
+      relations.attach(i, interfaces ? *interfaces : *serial, findings);
+    } else if ((f.type == kw::SCCPORTS || f.field == "scc_card_type" ||
+                (f.type == kw::SCCBASE && probe && findings[*probe].type == kw::SCCPORTS)) &&
+               probe) {
+      relations.attach(i, *probe, findings);
+    } else if (f.line == 0) {
+      relations.absorbed[i] = true;  // completed where the INI set nothing
+    } else if (f.type == kw::SAVEPORTS) {
+      relations.notes[i].push_back(cause_note(sink, kw::type_named("TPORTS"), f.field));
+    } else if (f.type == kw::SCCBASE || f.type == kw::ROUTER) {
+      relations.notes[i].push_back(cause_note(sink, kw::SCCPORTS, f.field));
+    }
+  }
+  for (std::vector<Finding>& notes : relations.notes) {
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [](const Finding& note) { return note.line == 0; }),
+                notes.end());
   }
 }
 
@@ -350,6 +454,7 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
     f.severity = Severity::Warning;
     const std::size_t colon = line.find(':');
     f.field = line.substr(0, colon);
+    if (f.field.starts_with("ini_")) continue;  // the file's stamp
     if (colon != std::string::npos) {
       const std::string rest = line.substr(colon + 1);
       const std::size_t arrow = rest.find(" -> ");
@@ -378,11 +483,21 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
                                     const std::string& ports_setting) {
   std::vector<LintFinding> result;
   if (kind == LintFileKind::HelpFile) {
-    for (Finding& f : help_findings(bytes)) {
+    std::vector<Finding> found_in_help = help_findings(bytes);
+    Relations relations(found_in_help.size());
+    relate_pairs(found_in_help, relations, FindingKind::HelpDuplicateFirst,
+                 FindingKind::HelpDuplicate);
+    for (std::size_t i = 0; i < found_in_help.size(); ++i) {
+      if (relations.absorbed[i]) continue;
+      Finding& f = found_in_help[i];
       LintFinding& found = result.emplace_back();
       found.file = shown;
       found.code = code_of(f.kind).code;
       found.message = message_of(f, german, 0);
+      for (const Finding& note : relations.notes[i]) {
+        found.related.push_back(RelatedPlace{note.line, note.first_column, note.last_column,
+                                             message_of(note, german, 0)});
+      }
       found.finding = std::move(f);
     }
     return result;
@@ -424,28 +539,34 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   sink.findings.reserve(2 * static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
                         16);
   CompileContext ctx{block, state, targets, console, &sink};
+  std::optional<Relations> relations;
   const std::string ini = "SCC.INI";
   const std::string par = "SCC.PAR";
   read_ini_file(IniInputs{files, ini, par}, ctx);
 
   if (kind == LintFileKind::Ini) {
+    // What the step after the last line changed, decoded.
+    report_changes(sink.as_the_lines_left(), block, sink.findings);
     // The serial rules and the probe, on the simulated bus or an empty one.
     std::array<std::uint8_t, kBlockSize> before = storage;
-    settle_serial_port(block, console);
+    settle_serial_port(block, sink);
     std::string error;
     std::unique_ptr<platform::PortIo> ports;
     if (ports_setting.starts_with("sim:")) {
       ports = platform::make_ports(ports_setting.c_str(), nullptr, error);
     }
+    const bool empty_bus = !ports;
     if (!ports) ports = std::make_unique<platform::FloatingBus>();
-    probe_scc_card(block, console, *ports);
+    probe_scc_card(block, console, *ports, sink);
     report_changes(before, block, sink.findings);
     scan_bytes(bytes, sink.findings);
+    relations.emplace(sink.findings.size());
+    const bool sccports_read = before[off::SCCPORTS] != 0 || before[off::SCCPORTS + 1] != 0;
+    relate_after_lines(sink, sink.findings, *relations, sccports_read, empty_bus);
   }
-  for (Finding& f : sink.findings) {
-    place_adjusted(sink, f);
-    place_field(f);
-  }
+  if (!relations) relations.emplace(sink.findings.size());
+  relate_pairs(sink.findings, *relations, FindingKind::SetEarlier, FindingKind::SetAgain);
+  for (Finding& f : sink.findings) place_field(f);
 
   // In the order of the lines, then of the columns, the order of reporting
   // kept among equals. A finding is large, so its place is sorted by a small
@@ -470,11 +591,16 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   for (const Place& place : order) {
     Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
+    if (relations->absorbed[place.index]) continue;
     // Made in its place: a finding is large, and each move of it costs.
     LintFinding& found = result.emplace_back();
     found.file = shown;
     found.code = code_of(f.kind).code;
     found.message = message_of(f, german, targets.per_port_count);
+    for (const Finding& note : relations->notes[place.index]) {
+      found.related.push_back(RelatedPlace{note.line, note.first_column, note.last_column,
+                                           message_of(note, german, targets.per_port_count)});
+    }
     found.finding = std::move(f);
   }
   return result;

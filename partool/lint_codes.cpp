@@ -73,7 +73,9 @@ constexpr std::array kCodes{
              "probe or the final adjustments (SAVEPORTS at most TPORTS; a card sets SCCBASE and "
              "ROUTER). A change to a value the file set is a warning at that line; completing a "
              "value the file left unset is a note.",
-             "SAVEPORTS 9", "Write the value the field ends up with."},
+             "SAVEPORTS 9",
+             "Change the line the note names, whose value made the rule act; writing the changed "
+             "value where the warning stands may switch something else."},
     LintCode{"ZK118", FindingKind::ListEntryDropped, "no-such-entry",
              "A list, slot or beacon number that does not exist; the line changes nothing.",
              "BTEXT 7 Hello", "Use a number the keyword has."},
@@ -146,12 +148,49 @@ constexpr std::array kCodes{
              "outside its keyword's limits.",
              "SCC.PAR: PACLEN: 300 is above the limit 256",
              "Compile the file again from its SCC.INI with zenk."},
+    LintCode{"ZK122", FindingKind::SerialPairMissing, "serial-pair-missing",
+             "COMBASE and COMINT describe a serial port together; one without the other makes "
+             "zenk print its \"Fatal:\" line and fall back to COM1 (COMBASE $03F8, COMINT 4).",
+             "COMBASE $2F8", "Add the other keyword of the pair: COMBASE $2F8 with COMINT 3."},
+    LintCode{"ZK123", FindingKind::SccAddressNotBy8, "scc-address-not-by-8",
+             "SCCBASE must be a multiple of 8; zenk tests no card at another address and sets "
+             "its channels to 0 (\"SCC-Init:\").",
+             "SCCBASE $30C", "Write the card's real base address: SCCBASE $300."},
+    LintCode{"ZK124", FindingKind::SccAddressNotBy32, "scc-address-not-by-32",
+             "A digipeater card answered at an SCCBASE that is not a multiple of 32; zenk sets its "
+             "channels to 0 (\"SCC-Init:\").",
+             "SCCBASE $310 (a digipeater card there)", "Set the card and SCCBASE to a multiple of 32."},
+    LintCode{"ZK125", FindingKind::SccCardNotFound, "scc-card-not-found",
+             "No SCC card answers at SCCBASE; zenk sets its channels to 0 (\"SCC-Init:\").",
+             "SCCBASE $300 (no card there)", "Write the card's base address, or remove SCCBASE."},
+    LintCode{"ZK126", FindingKind::SccCardOnEmptyBus, "scc-card-on-empty-bus",
+             "Without a described card lint probes an empty bus, where no card answers: the "
+             "channels are set to 0 as zenk would on a machine without the card.",
+             "SCCBASE $300",
+             "Describe the card: ZENK_PORTS=sim:user@0x300/2 (in the page, the ports box)."},
+    LintCode{"ZK127", FindingKind::SccOddChannels, "scc-odd-channels",
+             "The card answers with an odd number of channels; an SCC chip has two, so zenk sets "
+             "the channels to 0 (\"SCC-Init:\").",
+             "SCCBASE $300 (three channels answer)", "Check the card."},
+    LintCode{"ZK128", FindingKind::SccWrongCard, "scc-wrong-card",
+             "A port at SCCBASE keeps what is written like a latch or memory: no SCC card is "
+             "there, and zenk sets the channels to 0 (\"SCC-Init:\").",
+             "SCCBASE $300 (a latch there)", "Write the SCC card's base address."},
+    LintCode{"ZK129", FindingKind::SccPortsUnreachable, "scc-ports-unreachable",
+             "The I/O ports cannot be reached by this process; the card cannot be tested "
+             "(\"Hinweis:\").",
+             "SCCBASE $300", "Run where the ports can be reached, or describe the card."},
+    LintCode{"ZK130", FindingKind::NoInterface, "no-interface",
+             "Neither an SCC channel nor a serial port is left; zenk switches COM1 on "
+             "(\"Warnung:\").",
+             "RS232 0", "Set RS232, or give the SCC card's base address."},
     // The notes at the earlier line of a pair, under the code of the pair.
     LintCode{"ZK110", FindingKind::SetEarlier, "set-again", "", "", ""},
     LintCode{"ZK206", FindingKind::HelpDuplicateFirst, "help-duplicate", "", "", ""},
+    LintCode{"ZK117", FindingKind::CauseOfChange, "adjusted", "", "", ""},
 };
 // The notes above, which lint_codes() leaves out: their codes are listed once.
-constexpr std::size_t kPairNotes = 2;
+constexpr std::size_t kPairNotes = 3;
 
 // Each kind's place in kCodes: the first entry that names it, or the first
 // entry for a kind none names. Lint asks once for every finding.

@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "block/keyword_table.h"
+#include "hardware/scc_probe.h"
+#include "hardware/serial_port.h"
 #include "helpindex/help_index.h"
+#include "platform/ports.h"
 #include "partool/block_decoder.h"
 #include "partool/lint_codes.h"
 #include "partool/par_file.h"
@@ -75,7 +78,6 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"TXDELAY 0 999\n", "ZK108", 1, 9, Severity::Warning, "should lie in 1 to 100"},
       {"LOOPCALL 1\n", "ZK109", 1, 1, Severity::Warning, "LOOPCALL is read and ignored"},
       {"ENGLISH 1\nENGLISH 0\n", "ZK110", 2, 9, Severity::Warning, "line 1 is overridden"},
-      {"ENGLISH 1\nENGLISH 0\n", "ZK110", 1, 9, Severity::Note, "line 2 sets it again"},
       {"LO 1\n", "ZK111", 1, 1, Severity::Warning,
        "LO selects LOOPCALL, which is ignored; write LOG"},
       {"BTEXT 0 Hallo; Welt\n", "ZK113", 1, 14, Severity::Warning, "begins a comment"},
@@ -84,16 +86,13 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"BTEXT 0 Gr\xC3\xBC\xC3\x9F"
        "e\n",
        "ZK116", 1, 11, Severity::Warning, "UTF-8 sequence C3 BC"},
-      // A change to a value the INI set is a warning at its line; completing
-      // a value left unset is a note.
+      // A change to a value the INI set is a warning at its line.
       {"SCCPORTS 2\nROUTER 0\n", "ZK117", 2, 8, Severity::Warning, "ROUTER changed from 0 to 1"},
-      {"COMBASE 100\n", "ZK117", 1, 9, Severity::Warning, "COMBASE changed from 0x0064"},
-      {"MYCALL DL1ABC\n", "ZK117", 0, 0, Severity::Note, "COMINT changed from 0 to 4"},
+      {"COMBASE 100\n", "ZK122", 1, 9, Severity::Error, "COMBASE $0064 is given without COMINT"},
       {"BTEXT 7 Hallo\n", "ZK118", 1, 7, Severity::Warning, "7 does not exist"},
       // Standard texts: a key set again, also by a key that clashes with it;
       // a value without a key; a text lost to the full store.
       {"ST A eins\nST A zwei\n", "ZK110", 2, 4, Severity::Warning, "ST A set again; line 1"},
-      {"ST A1 eins\nST A\n", "ZK110", 1, 4, Severity::Note, "ST A1 is set here first; line 2"},
       {"ST Ab eins\n", "ZK120", 1, 4, Severity::Warning, "ST needs a key"},
       {full_store.c_str(), "ZK112", 25, 4, Severity::Warning, "store is full"},
       // The link table: a station without its route, a ninth station, a
@@ -350,7 +349,9 @@ TEST(Lint, AgreesWithTheCompileOverRandomInis) {
     const std::string ini = random.file();
     std::vector<unsigned> refused;
     for (const LintFinding& f : lint_ini(ini)) {
-      if (f.finding.severity == Severity::Error) refused.push_back(f.finding.line);
+      if (f.finding.severity == Severity::Error && f.finding.kind != FindingKind::SerialPairMissing) {
+        refused.push_back(f.finding.line);
+      }
     }
     // zenk's line numbers, one for each piece of up to 140 characters, and
     // the physical line each stands in.
@@ -480,6 +481,109 @@ TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
   EXPECT_GT(claims, 300u);
 }
 
+// The other line of a pair, and the line whose value made a later rule
+// change a field, stand beneath the finding as its notes; a value completed
+// where the INI set nothing is no finding.
+TEST(Lint, TheOtherLineOfAPairIsANoteBeneathItsFinding) {
+  const struct {
+    const char* ini;
+    const char* code;
+    unsigned line;
+    std::vector<std::pair<unsigned, std::string>> related;
+  } cases[] = {
+      {"ENGLISH 1\nENGLISH 0\n", "ZK110", 2, {{1, "line 2 sets it again"}}},
+      {"ST A1 eins\nST A\n", "ZK110", 2, {{1, "ST A1 is set here first; line 2"}}},
+      {"SCCPORTS 2\nROUTER 0\n", "ZK117", 2, {{1, "SCCPORTS set here makes zenk change ROUTER"}}},
+      {"TPORTS 3\nSAVEPORTS 5\n", "ZK117", 2, {{1, "TPORTS set here makes zenk change SAVEPORTS"}}},
+      {"SCCBASE $280\nSCCPORTS 2\n", "ZK126", 2, {{1, "SCCBASE changed from 0x0280 to 0x0300"}}},
+      {"SCCBASE $30C\n", "ZK123", 1, {}},
+      {"COMBASE $2F8\nCOMINT 0\n", "ZK122", 1, {{2, "COMINT changed from 0 to 4"}}},
+      {"RS232 0\nCOMBASE 0\n", "ZK130", 1, {{2, "COMBASE changed from 0x0000 to 0x03F8"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    const std::vector<LintFinding> found = lint_reported("T.INI", c.ini, LintFileKind::Ini, false, "");
+    const auto it = std::find_if(found.begin(), found.end(), [&](const LintFinding& f) {
+      return f.code == c.code && f.finding.line == c.line;
+    });
+    ASSERT_NE(it, found.end());
+    ASSERT_EQ(it->related.size(), c.related.size());
+    for (std::size_t i = 0; i < c.related.size(); ++i) {
+      EXPECT_EQ(it->related[i].line, c.related[i].first);
+      EXPECT_NE(it->related[i].message.find(c.related[i].second), std::string::npos)
+          << it->related[i].message;
+    }
+    // The notes stand beneath it, not on their own; nothing stands without
+    // a line.
+    for (const LintFinding& f : found) {
+      EXPECT_NE(f.finding.severity, Severity::Note) << f.message;
+      EXPECT_NE(f.finding.line, 0u) << f.message;
+    }
+  }
+  EXPECT_TRUE(lint_ini("MYCALL DL1ABC\n").empty());
+  // The help file's first topic of two stands beneath the second.
+  const std::vector<LintFinding> help = lint_bytes(
+      "TERMHELP.SCC",
+      std::string(12 * 72, ' ') + "\r\n\\\\ONE\r\nx\r\n\\\\one\r\ny\r\n", LintFileKind::HelpFile,
+      false, "");
+  ASSERT_EQ(help.size(), 1u);
+  ASSERT_EQ(help[0].related.size(), 1u);
+  EXPECT_EQ(help[0].related[0].line, 2u);
+  EXPECT_NE(help[0].related[0].message.find("topic 'ONE' is defined here first; line 4"),
+            std::string::npos);
+}
+
+// zenk's whole compile of an INI, as the driver runs it on an empty bus:
+// what its console says.
+std::string zenk_console(const std::string& ini) {
+  testing::Compiled compiled = testing::compile_ini(ini);
+  platform::StringConsole console;
+  settle_serial_port(compiled.view(), console);
+  platform::FloatingBus bus;
+  probe_scc_card(compiled.view(), console, bus);
+  return compiled.console + console.text();
+}
+
+// Every "Fatal:", "SCC-Init:", "Warnung:" and "Hinweis:" line zenk prints
+// about an INI has its finding at the line that set the value, and no
+// finding of an INI stands without a line.
+TEST(Lint, EveryWarningZenkPrintsHasItsFindingAtALine) {
+  const struct {
+    const char* head;
+    std::set<FindingKind> kinds;
+  } heads[] = {
+      {"Fatal:", {FindingKind::SerialPairMissing}},
+      {"SCC-Init:",
+       {FindingKind::SccAddressNotBy8, FindingKind::SccAddressNotBy32, FindingKind::SccCardNotFound,
+        FindingKind::SccCardOnEmptyBus, FindingKind::SccOddChannels, FindingKind::SccWrongCard}},
+      {"Warnung:", {FindingKind::NoInterface}},
+      {"Hinweis:", {FindingKind::SccPortsUnreachable}},
+  };
+  std::vector<std::string> inis{"RS232 0\n", "SCCBASE $30C\nRS232 0\n", "COMINT 3\nRS232 0\n",
+                                "SCCPORTS 4\n"};
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) inis.push_back(testing::RandomIni(seed).file());
+  std::map<std::string, std::size_t> seen;
+  for (const std::string& ini : inis) {
+    const std::string console = zenk_console(ini);
+    const std::vector<LintFinding> found = lint_ini(ini);
+    for (const auto& head : heads) {
+      std::size_t said = 0;
+      for (std::size_t at = console.find(head.head); at != std::string::npos;
+           at = console.find(head.head, at + 1)) {
+        ++said;
+      }
+      const auto reported = std::count_if(found.begin(), found.end(), [&](const LintFinding& f) {
+        return head.kinds.count(f.finding.kind) != 0;
+      });
+      EXPECT_EQ(static_cast<std::size_t>(reported), said) << head.head << "\n" << ini << console;
+      seen[head.head] += said;
+    }
+    for (const LintFinding& f : found) EXPECT_NE(f.finding.line, 0u) << f.message << "\n" << ini;
+  }
+  // Each kind of line came up.
+  for (const char* head : {"Fatal:", "SCC-Init:", "Warnung:"}) EXPECT_GT(seen[head], 0u) << head;
+}
+
 // A help file of CR LF lines: room enough before the first topic unless
 // room is 0, then the lines given.
 std::string help_file(const std::vector<std::string>& lines, int room = 12) {
@@ -517,13 +621,6 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
        1,
        Severity::Warning,
        "topic 'one' is defined again; line 13 defines it first"},
-      {{"\\\\ONE", "x", "\\\\one", "y"},
-       12,
-       "ZK206",
-       13,
-       1,
-       Severity::Note,
-       "topic 'ONE' is defined here first; line 15 defines it again"},
       {{"\\\\ONE", "see ^TWO^ and ^ONF^", "\\\\TWO"},
        12,
        "ZK207",
@@ -622,10 +719,7 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
         ++said;
       }
     }
-    const auto notes = std::count_if(found.begin(), found.end(), [](const LintFinding& f) {
-      return f.finding.kind == FindingKind::HelpDuplicateFirst;
-    });
-    EXPECT_EQ(found.size() - static_cast<std::size_t>(notes), said) << console;
+    EXPECT_EQ(found.size(), said) << console;
     // The scan counts lines of at most 79 characters as zenk does, from 1:
     // a wide line is reported at the line zenk names.
     const std::regex wide("Zeile zu lang im Text '[^']*' ab Zeile ([0-9]+)");
@@ -655,16 +749,16 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
           << f.finding.line << " " << f.finding.word << "\n"
           << console;
     }
-    // Both topics of a duplicate pair are reported at their own heads.
+    // Both topics of a duplicate pair are reported at their own heads: the
+    // first as the note beneath the finding at the second.
     for (const LintFinding& f : found) {
-      if (f.finding.kind != FindingKind::HelpDuplicate &&
-          f.finding.kind != FindingKind::HelpDuplicateFirst) {
-        continue;
-      }
+      if (f.finding.kind != FindingKind::HelpDuplicate) continue;
       ASSERT_GE(f.finding.line, 1u);
       ASSERT_LE(f.finding.line, file_lines.size());
       EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with("\\\\" + f.finding.word))
           << f.message << " at line " << f.finding.line;
+      ASSERT_EQ(f.related.size(), 1u) << f.message;
+      EXPECT_EQ(f.related[0].line, f.finding.other_line);
       EXPECT_TRUE(file_lines[f.finding.other_line - 1].starts_with("\\\\"))
           << f.message << " names line " << f.finding.other_line;
     }

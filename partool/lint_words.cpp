@@ -1,5 +1,6 @@
 #include "partool/lint_words.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -139,6 +140,20 @@ std::string left_behind(const Finding& f, const Words& w, std::string_view nothi
                w.pick(" now holds ", " jetzt "), f.after});
 }
 
+// An I/O address as zenk prints it: "$030C".
+std::string hex_address(std::int64_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(value));
+  return text;
+}
+
+// The same as ZENK_PORTS writes it: "0x30c".
+std::string hex_c(std::int64_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+  return text;
+}
+
 // Which port, slot, list, cell or text of a keyword a line set, where it
 // has several.
 std::string slot_label(const Finding& f, const Words& w) {
@@ -195,7 +210,9 @@ std::string no_effect_message(const Finding& f, const Words& w) {
 
 std::string message_text(const Finding& f, const Words& w, std::uint16_t per_port_count) {
   const std::string key = name_of(f.type);
-  if (f.kind >= FindingKind::HelpWideLine) return help_message_of(f, w);
+  if (f.kind >= FindingKind::HelpWideLine && f.kind <= FindingKind::HelpTooManyTopics) {
+    return help_message_of(f, w);
+  }
   const std::string& value = f.before;
   switch (f.kind) {
     case FindingKind::UnknownKeyword: {
@@ -323,6 +340,63 @@ std::string message_text(const Finding& f, const Words& w, std::uint16_t per_por
              std::string(w.pick(" does not exist", " gibt es nicht")) +
              left_behind(f, w, w.pick(", so the line changes nothing", ", die Zeile \x84ndert nichts"));
     case FindingKind::NoEffect: return no_effect_message(f, w);
+    case FindingKind::SerialPairMissing:
+      return join({key, " ", f.type == kw::COMBASE ? hex_address(f.high) : std::to_string(f.high),
+                   w.pick(" is given without ", " steht ohne "), name_of(f.other_type),
+                   w.pick(": zenk says \"Fatal:\" and falls back to COM1 (COMBASE $03F8, COMINT 4)",
+                          ": zenk meldet \"Fatal:\" und nimmt COM1 (COMBASE $03F8, COMINT 4)")});
+    case FindingKind::SccAddressNotBy8:
+      return join({"SCCBASE ", hex_address(f.high),
+                   w.pick(" is not a multiple of 8; the card is not tested and its channels are "
+                          "set to 0",
+                          " ist nicht durch 8 teilbar; die Karte wird nicht gepr\x81"
+                          "ft, ihre Kan\x84le werden auf 0 gesetzt")});
+    case FindingKind::SccAddressNotBy32:
+      return join({w.pick("a digipeater card needs an SCCBASE that is a multiple of 32, not ",
+                          "eine Digipeater-Karte braucht eine durch 32 teilbare SCCBASE, nicht "),
+                   hex_address(f.high),
+                   w.pick("; its channels are set to 0", "; ihre Kan\x84le werden auf 0 gesetzt")});
+    case FindingKind::SccCardNotFound:
+      return join({w.pick("no SCC card answers at SCCBASE ", "keine SCC-Karte antwortet bei SCCBASE "),
+                   hex_address(f.high),
+                   w.pick("; its channels are set to 0", "; ihre Kan\x84le werden auf 0 gesetzt")});
+    case FindingKind::SccCardOnEmptyBus:
+      return join({w.pick("no SCC card answers at SCCBASE ", "keine SCC-Karte antwortet bei SCCBASE "),
+                   hex_address(f.high),
+                   w.pick(" on the empty bus lint probes, so its channels are set to 0; describe "
+                          "the card with ZENK_PORTS=sim:user@",
+                          " auf dem leeren Bus, den lint pr\x81"
+                          "ft, also werden ihre Kan\x84le auf 0 gesetzt; die Karte mit "
+                          "ZENK_PORTS=sim:user@"),
+                   hex_c(f.high),
+                   w.pick("/2 (or in the page's ports box)",
+                          "/2 beschreiben (auf der Seite im Feld der Ports)")});
+    case FindingKind::SccOddChannels:
+      return join({w.pick("the card at SCCBASE ", "die Karte bei SCCBASE "), hex_address(f.high),
+                   w.pick(" answers with an odd number of channels (", " meldet eine ungerade "
+                                                                        "Zahl von Kan\x84len ("),
+                   std::to_string(f.low),
+                   w.pick("); its channels are set to 0", "); ihre Kan\x84le werden auf 0 gesetzt")});
+    case FindingKind::SccWrongCard:
+      return join({w.pick("a latch or memory, not an SCC card, answers at SCCBASE ",
+                          "ein Latch oder Speicher, keine SCC-Karte, antwortet bei SCCBASE "),
+                   hex_address(f.high),
+                   w.pick("; its channels are set to 0", "; ihre Kan\x84le werden auf 0 gesetzt")});
+    case FindingKind::SccPortsUnreachable:
+      return join({w.pick("the I/O ports cannot be reached here; the card at SCCBASE ",
+                          "die I/O-Ports sind hier nicht erreichbar; die Karte bei SCCBASE "),
+                   hex_address(f.high),
+                   w.pick(" cannot be tested", " kann nicht gepr\x81"
+                                               "ft werden")});
+    case FindingKind::NoInterface:
+      return std::string(
+          w.pick("no SCC channel and no serial port leave the terminal without an interface; "
+                 "zenk switches COM1 on",
+                 "ohne SCC-Kanal und ohne seriellen Port hat das Terminal keine Schnittstelle; "
+                 "zenk schaltet COM1 ein"));
+    case FindingKind::CauseOfChange:
+      return join({key, w.pick(" set here makes zenk change ", " hier gesetzt l\x84sst zenk "),
+                   f.field, w.pick("", " \x84ndern")});
     case FindingKind::LinkTableFull:
       return std::string(w.pick("the link table holds ", "die Link-Tabelle fasst ")) +
              std::to_string(f.high) +
