@@ -281,11 +281,15 @@ TEST(Lint, NearestKeywordByEditDistance) {
   EXPECT_EQ(nearest_keyword("paclenn"), "PACLEN");
   EXPECT_EQ(nearest_keyword("TXDELY"), "TXDELAY");
   EXPECT_EQ(nearest_keyword("QQQQQQQQ"), "");
+  // Two neighbours swapped are one edit.
+  EXPECT_EQ(nearest_keyword("FRAKC"), "FRACK");
+  EXPECT_EQ(nearest_keyword("PCALEN"), "PACLEN");
 }
 
 // The search for the nearest keyword leaves names out early; it must pick
 // what a full count over every name picks: fewer than three edits, at most
-// one for every three characters of the name, the first of equally near.
+// one for every three characters of the name, the first of equally near; a
+// swap of two neighbours is one edit.
 TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
   const auto distance = [](const std::string& a, std::string_view b) {
     std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
@@ -295,6 +299,9 @@ TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
       for (std::size_t j = 1; j <= b.size(); ++j) {
         d[i][j] = std::min(
             {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
       }
     }
     return d[a.size()][b.size()];
@@ -306,10 +313,13 @@ TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
     for (int edits = static_cast<int>(random() % 4); edits > 0; --edits) {
       const std::size_t at = random() % (word.size() + 1);
       const char letter = letters[random() % letters.size()];
-      switch (random() % 3) {
+      switch (random() % 4) {
         case 0: word.insert(at, 1, letter); break;
         case 1:
           if (at < word.size()) word.erase(at, 1);
+          break;
+        case 2:
+          if (at + 1 < word.size()) std::swap(word[at], word[at + 1]);
           break;
         default:
           if (at < word.size()) word[at] = letter;
