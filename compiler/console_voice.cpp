@@ -40,16 +40,13 @@ void ConsoleVoice::report(Finding finding) {
     case FindingKind::SccCardNotFound:
     case FindingKind::SccCardOnEmptyBus:
     case FindingKind::SccOddChannels:
-    case FindingKind::SccWrongCard: say_probe_error(finding); break;
-    case FindingKind::SccPortsUnreachable:
-      console_.say(
-          "Hinweis: Die I/O-Ports sind hier nicht erreichbar, "
-          "die SCC-Karte kann nicht gepr\x81"
-          "ft werden.\n");
+    case FindingKind::SccWrongCard:
+      say_probe_error(finding);
+      probe_rang_ = true;
       break;
     case FindingKind::NoInterface:
-      // The BEL sounds once per probe: a probe error has sounded it.
-      if (finding.low == 0) console_.write("\a");
+      // The BEL sounds once per probe: a probe error's line has sounded it.
+      if (!probe_rang_) console_.write("\a");
       console_.say("Warnung:  Keine Schnittstelle definiert, COM1 aktiviert!\n");
       break;
     default: break;  // lint's alone
@@ -57,7 +54,8 @@ void ConsoleVoice::report(Finding finding) {
 }
 
 void ConsoleVoice::say_probe_error(const Finding& finding) {
-  const auto base = static_cast<unsigned>(finding.high);
+  // The address as the probe gives it: "$030C".
+  const std::string base(finding.args.text(Arg::Address));
   console_.say("\aSCC-Init: ");
   switch (finding.kind) {
     case FindingKind::SccOddChannels:
@@ -72,12 +70,12 @@ void ConsoleVoice::say_probe_error(const Finding& finding) {
       console_.say("SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n");
       break;
     case FindingKind::SccAddressNotBy8:
-      console_.print("Adresse $%04X nicht durch 8 teilbar, bitte korrigieren!\n", base);
+      console_.print("Adresse %s nicht durch 8 teilbar, bitte korrigieren!\n", base.c_str());
       break;
     case FindingKind::SccAddressNotBy32:
-      console_.print("Adresse $%04X nicht durch 32 teilbar, bitte korrigieren!\n", base);
+      console_.print("Adresse %s nicht durch 32 teilbar, bitte korrigieren!\n", base.c_str());
       break;
-    default: console_.print("Falsche Karte meldet sich an Adresse $%04X\n", base); break;
+    default: console_.print("Falsche Karte meldet sich an Adresse %s\n", base.c_str()); break;
   }
 }
 

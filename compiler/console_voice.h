@@ -29,6 +29,7 @@ class ConsoleVoice final : public FindingSink {
 
   platform::Console& console_;
   const BlockView& block_;
+  bool probe_rang_ = false;  // a probe error's line has sounded the BEL
 };
 
 }  // namespace zenk

@@ -1,6 +1,8 @@
 #include "hardware/scc_probe.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "block/keyword_table.h"
 #include "compiler/console_voice.h"
@@ -130,6 +132,13 @@ ProbeError probe_cards(BlockView block, platform::Console& console, PortIo& port
   return error;
 }
 
+// An I/O address as the console prints it: "$030C".
+std::string address_text(std::uint16_t base) {
+  char text[8];
+  std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(base));
+  return text;
+}
+
 // The finding each probe error is.
 FindingKind kind_of(ProbeError error) {
   switch (error) {
@@ -145,27 +154,23 @@ void report_probe_error(BlockView block, FindingSink& sink, ProbeError error,
                         std::uint16_t base, unsigned channels) {
   if (error == ProbeError::None) return;
   block.set_word(off::SCCPORTS, 0);
-  Finding finding;
-  finding.kind = kind_of(error);
-  finding.severity = Severity::Warning;
+  Finding finding(kind_of(error));
   finding.type = kw::SCCBASE;
-  finding.high = base;
-  finding.low = channels;
+  finding.args.set(Arg::Address, address_text(base));
+  if (error == ProbeError::OddCount) finding.args.set(Arg::Count, std::int64_t{channels});
   sink.report(std::move(finding));
 }
 
 // The terminal needs one interface at least: without an SCC channel and a
-// serial port, COM1 is switched on. The BEL sounds once per probe.
-void fall_back_to_com1(BlockView block, FindingSink& sink, ProbeError error) {
+// serial port, COM1 is switched on. The BEL sounds once per probe: the
+// console voice leaves it out after a probe error's line.
+void fall_back_to_com1(BlockView block, FindingSink& sink) {
   if (block.word(off::SCCPORTS) != 0 || block.word(off::RS232) != 0) return;
   block.set_word(off::RS232, 1);
   block.set_word(off::COMBASE, kCom1Base);
   block.set_word(off::COMINT, kCom1Interrupt);
-  Finding finding;
-  finding.kind = FindingKind::NoInterface;
-  finding.severity = Severity::Warning;
+  Finding finding(FindingKind::NoInterface);
   finding.type = kw::RS232;
-  finding.low = error == ProbeError::None ? 0 : 1;  // 1: a probe error has sounded the BEL
   sink.report(std::move(finding));
 }
 
@@ -181,18 +186,16 @@ void probe_scc_card(BlockView block, platform::Console& console, platform::PortI
       error = ProbeError::NotBy8;
     } else {
       if (!ports.reachable()) {
-        Finding finding;
-        finding.kind = FindingKind::SccPortsUnreachable;
-        finding.severity = Severity::Note;
-        finding.type = kw::SCCBASE;
-        finding.high = base;
-        sink.report(std::move(finding));
+        console.say(
+            "Hinweis: Die I/O-Ports sind hier nicht erreichbar, "
+            "die SCC-Karte kann nicht gepr\x81"
+            "ft werden.\n");
       }
       error = probe_cards(block, console, ports, base);
     }
     report_probe_error(block, sink, error, base, block.word(off::SCCPORTS));
   }
-  fall_back_to_com1(block, sink, error);
+  fall_back_to_com1(block, sink);
 }
 
 void probe_scc_card(BlockView block, platform::Console& console, platform::PortIo& ports) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 #include "block/keyword_table.h"
 #include "compiler/console_voice.h"
@@ -46,12 +47,18 @@ void fill_in_standard_address(SerialSetting& s) {
 // COM1. The finding names the keyword that was given and the one missing.
 void enforce_base_with_interrupt(SerialSetting& s, FindingSink& sink) {
   if ((s.base == 0) == (s.interrupt == 0)) return;
-  Finding finding;
-  finding.kind = FindingKind::SerialPairMissing;
-  finding.severity = Severity::Error;
-  finding.type = s.base != 0 ? kw::COMBASE : kw::COMINT;
-  finding.other_type = s.base != 0 ? kw::COMINT : kw::COMBASE;
-  finding.high = s.base != 0 ? s.base : s.interrupt;
+  Finding finding(FindingKind::SerialPairMissing);
+  if (s.base != 0) {
+    char text[8];
+    std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(s.base));
+    finding.type = kw::COMBASE;
+    finding.args.set(Arg::Written, text);
+    finding.args.set(Arg::Missing, "COMINT");
+  } else {
+    finding.type = kw::COMINT;
+    finding.args.set(Arg::Written, std::int64_t{s.interrupt});
+    finding.args.set(Arg::Missing, "COMBASE");
+  }
   sink.report(std::move(finding));
   s = {1, kCom1Base, kCom1Interrupt};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "block/parameter_block.h"
 #include "block/run_state.h"
 #include "compiler/compile_line.h"
+#include "compiler/finding_table.h"
 #include "compiler/ini_reader.h"
 #include "hardware/scc_probe.h"
 #include "hardware/serial_port.h"
@@ -28,7 +30,6 @@
 #include "partool/lint_help.h"
 #include "partool/lint_words.h"
 #include "partool/nearest_name.h"
-#include "partool/lint_codes.h"
 #include "partool/par_file.h"
 #include "platform/console.h"
 #include "platform/string_console.h"
@@ -65,11 +66,22 @@ bool claims_nothing_stored(FindingKind kind) {
     case FindingKind::TooLow:
     case FindingKind::NoSuchPort:
     case FindingKind::ListEntryDropped:
-    case FindingKind::NoEffect:
+    case FindingKind::NoKey:
+    case FindingKind::NoCell:
+    case FindingKind::NoRoute:
+    case FindingKind::NoAddress:
+    case FindingKind::NoText:
+    case FindingKind::NoValue:
     case FindingKind::IgnoredKeyword:
     case FindingKind::LinkTableFull: return true;
     default: return false;
   }
+}
+
+// Whether a finding says what the field holds after the line.
+bool claims_stored(FindingKind kind) {
+  return kind == FindingKind::ValueCut || kind == FindingKind::TextCut ||
+         kind == FindingKind::ListFull || kind == FindingKind::OutsidePortLimit;
 }
 
 // Elements of a decoded value: the addresses of a list ("A, B-1"), the
@@ -105,9 +117,7 @@ class LintSink final : public FindingSink {
     const Place earlier = it->second;
     it->second = Place{line, column};
     if (earlier.line == line) return;
-    Finding again;
-    again.kind = FindingKind::SetAgain;
-    again.severity = Severity::Warning;
+    Finding again(FindingKind::SetAgain);
     again.line = line;
     again.first_column = again.last_column = column;
     again.type = type;
@@ -115,7 +125,7 @@ class LintSink final : public FindingSink {
     again.other_line = earlier.line;
     Finding note = again;
     note.kind = FindingKind::SetEarlier;
-    note.severity = Severity::Note;
+    note.severity = default_severity(FindingKind::SetEarlier);
     note.line = earlier.line;
     note.first_column = note.last_column = earlier.column;
     note.other_line = line;
@@ -195,9 +205,7 @@ class LintSink final : public FindingSink {
     for (std::size_t i = settled_; i < findings.size(); ++i) {
       Finding& f = findings[i];
       const bool nothing = claims_nothing_stored(f.kind);
-      if (!nothing && f.kind != FindingKind::ValueCut && f.kind != FindingKind::OutsidePortLimit) {
-        continue;
-      }
+      if (!nothing && !claims_stored(f.kind)) continue;
       if (nothing && !changed) continue;
       if (!fields) fields = decode_line(changed);
       if (nothing) {
@@ -208,41 +216,44 @@ class LintSink final : public FindingSink {
                                           field) == fields->changed.end()) {
           field = fields->changed.front();
         }
-        f.field = field->name;
-        f.after = field->value;
+        f.args.set(Arg::Field, field->name);
+        f.args.set(Arg::Stored, field->value);
         continue;
       }
       const Field* field = fields->of_keyword(f.type);
-      if (field == nullptr) continue;
-      f.field = field->name;
-      if (f.kind == FindingKind::OutsidePortLimit) {
-        const std::vector<std::string> ports = split_value(field->value, " ");
-        if (f.port >= 0 && static_cast<std::size_t>(f.port) < ports.size()) {
-          f.after = ports[static_cast<std::size_t>(f.port)];
-        }
-        continue;
-      }
+      if (field == nullptr || f.type == kw::LINKS) continue;  // a station's name in its entry
+      std::string stored = field->value;
       const bool list = f.type == kw::MYCALL || f.type == kw::MCALLS || f.type == kw::CNOT ||
                         f.type == kw::BADRESS;
-      if (list && f.after.empty()) {
-        // A full list: the addresses it holds.
-        f.high = field->value == "(none)"
-                     ? 0
-                     : static_cast<std::int64_t>(split_value(field->value, ", ").size());
-      } else if (list) {
-        const std::vector<std::string> records = split_value(field->value, ", ");
-        if (f.port >= 0 && static_cast<std::size_t>(f.port) < records.size()) {
-          f.after = records[static_cast<std::size_t>(f.port)];
-        }
-      } else if (f.type != kw::LINKS) {
-        f.after = field->value;
-        // A text is shown between quotes.
-        if (f.high != 0 && f.after.size() >= 2 && f.after.front() == '"' && f.after.back() == '"') {
-          f.after = f.after.substr(1, f.after.size() - 2);
-        }
+      switch (f.kind) {
+        case FindingKind::OutsidePortLimit:
+        case FindingKind::ValueCut:
+          if (f.kind == FindingKind::OutsidePortLimit || list) {
+            // A port of a per-port field, an address of a list.
+            const std::vector<std::string> parts =
+                split_value(stored, f.kind == FindingKind::OutsidePortLimit ? " " : ", ");
+            if (f.port < 0 || static_cast<std::size_t>(f.port) >= parts.size()) continue;
+            stored = parts[static_cast<std::size_t>(f.port)];
+          }
+          break;
+        case FindingKind::ListFull:
+          // The addresses the full list holds.
+          stored = std::to_string(stored == "(none)" ? 0 : split_value(stored, ", ").size());
+          f.args.set(Arg::Room, stored);
+          continue;
+        default:  // a text, shown between quotes
+          if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') {
+            stored = stored.substr(1, stored.size() - 2);
+          }
+          break;
       }
       // The value is stored as it was written: there is nothing to say.
-      if (!f.after.empty() && f.high == 0 && upper(f.before) == f.after) f.kind = kDropped;
+      if (f.kind == FindingKind::ValueCut && upper(std::string(f.args.text(Arg::Written))) == stored) {
+        f.kind = kDropped;
+        continue;
+      }
+      f.args.set(Arg::Field, field->name);
+      f.args.set(Arg::Stored, std::move(stored));
     }
     findings.erase(std::remove_if(findings.begin() + static_cast<std::ptrdiff_t>(settled_),
                                   findings.end(),
@@ -250,7 +261,7 @@ class LintSink final : public FindingSink {
                    findings.end());
   }
 
-  // A finding the truth showed to be none.
+  // A finding the truth showed to be none: a kind no compile reports.
   static constexpr FindingKind kDropped = FindingKind::ParameterCheck;
 
   BlockView block_;
@@ -267,12 +278,10 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
     if (c == kCtrlZ) {
       const std::string_view rest = bytes.substr(i + 1);
       if (rest.find_first_not_of(" \r\n\t\x1A") != std::string_view::npos) {
-        Finding f;
-        f.kind = FindingKind::AfterCtrlZ;
-        f.severity = Severity::Warning;
+        Finding f(FindingKind::AfterCtrlZ);
         f.line = line;
         f.first_column = f.last_column = column;
-        f.high = static_cast<std::int64_t>(rest.size());
+        f.args.set(Arg::Count, static_cast<std::int64_t>(rest.size()));
         out.push_back(std::move(f));
       }
       return;
@@ -292,18 +301,18 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
       sequence = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
     }
     if (sequence) {
-      Finding f;
-      f.kind = FindingKind::Utf8;
-      f.severity = Severity::Warning;
+      Finding f(FindingKind::Utf8);
       f.line = line;
       f.first_column = column;
       f.last_column = column + static_cast<unsigned>(length) - 1;
+      std::string hex_bytes;
       for (std::size_t k = 0; k < length; ++k) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i + k]));
-        f.before += std::string(k ? " " : "") + hex;
+        hex_bytes += std::string(k ? " " : "") + hex;
       }
-      f.after = std::string(bytes.substr(i, length));  // shown as code page 437
+      f.args.set(Arg::Bytes, std::move(hex_bytes));
+      f.args.set(Arg::Stored, bytes.substr(i, length));  // shown as code page 437
       out.push_back(std::move(f));
       i += length - 1;
       column += static_cast<unsigned>(length);
@@ -311,6 +320,11 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
     }
     ++column;
   }
+}
+
+// The text of a line of the file, "" for none.
+std::string line_text(const FileLines& lines, unsigned line) {
+  return line != 0 && line <= lines.size() ? lines.line(line) : std::string();
 }
 
 // Notes that belong to other findings: per finding, the notes beneath it,
@@ -349,7 +363,7 @@ Finding cause_note(const LintSink& sink, std::uint16_t cause, const std::string&
   note.kind = FindingKind::CauseOfChange;
   note.severity = Severity::Note;
   note.type = cause;
-  note.field = field;
+  note.args.set(Arg::Field, field);
   if (const std::optional<LintSink::Place> set = sink.last_set(cause)) {
     note.line = set->line;
     note.first_column = note.last_column = set->column;
@@ -391,12 +405,20 @@ void relate_after_lines(const LintSink& sink, std::vector<Finding>& findings,
     if (f.kind == FindingKind::SerialPairMissing) {
       place_at(sink, f, f.type);
       serial = i;
-    } else if (is_probe_error(f.kind) || f.kind == FindingKind::SccPortsUnreachable) {
-      if (empty_bus && f.kind == FindingKind::SccCardNotFound) f.kind = FindingKind::SccCardOnEmptyBus;
+    } else if (is_probe_error(f.kind)) {
+      if (empty_bus && f.kind == FindingKind::SccCardNotFound) {
+        // How ZENK_PORTS names the address: "0x300".
+        f.kind = FindingKind::SccCardOnEmptyBus;
+        const std::string address(f.args.text(Arg::Address));
+        const unsigned long base = std::strtoul(address.c_str() + 1, nullptr, 16);
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%lx", base);
+        f.args.set(Arg::Written, text);
+      }
       const std::uint16_t cause =
           sccports_read && sink.last_set(kw::SCCPORTS) ? kw::SCCPORTS : kw::SCCBASE;
       place_at(sink, f, cause);
-      if (f.kind != FindingKind::SccPortsUnreachable) probe = i;
+      probe = i;
     } else if (f.kind == FindingKind::NoInterface) {
       place_at(sink, f, kw::RS232);
       interfaces = i;
@@ -405,22 +427,23 @@ void relate_after_lines(const LintSink& sink, std::vector<Finding>& findings,
   for (std::size_t i = 0; i < findings.size(); ++i) {
     Finding& f = findings[i];
     if (f.kind != FindingKind::Adjusted || f.line != 0) continue;
-    f.type = keyword_of_field(f.field);
+    const std::string field(f.args.text(Arg::Field));
+    f.type = keyword_of_field(field);
     if (f.type != 0) place_at(sink, f, f.type);
     const bool interface_field =
         f.type == kw::RS232 || f.type == kw::COMBASE || f.type == kw::COMINT;
     if (interface_field && (interfaces || serial)) {
       relations.attach(i, interfaces ? *interfaces : *serial, findings);
-    } else if ((f.type == kw::SCCPORTS || f.field == "scc_card_type" ||
+    } else if ((f.type == kw::SCCPORTS || field == "scc_card_type" ||
                 (f.type == kw::SCCBASE && probe && findings[*probe].type == kw::SCCPORTS)) &&
                probe) {
       relations.attach(i, *probe, findings);
     } else if (f.line == 0) {
       relations.absorbed[i] = true;  // completed where the INI set nothing
     } else if (f.type == kw::SAVEPORTS) {
-      relations.notes[i].push_back(cause_note(sink, kw::type_named("TPORTS"), f.field));
+      relations.notes[i].push_back(cause_note(sink, kw::type_named("TPORTS"), field));
     } else if (f.type == kw::SCCBASE || f.type == kw::ROUTER) {
-      relations.notes[i].push_back(cause_note(sink, kw::SCCPORTS, f.field));
+      relations.notes[i].push_back(cause_note(sink, kw::SCCPORTS, field));
     }
   }
   for (std::vector<Finding>& notes : relations.notes) {
@@ -449,19 +472,18 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
   std::array<std::uint8_t, kBlockSize> copy = before;
   BlockView old_view(std::span<std::uint8_t, kBlockSize>(copy.data(), kBlockSize));
   for (const std::string& line : diff_blocks(old_view, after)) {
-    Finding f;
-    f.kind = FindingKind::Adjusted;
-    f.severity = Severity::Warning;
+    Finding f(FindingKind::Adjusted);
     const std::size_t colon = line.find(':');
-    f.field = line.substr(0, colon);
-    if (f.field.starts_with("ini_")) continue;  // the file's stamp
+    f.args.set(Arg::Field, line.substr(0, colon));
+    if (line.starts_with("ini_")) continue;  // the file's stamp
     if (colon != std::string::npos) {
       const std::string rest = line.substr(colon + 1);
       const std::size_t arrow = rest.find(" -> ");
-      f.before =
-          rest.substr(rest.find_first_not_of(' '),
-                      arrow == std::string::npos ? rest.npos : arrow - rest.find_first_not_of(' '));
-      if (arrow != std::string::npos) f.after = rest.substr(arrow + 4);
+      f.args.set(Arg::Before,
+                 rest.substr(
+                     rest.find_first_not_of(' '),
+                     arrow == std::string::npos ? rest.npos : arrow - rest.find_first_not_of(' ')));
+      if (arrow != std::string::npos) f.args.set(Arg::Stored, rest.substr(arrow + 4));
     }
     out.push_back(std::move(f));
   }
@@ -487,16 +509,19 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     Relations relations(found_in_help.size());
     relate_pairs(found_in_help, relations, FindingKind::HelpDuplicateFirst,
                  FindingKind::HelpDuplicate);
+    const FileLines lines(found_in_help.empty() ? std::string_view() : bytes);
     for (std::size_t i = 0; i < found_in_help.size(); ++i) {
       if (relations.absorbed[i]) continue;
       Finding& f = found_in_help[i];
       LintFinding& found = result.emplace_back();
       found.file = shown;
-      found.code = code_of(f.kind).code;
-      found.message = message_of(f, german, 0);
+      found.code = row_of(f.kind).code;
+      FindingText words = words_of(f, german, 0, line_text(lines, f.line));
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
       for (const Finding& note : relations.notes[i]) {
         found.related.push_back(RelatedPlace{note.line, note.first_column, note.last_column,
-                                             message_of(note, german, 0)});
+                                             message_of(note, german, 0), note.kind});
       }
       found.finding = std::move(f);
     }
@@ -508,11 +533,13 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     for (const ParameterFault& fault : check_parameter_faults(data)) {
       LintFinding& found = result.emplace_back();
       found.file = shown;
-      found.code = code_of(FindingKind::ParameterCheck).code;
-      found.message = fault.text;
-      found.finding.kind = FindingKind::ParameterCheck;
-      found.finding.severity = Severity::Error;
+      found.finding = Finding(FindingKind::ParameterCheck);
+      found.finding.args.set(Arg::Text, fault.text);
       found.finding.offset = fault.offset;
+      found.code = row_of(FindingKind::ParameterCheck).code;
+      FindingText words = words_of(found.finding, german, 0, {});
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
     }
     return result;
   }
@@ -588,6 +615,9 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
                                   : a.index < b.index;
   });
   result.reserve(order.size());
+  // A password file's lines are never looked at.
+  const FileLines lines(order.empty() || kind == LintFileKind::Password ? std::string_view()
+                                                                        : bytes);
   for (const Place& place : order) {
     Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
@@ -595,11 +625,14 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     // Made in its place: a finding is large, and each move of it costs.
     LintFinding& found = result.emplace_back();
     found.file = shown;
-    found.code = code_of(f.kind).code;
-    found.message = message_of(f, german, targets.per_port_count);
+    found.code = row_of(f.kind).code;
+    FindingText words = words_of(f, german, targets.per_port_count, line_text(lines, f.line));
+    found.message = std::move(words.message);
+    found.help = std::move(words.help);
     for (const Finding& note : relations->notes[place.index]) {
       found.related.push_back(RelatedPlace{note.line, note.first_column, note.last_column,
-                                           message_of(note, german, targets.per_port_count)});
+                                           message_of(note, german, targets.per_port_count),
+                                           note.kind});
     }
     found.finding = std::move(f);
   }

@@ -23,7 +23,7 @@
 #include "helpindex/help_index.h"
 #include "platform/ports.h"
 #include "partool/block_decoder.h"
-#include "partool/lint_codes.h"
+#include "compiler/finding_table.h"
 #include "partool/par_file.h"
 #include "platform/data_files.h"
 #include "platform/string_console.h"
@@ -70,7 +70,7 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"PACLENN 100\n", "ZK101", 1, 1, Severity::Error, "did you mean PACLEN?"},
       {"FRACK abc\n", "ZK102", 1, 7, Severity::Error, "cannot read the value abc"},
       {"\n  PACLEN 300\n", "ZK103", 2, 10, Severity::Error,
-       "PACLEN takes 1 to 256; 300 is too high"},
+       "PACLEN takes 1 to 256: 300 is too high"},
       {"VLINES 5\n", "ZK104", 1, 8, Severity::Error, "VLINES takes 20 to"},
       {"MYCALL TOOLONGCALL\n", "ZK105", 1, 8, Severity::Warning, "TOOLONGCALL is stored as TOOLON"},
       {"FRACK 12abc\n", "ZK106", 1, 9, Severity::Warning, "FRACK reads 12"},
@@ -218,7 +218,7 @@ TEST(Lint, GermanMessages) {
     const char* ini;
     const char* part;
   } rows[] = {
-      {"PACLEN 300\n", "PACLEN nimmt 1 bis 256; 300 ist zu hoch"},
+      {"PACLEN 300\n", "PACLEN nimmt 1 bis 256: 300 ist zu hoch"},
       {"PACLENN 100\n", "unbekanntes Schl\x81sselwort PACLENN; gemeint ist wohl PACLEN?"},
       {"HBAUD 7 9600\n", "Port 7 gibt es nicht"},
       {"LINKS NODE1\n", "LINKS braucht eine Station und ihren Weg; die Zeile \x84ndert nichts"},
@@ -341,11 +341,10 @@ TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
 TEST(Lint, EveryCodeHasItsExplanationAndItsEntryInTheManual) {
   const std::string page =
       zenk::testing::read_file(std::string(ZENK_SOURCE_DIR) + "/man/zenk-par.1");
-  for (const LintCode& code : lint_codes()) {
-    EXPECT_NE(page.find(".BR " + std::string(code.code) + " "), std::string::npos) << code.code;
-    EXPECT_FALSE(code.explanation.empty()) << code.code;
-    EXPECT_FALSE(code.example.empty()) << code.code;
-    EXPECT_TRUE(find_code(code.code)) << code.code;
+  for (const FindingRow* row : code_rows()) {
+    EXPECT_NE(page.find(".BR " + std::string(row->code) + " "), std::string::npos) << row->code;
+    EXPECT_EQ(find_row(row->code), row);
+    EXPECT_EQ(find_row(row->name), row);
   }
 }
 
@@ -440,15 +439,18 @@ TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
     std::map<unsigned, std::map<std::string, std::string>> after_line;
     for (const LintFinding& found : lint_ini(ini)) {
       const Finding& f = found.finding;
-      const bool nothing = f.kind == FindingKind::BadValue || f.kind == FindingKind::TooHigh ||
-                           f.kind == FindingKind::TooLow || f.kind == FindingKind::NoSuchPort ||
-                           f.kind == FindingKind::ListEntryDropped ||
-                           f.kind == FindingKind::NoEffect ||
-                           f.kind == FindingKind::IgnoredKeyword ||
-                           f.kind == FindingKind::LinkTableFull;
-      const bool stored = f.kind == FindingKind::ValueCut || f.kind == FindingKind::OutsidePortLimit;
+      const FindingKind k = f.kind;
+      const bool nothing = k == FindingKind::BadValue || k == FindingKind::TooHigh ||
+                           k == FindingKind::TooLow || k == FindingKind::NoSuchPort ||
+                           k == FindingKind::ListEntryDropped || k == FindingKind::NoKey ||
+                           k == FindingKind::NoCell || k == FindingKind::NoRoute ||
+                           k == FindingKind::NoAddress || k == FindingKind::NoText ||
+                           k == FindingKind::NoValue || k == FindingKind::IgnoredKeyword ||
+                           k == FindingKind::LinkTableFull;
+      const bool stored = k == FindingKind::ValueCut || k == FindingKind::TextCut ||
+                          k == FindingKind::ListFull || k == FindingKind::OutsidePortLimit;
       if ((!nothing && !stored) || f.line == 0) continue;
-      if (f.kind == FindingKind::ValueCut && f.type == kw::LINKS) continue;  // a station's name
+      if (f.type == kw::LINKS || (k == FindingKind::ListFull && f.type == kw::BADRESS)) continue;
       SCOPED_TRACE(ini + "\n" + found.message);
       const auto decoded = [&](unsigned lines) -> const std::map<std::string, std::string>& {
         auto it = after_line.find(lines);
@@ -458,33 +460,32 @@ TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
       const std::map<std::string, std::string>& before = decoded(f.line - 1);
       const std::map<std::string, std::string>& after = decoded(f.line);
       ++claims;
-      if (nothing && f.field.empty()) {
+      const std::string field(k == FindingKind::ListFull ? keyword_name(f.type)
+                                                         : f.args.text(Arg::Field));
+      const std::string claimed(f.args.text(k == FindingKind::ListFull ? Arg::Room : Arg::Stored));
+      if (nothing && field.empty()) {
         EXPECT_EQ(before, after);
         continue;
       }
-      if (f.field.empty() || !after.count(f.field)) {
-        ADD_FAILURE() << "no field for the claim: " << f.field;
+      if (field.empty() || !after.count(field)) {
+        ADD_FAILURE() << "no field for the claim: " << field;
         continue;
       }
-      const std::string& value = after.at(f.field);
-      EXPECT_NE(found.message.find(f.kind == FindingKind::ValueCut && f.after.empty()
-                                       ? std::to_string(f.high)
-                                       : f.after),
-                std::string::npos);
+      const std::string& value = after.at(field);
+      EXPECT_NE(found.message.find(claimed), std::string::npos);
       if (nothing) {
-        EXPECT_EQ(value, f.after);
-        EXPECT_NE(before.at(f.field), value);
-      } else if (f.kind == FindingKind::OutsidePortLimit) {
-        EXPECT_EQ(split(value, " ").at(static_cast<std::size_t>(f.port)), f.after);
-      } else if (f.after.empty()) {  // a full list: the addresses it holds
-        EXPECT_EQ(value == "(none)" ? 0 : split(value, ", ").size(),
-                  static_cast<std::size_t>(f.high));
-      } else if (f.port >= 0 && f.high == 0 && f.type != kw::CONNECT && f.type != kw::DCALL) {
-        EXPECT_EQ(split(value, ", ").at(static_cast<std::size_t>(f.port)), f.after);
-      } else if (f.high != 0) {  // a text, shown between quotes
-        EXPECT_EQ(value, "\"" + f.after + "\"");
+        EXPECT_EQ(value, claimed);
+        EXPECT_NE(before.at(field), value);
+      } else if (k == FindingKind::OutsidePortLimit) {
+        EXPECT_EQ(split(value, " ").at(static_cast<std::size_t>(f.port)), claimed);
+      } else if (k == FindingKind::ListFull) {  // the addresses the full list holds
+        EXPECT_EQ(std::to_string(value == "(none)" ? 0 : split(value, ", ").size()), claimed);
+      } else if (k == FindingKind::TextCut) {  // a text, shown between quotes
+        EXPECT_EQ(value, "\"" + claimed + "\"");
+      } else if (f.type != kw::CONNECT && f.type != kw::DCALL && f.type != kw::SATTRIB) {
+        EXPECT_EQ(split(value, ", ").at(static_cast<std::size_t>(f.port)), claimed);
       } else {
-        EXPECT_EQ(value, f.after);
+        EXPECT_EQ(value, claimed);
       }
     }
   }
@@ -508,7 +509,7 @@ TEST(Lint, TheOtherLineOfAPairIsANoteBeneathItsFinding) {
       {"SCCBASE $280\nSCCPORTS 2\n", "ZK126", 2, {{1, "SCCBASE changed from 0x0280 to 0x0300"}}},
       {"SCCBASE $30C\n", "ZK123", 1, {}},
       {"COMBASE $2F8\nCOMINT 0\n", "ZK122", 1, {{2, "COMINT changed from 0 to 4"}}},
-      {"RS232 0\nCOMBASE 0\n", "ZK130", 1, {{2, "COMBASE changed from 0x0000 to 0x03F8"}}},
+      {"RS232 0\nCOMBASE 0\n", "ZK129", 1, {{2, "COMBASE changed from 0x0000 to 0x03F8"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
@@ -554,9 +555,10 @@ std::string zenk_console(const std::string& ini) {
   return compiled.console + console.text();
 }
 
-// Every "Fatal:", "SCC-Init:", "Warnung:" and "Hinweis:" line zenk prints
-// about an INI has its finding at the line that set the value, and no
-// finding of an INI stands without a line.
+// Every "Fatal:", "SCC-Init:" and "Warnung:" line zenk prints about an INI
+// has its finding at the line that set the value, and no finding of an INI
+// stands without a line. (The "Hinweis:" of unreachable ports is about the
+// machine, not the INI: lint's bus is always reachable.)
 TEST(Lint, EveryWarningZenkPrintsHasItsFindingAtALine) {
   const struct {
     const char* head;
@@ -567,7 +569,6 @@ TEST(Lint, EveryWarningZenkPrintsHasItsFindingAtALine) {
        {FindingKind::SccAddressNotBy8, FindingKind::SccAddressNotBy32, FindingKind::SccCardNotFound,
         FindingKind::SccCardOnEmptyBus, FindingKind::SccOddChannels, FindingKind::SccWrongCard}},
       {"Warnung:", {FindingKind::NoInterface}},
-      {"Hinweis:", {FindingKind::SccPortsUnreachable}},
   };
   std::vector<std::string> inis{"RS232 0\n", "SCCBASE $30C\nRS232 0\n", "COMINT 3\nRS232 0\n",
                                 "SCCPORTS 4\n"};
@@ -671,7 +672,7 @@ TEST(Lint, AddingTheSuggestedBlankLinesLetsTheIndexFit) {
   const auto room = std::find_if(found.begin(), found.end(),
                                  [](const LintFinding& f) { return f.code == "ZK210"; });
   ASSERT_NE(room, found.end());
-  const auto needed = static_cast<int>(room->finding.low);
+  const auto needed = static_cast<int>(room->finding.args.number(Arg::Lines));
   const auto still_short = [&](int blank_lines) {
     const std::vector<LintFinding> again = lint_help(help_file(lines, blank_lines));
     return std::any_of(again.begin(), again.end(),
@@ -753,10 +754,11 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
     }();
     for (const LintFinding& f : found) {
       // A reference cut at ten characters may close lines later.
-      if (f.code != "ZK207" || f.finding.word.size() >= 10) continue;
+      const std::string word(f.finding.args.text(Arg::Written));
+      if (f.code != "ZK207" || word.size() >= 10) continue;
       ASSERT_GE(f.finding.line, 1u);
-      EXPECT_NE(file_lines[f.finding.line - 1].find("^" + f.finding.word + "^"), std::string::npos)
-          << f.finding.line << " " << f.finding.word << "\n"
+      EXPECT_NE(file_lines[f.finding.line - 1].find("^" + word + "^"), std::string::npos)
+          << f.finding.line << " " << word << "\n"
           << console;
     }
     // Both topics of a duplicate pair are reported at their own heads: the
@@ -765,7 +767,8 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
       if (f.finding.kind != FindingKind::HelpDuplicate) continue;
       ASSERT_GE(f.finding.line, 1u);
       ASSERT_LE(f.finding.line, file_lines.size());
-      EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with("\\\\" + f.finding.word))
+      EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with(
+          "\\\\" + std::string(f.finding.args.text(Arg::Written))))
           << f.message << " at line " << f.finding.line;
       ASSERT_EQ(f.related.size(), 1u) << f.message;
       EXPECT_EQ(f.related[0].line, f.finding.other_line);
