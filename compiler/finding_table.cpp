@@ -9,6 +9,8 @@ namespace zenk {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 using A = Arg;
 using K = FindingKind;
 constexpr Severity kError = Severity::Error;
@@ -402,19 +404,23 @@ constexpr std::array kRows{
         .code = "ZK116",
         .name = "utf-8",
         .severity = kWarning,
-        .arguments = args(A::Bytes, A::Stored),
-        .message = {"UTF-8 sequence {1}; the terminal reads code page 437 and shows {2} instead",
-                    "UTF-8-Folge {1}; das Terminal liest Codepage 437 und zeigt {2} an"},
+        .arguments = args(A::Bytes, A::Stored, A::Count, A::Lines, A::Lines_),
+        .message = {"{3} UTF-8 {3:sequence|sequences} on {4:line|lines} {5}; the terminal reads "
+                    "code page 437 and shows {1} as {2}",
+                    "{3} UTF-8-{3:Folge|Folgen} in {4:Zeile|den Zeilen} {5}; das Terminal liest "
+                    "Codepage 437 und zeigt {1} als {2}"},
         .help =
             {"save the file in code page 437 (DOS German); the bytes are read one character each",
              "die Datei in Codepage 437 (DOS deutsch) speichern; jedes Byte wird als ein Zeichen "
              "gelesen"},
         .explanation =
             {"The file holds UTF-8 sequences; the terminal reads code page 437, so a "
-             "letter such as \"\x84\" saved as UTF-8 arrives as two other characters.",
+             "letter such as \"\x84\" saved as UTF-8 arrives as two other characters. One "
+             "finding stands for the whole file, at its first sequence, with the lines of all.",
              "Die Datei enth\x84"
              "lt UTF-8-Folgen; das Terminal liest Codepage 437, also kommt ein Buchstabe wie \"\x84"
-             "\", als UTF-8 gespeichert, als zwei andere Zeichen an."},
+             "\", als UTF-8 gespeichert, als zwei andere Zeichen an. Ein Befund steht f\x81r "
+             "die ganze Datei, an ihrer ersten Folge, mit den Zeilen aller."},
         .example = {"SCC.INI",
                     {{{"BTEXT 0 Gr\xC3\xBC\xC3\x9F"
                        "e\r\n"}}}},
@@ -1125,6 +1131,145 @@ constexpr std::array kRows{
                         "\x84ndern lie\xE1."},
         .example = {"SCC.INI", {{{"TPORTS 2\r\nSAVEPORTS 5\r\n"}}}},
         .fix = {"Change this line.", "Diese Zeile \x84ndern."},
+    },
+    FindingRow{
+        .kind = K::ByteOrderMark,
+        .code = "ZK130",
+        .name = "byte-order-mark",
+        .severity = kError,
+        .arguments = args(),
+        .message = {"a UTF-8 byte-order mark (EF BB BF) begins the file; zenk reads it as part "
+                    "of the first keyword and refuses line 1",
+                    "eine UTF-8-Bytereihenfolgemarke (EF BB BF) beginnt die Datei; zenk liest sie "
+                    "als Teil des ersten Schl\x81sselworts und weist Zeile 1 ab"},
+        .help = {"remove the three bytes in front of the first keyword",
+                 "die drei Bytes vor dem ersten Schl\x81sselwort entfernen"},
+        .explanation = {"An editor that saves UTF-8 may put a byte-order mark in front of the "
+                        "file. zenk reads code page 437: the three bytes become part of the "
+                        "first keyword, which is then unknown.",
+                        "Ein Editor, der UTF-8 speichert, setzt m\x94glicherweise eine "
+                        "Bytereihenfolgemarke an den Anfang der Datei. zenk liest Codepage 437: "
+                        "die drei Bytes werden Teil des ersten Schl\x81sselworts, das dann "
+                        "unbekannt ist."},
+        .example = {"SCC.INI", {{{"\xEF\xBB\xBFMYCALL DL1ABC\r\n"}}}},
+        .fix = {"Remove the byte-order mark; save the file in code page 437 without one.",
+                "Die Bytereihenfolgemarke entfernen; die Datei in Codepage 437 ohne sie "
+                "speichern."},
+    },
+    FindingRow{
+        .kind = K::SwitchWord,
+        .code = "ZK131",
+        .name = "switch-word",
+        .severity = kWarning,
+        .arguments = args(A::Keyword, A::Written, A::Stored),
+        .message = {"{1}: zenk reads {2} by its first letters and switches {1} {3:on|off}",
+                    "{1}: zenk liest {2} nach den ersten Buchstaben und schaltet {1} "
+                    "{3:ein|aus}"},
+        .help = {"write 1 for on or 0 for off: a word beginning with A or N, or with F as its "
+                 "second letter, is off, any other word is on",
+                 "1 f\x81r ein oder 0 f\x81r aus schreiben: ein Wort, das mit A oder N beginnt "
+                 "oder als zweiten Buchstaben F hat, ist aus, jedes andere ist ein"},
+        .explanation = {"A switch takes a digit or a word, and a word only by its first letters: "
+                        "FALSE, DISABLED and FALSCH are on, AN and AKTIV are off.",
+                        "Ein Schalter nimmt eine Ziffer oder ein Wort, ein Wort nur nach seinen "
+                        "ersten Buchstaben: FALSE, DISABLED und FALSCH sind ein, AN und AKTIV "
+                        "aus."},
+        .example = {"SCC.INI", {{{"LOG FALSE\r\n"}}}},
+        .fix = {"Write 1 for on or 0 for off: LOG 0.", "1 f\x81r ein oder 0 f\x81r aus schreiben: "
+                                                       "LOG 0."},
+    },
+    FindingRow{
+        .kind = K::NumberRunsOn,
+        .code = "ZK132",
+        .name = "number-runs-on",
+        .severity = kWarning,
+        .arguments = args(A::Keyword, A::Written, A::Slot, A::Stored),
+        .message = {"{1}: {2} is read as{3} with the value {4}",
+                    "{1}: {2} wird als{3} mit dem Wert {4} gelesen"},
+        .help = {"{1} reads its number, then the value; a blank between them keeps them apart",
+                 "{1} liest seine Nummer, dann den Wert; ein Leerzeichen dazwischen h\x84lt sie "
+                 "auseinander"},
+        .explanation = {"A slot, cell or list number in front of a value ends where the number "
+                        "ends: WRITE takes one digit, so WRITE 10 HALLO writes \"0 HALLO\" into "
+                        "slot 1; SATTRIB 21E sets cell 21; BADRESS 3A5XYZ puts A5XYZ into list "
+                        "3.",
+                        "Eine Platz-, Zellen- oder Listennummer vor einem Wert endet, wo die Zahl "
+                        "endet: WRITE nimmt eine Ziffer, also schreibt WRITE 10 HALLO \"0 HALLO\" "
+                        "in Platz 1; SATTRIB 21E setzt Zelle 21; BADRESS 3A5XYZ setzt A5XYZ in "
+                        "Liste 3."},
+        .example = {"SCC.INI", {{{"WRITE 10 HALLO\r\n"}}}},
+        .fix = {"Put a blank between the number and the value: SATTRIB 2 1E.",
+                "Ein Leerzeichen zwischen Nummer und Wert setzen: SATTRIB 2 1E."},
+    },
+    FindingRow{
+        .kind = K::SemicolonInList,
+        .code = "ZK133",
+        .name = "semicolon-in-list",
+        .severity = kWarning,
+        .arguments = args(A::Keyword),
+        .message = {"{1}: the \";\" begins a comment; the list ends before it",
+                    "{1}: das \";\" beginnt einen Kommentar; die Liste endet davor"},
+        .help = {"separate the addresses with blanks or commas",
+                 "die Adressen durch Leerzeichen oder Kommas trennen"},
+        .explanation = {"A \";\" begins a comment wherever it stands, also right behind an "
+                        "address: the addresses behind it are never read.",
+                        "Ein \";\" beginnt \x81"
+                        "berall einen Kommentar, auch direkt hinter einer Adresse: die Adressen "
+                        "dahinter werden nie gelesen."},
+        .example = {"SCC.INI", {{{"MCALLS A;B;C\r\n"}}}},
+        .fix = {"Separate the addresses with blanks: MCALLS A B C.",
+                "Die Adressen durch Leerzeichen trennen: MCALLS A B C."},
+    },
+    FindingRow{
+        .kind = K::SharedWord,
+        .code = "ZK134",
+        .name = "shared-word",
+        .severity = kWarning,
+        .arguments = args(A::Keyword, A::Other, A::OtherLine),
+        .message = {"{1} sets the same word as {2}; line {3} is overridden",
+                    "{1} setzt dasselbe Wort wie {2}; Zeile {3} ist damit wirkungslos"},
+        .help = {"{1} and {2} are one setting; keep one of the lines",
+                 "{1} und {2} sind eine Einstellung; eine der Zeilen behalten"},
+        .explanation = {"TINFO and ITIME set one word of the block; the later line overrides "
+                        "the earlier.",
+                        "TINFO und ITIME setzen dasselbe Wort des Blocks; die sp\x84tere Zeile "
+                        "hebt die fr\x81here auf."},
+        .example = {"SCC.INI", {{{"TINFO 5\r\nITIME 9\r\n"}}}},
+        .fix = {"Keep one of the two lines.", "Eine der beiden Zeilen behalten."},
+    },
+    FindingRow{
+        .kind = K::HelpNulByte,
+        .code = "ZK214",
+        .name = "help-nul-byte",
+        .severity = kWarning,
+        .arguments = args(),
+        .message = {"a NUL byte in a help line; the terminal ends the line there",
+                    "ein NUL-Byte in einer Hilfezeile; das Terminal beendet die Zeile dort"},
+        .help = {"remove the NUL byte", "das NUL-Byte entfernen"},
+        .explanation = {"A NUL byte ends a line of text for the terminal: what stands behind it "
+                        "on the line is never shown.",
+                        "Ein NUL-Byte beendet f\x81r das Terminal eine Textzeile: was dahinter "
+                        "steht, wird nie gezeigt."},
+        .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\ONE\r\nab\0cd\r\n"sv}}}},
+        .fix = {"Remove the NUL byte.", "Das NUL-Byte entfernen."},
+    },
+    FindingRow{
+        .kind = K::HelpCtrlZ,
+        .code = "ZK215",
+        .name = "help-ctrl-z",
+        .severity = kError,
+        .arguments = args(A::Count),
+        .message = {"a Ctrl-Z ends the file for zenk -h here; the index holds none of the {1} "
+                    "{1:topic|topics} behind it",
+                    "ein Strg-Z beendet hier die Datei f\x81r zenk -h; der Index enth\x84lt keins "
+                    "der {1} {1:Stichwort|Stichworte} dahinter"},
+        .help = {"remove the Ctrl-Z", "das Strg-Z entfernen"},
+        .explanation = {"The indexer reads up to the first Ctrl-Z. One before topics leaves "
+                        "them out of the index, and the terminal cannot show them.",
+                        "Der Indexer liest bis zum ersten Strg-Z. Eines vor Stichworten l\x84sst "
+                        "sie aus dem Index, und das Terminal kann sie nicht zeigen."},
+        .example = {"TERMHELP.SCC", {{kHelpRoom, {"\x1A\r\n\\\\ONE\r\nx\r\n"}}}},
+        .fix = {"Remove the Ctrl-Z.", "Das Strg-Z entfernen."},
     },
 };
 

@@ -79,6 +79,15 @@ enum class FindingKind : std::uint8_t {
   SccWrongCard,       // a latch or memory answers at SCCBASE
   NoInterface,        // neither an SCC channel nor a serial port: COM1 is switched on
   CauseOfChange,      // a note: the value set at this line made a later rule change a field
+  // Lines zenk takes without a word, where it takes them otherwise than
+  // they read.
+  ByteOrderMark,      // a UTF-8 byte-order mark in front of the first keyword
+  SwitchWord,         // a switch word whose first letters give the opposite of its meaning
+  NumberRunsOn,       // a slot, cell or list number run together with the value behind it
+  SemicolonInList,    // a ";" right behind an address ends the list as a comment
+  SharedWord,         // TINFO and ITIME set one word: the later overrides the other
+  HelpNulByte,        // a NUL byte in a help line
+  HelpCtrlZ,          // a Ctrl-Z before topics: the indexer reads no further
   Count_              // the number of kinds; stays last
 };
 
@@ -108,6 +117,7 @@ enum class Arg : std::uint8_t {
   Text,        // a whole message made elsewhere
   Address,     // an I/O address as zenk prints it ("$030C")
   Missing,     // the keyword a pair lacks
+  Lines_,      // the lines a finding about many places stands for ("3, 7, 12")
   // Derived by lint from the finding.
   Keyword,    // the keyword's name
   Nearest,    // the keyword an abbreviation is nearest to
@@ -120,14 +130,14 @@ enum class Arg : std::uint8_t {
   Ignored,    // not empty when the selected keyword is read and dropped
   Rule,       // what the keyword takes, in words
   Corrected,  // the line as it likely should read, where that follows
-  Left,       // what a refused or idle line left in the block: its field and value, if any
+  Other,      // the keyword of the other line
   Count_
 };
 
 // A finding's arguments: a few named texts, numbers as their decimal text.
 class FindingArgs {
  public:
-  static constexpr std::size_t kMost = 4;
+  static constexpr std::size_t kMost = 6;
   void set(Arg name, std::string value);
   void set(Arg name, std::string_view value) { set(name, std::string(value)); }
   void set(Arg name, const char* value) { set(name, std::string(value)); }

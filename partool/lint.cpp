@@ -112,12 +112,15 @@ class LintSink final : public FindingSink {
     findings.push_back(std::move(finding));
   }
   void stored(std::uint16_t type, int index, unsigned line, unsigned column) override {
-    auto [it, fresh] = last_.try_emplace({type, index}, Place{line, column});
+    // TINFO and ITIME set one word.
+    const std::uint16_t word = type == kw::ITIME ? kw::TINFO : type;
+    auto [it, fresh] = last_.try_emplace({word, index}, Place{line, column, type});
     if (fresh) return;
     const Place earlier = it->second;
-    it->second = Place{line, column};
+    it->second = Place{line, column, type};
     if (earlier.line == line) return;
-    Finding again(FindingKind::SetAgain);
+    Finding again(earlier.type == type ? FindingKind::SetAgain : FindingKind::SharedWord);
+    again.other_type = earlier.type;
     again.line = line;
     again.first_column = again.last_column = column;
     again.type = type;
@@ -126,6 +129,7 @@ class LintSink final : public FindingSink {
     Finding note = again;
     note.kind = FindingKind::SetEarlier;
     note.severity = default_severity(FindingKind::SetEarlier);
+    note.type = earlier.type;
     note.line = earlier.line;
     note.first_column = note.last_column = earlier.column;
     note.other_line = line;
@@ -148,6 +152,7 @@ class LintSink final : public FindingSink {
   struct Place {
     unsigned line;
     unsigned column;
+    std::uint16_t type = 0;  // the keyword the line wrote
   };
   // The last line that stored a value of the keyword, any port or slot.
   std::optional<Place> last_set(std::uint16_t type) const {
@@ -270,10 +275,28 @@ class LintSink final : public FindingSink {
   std::map<std::pair<std::uint16_t, int>, Place> last_;
 };
 
-// What only the bytes show: UTF-8 sequences and bytes behind a Ctrl-Z.
+// What only the bytes show: a byte-order mark, UTF-8 sequences (one finding
+// for the file, at the first, with the lines of all) and bytes behind a
+// Ctrl-Z.
 void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  constexpr unsigned kLinesNamed = 10;
   unsigned line = 1, column = 1;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  std::size_t i = 0;
+  if (bytes.starts_with(kByteOrderMark)) {
+    Finding f(FindingKind::ByteOrderMark);
+    f.line = 1;
+    f.first_column = 1;
+    f.last_column = 3;
+    out.push_back(std::move(f));
+    i = kByteOrderMark.size();
+    column = 4;
+  }
+  std::optional<std::size_t> utf8;  // the file's UTF-8 finding
+  std::int64_t sequences = 0, lines = 0;
+  unsigned last_line = 0;  // the last line a sequence stood on
+  std::string line_list;
+  for (; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c == kCtrlZ) {
       const std::string_view rest = bytes.substr(i + 1);
@@ -284,7 +307,7 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
         f.args.set(Arg::Count, static_cast<std::int64_t>(rest.size()));
         out.push_back(std::move(f));
       }
-      return;
+      break;
     }
     if (c == '\n') {
       ++line;
@@ -301,24 +324,43 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
       sequence = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
     }
     if (sequence) {
-      Finding f(FindingKind::Utf8);
-      f.line = line;
-      f.first_column = column;
-      f.last_column = column + static_cast<unsigned>(length) - 1;
-      std::string hex_bytes;
-      for (std::size_t k = 0; k < length; ++k) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i + k]));
-        hex_bytes += std::string(k ? " " : "") + hex;
+      if (!utf8) {
+        Finding f(FindingKind::Utf8);
+        f.line = line;
+        f.first_column = column;
+        f.last_column = column + static_cast<unsigned>(length) - 1;
+        std::string hex_bytes;
+        for (std::size_t k = 0; k < length; ++k) {
+          char hex[4];
+          std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i + k]));
+          hex_bytes += std::string(k ? " " : "") + hex;
+        }
+        f.args.set(Arg::Bytes, std::move(hex_bytes));
+        f.args.set(Arg::Stored, bytes.substr(i, length));  // shown as code page 437
+        utf8 = out.size();
+        out.push_back(std::move(f));
       }
-      f.args.set(Arg::Bytes, std::move(hex_bytes));
-      f.args.set(Arg::Stored, bytes.substr(i, length));  // shown as code page 437
-      out.push_back(std::move(f));
+      ++sequences;
+      if (line != last_line) {
+        ++lines;
+        if (lines <= kLinesNamed) {
+          line_list += (lines > 1 ? ", " : "") + std::to_string(line);
+        } else if (lines == kLinesNamed + 1) {
+          line_list += ", ...";
+        }
+        last_line = line;
+      }
       i += length - 1;
       column += static_cast<unsigned>(length);
       continue;
     }
     ++column;
+  }
+  if (utf8) {
+    Finding& f = out[*utf8];
+    f.args.set(Arg::Count, sequences);
+    f.args.set(Arg::Lines, lines);
+    f.args.set(Arg::Lines_, std::move(line_list));
   }
 }
 
@@ -387,6 +429,66 @@ bool is_probe_error(FindingKind kind) {
     case FindingKind::SccOddChannels:
     case FindingKind::SccWrongCard: return true;
     default: return false;
+  }
+}
+
+// Findings of one cause are one: a byte-order mark in front of the first
+// keyword is the fault, not the keyword it makes unknown; an abbreviation
+// that selects an ignored keyword says so itself.
+void relate_same_cause(std::vector<Finding>& findings, Relations& relations) {
+  bool mark = false;
+  std::set<std::pair<unsigned, unsigned>> abbreviations;  // line and column
+  for (const Finding& f : findings) {
+    mark = mark || f.kind == FindingKind::ByteOrderMark;
+    if (f.kind == FindingKind::Abbreviation) abbreviations.emplace(f.line, f.first_column);
+  }
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    if (mark && f.kind == FindingKind::UnknownKeyword && f.line == 1) {
+      const std::string_view word = f.args.text(Arg::Written);
+      std::string rest = upper(std::string(word.substr(std::min<std::size_t>(3, word.size()))));
+      const char* cursor = rest.c_str();
+      if (rest.empty() || find_keyword(cursor) != 0) relations.absorbed[i] = true;
+    }
+    if (f.kind == FindingKind::IgnoredKeyword &&
+        abbreviations.count({f.line, f.first_column}) != 0) {
+      relations.absorbed[i] = true;
+    }
+  }
+}
+
+// What only the bytes of a help file show: NUL bytes in its lines, and a
+// Ctrl-Z in front of topics, where the indexer stops reading.
+void scan_help_bytes(std::string_view bytes, std::vector<Finding>& out) {
+  unsigned line = 1;
+  std::size_t line_start = 0;
+  bool nul_on_line = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n') {
+      ++line;
+      line_start = i + 1;
+      nul_on_line = false;
+    } else if (c == '\0' && !nul_on_line) {
+      nul_on_line = true;
+      Finding f(FindingKind::HelpNulByte);
+      f.line = line;
+      f.first_column = f.last_column = static_cast<unsigned>(i - line_start + 1);
+      out.push_back(std::move(f));
+    } else if (c == kCtrlZ) {
+      std::int64_t topics = 0;
+      for (std::size_t at = bytes.find("\n\\\\", i); at != std::string_view::npos;
+           at = bytes.find("\n\\\\", at + 1)) {
+        ++topics;
+      }
+      if (topics == 0) return;
+      Finding f(FindingKind::HelpCtrlZ);
+      f.line = line;
+      f.first_column = f.last_column = static_cast<unsigned>(i - line_start + 1);
+      f.args.set(Arg::Count, topics);
+      out.push_back(std::move(f));
+      return;
+    }
   }
 }
 
@@ -506,6 +608,12 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   std::vector<LintFinding> result;
   if (kind == LintFileKind::HelpFile) {
     std::vector<Finding> found_in_help = help_findings(bytes);
+    // A Ctrl-Z where the index goes is the indexer's own finding.
+    if (std::none_of(found_in_help.begin(), found_in_help.end(), [](const Finding& f) {
+          return f.kind == FindingKind::HelpCtrlZInIndex;
+        })) {
+      scan_help_bytes(bytes, found_in_help);
+    }
     Relations relations(found_in_help.size());
     relate_pairs(found_in_help, relations, FindingKind::HelpDuplicateFirst,
                  FindingKind::HelpDuplicate);
@@ -593,6 +701,8 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   }
   if (!relations) relations.emplace(sink.findings.size());
   relate_pairs(sink.findings, *relations, FindingKind::SetEarlier, FindingKind::SetAgain);
+  relate_pairs(sink.findings, *relations, FindingKind::SetEarlier, FindingKind::SharedWord);
+  relate_same_cause(sink.findings, *relations);
   for (Finding& f : sink.findings) place_field(f);
 
   // In the order of the lines, then of the columns, the order of reporting
@@ -634,6 +744,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
                                            message_of(note, german, targets.per_port_count),
                                            note.kind});
     }
+    if (f.kind == FindingKind::ByteOrderMark) found.fixes.push_back(FixIt{0, 3, ""});
     found.finding = std::move(f);
   }
   return result;

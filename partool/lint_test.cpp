@@ -85,7 +85,7 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"LOG 1\n\x1AGERMAN 1\n", "ZK115", 2, 1, Severity::Warning, "never read"},
       {"BTEXT 0 Gr\xC3\xBC\xC3\x9F"
        "e\n",
-       "ZK116", 1, 11, Severity::Warning, "UTF-8 sequence C3 BC"},
+       "ZK116", 1, 11, Severity::Warning, "2 UTF-8 sequences on line 1;"},
       // A change to a value the INI set is a warning at its line.
       {"SCCPORTS 2\nROUTER 0\n", "ZK117", 2, 8, Severity::Warning, "ROUTER changed from 0 to 1"},
       {"COMBASE 100\n", "ZK122", 1, 9, Severity::Error, "COMBASE $0064 is given without COMINT"},
@@ -132,6 +132,25 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       // A switch takes one digit or its first word.
       {"LOG 12\n", "ZK106", 1, 6, Severity::Warning, "LOG reads 1"},
       {"LOG yes please\n", "ZK106", 1, 9, Severity::Warning, "LOG reads yes"},
+      // Lines zenk takes without a word, otherwise than they read: a switch
+      // word read the other way, a number run into its value, a ";" that
+      // ends a list, two keywords of one word, a misspelling by a swap.
+      {"LOG FALSE\n", "ZK131", 1, 5, Severity::Warning, "reads FALSE by its first letters and "
+                                                         "switches LOG on"},
+      {"LOG AN\n", "ZK131", 1, 5, Severity::Warning, "switches LOG off"},
+      {"CBELL false\n", "ZK131", 1, 7, Severity::Warning, "switches CBELL on"},
+      {"INSMODE disabled\n", "ZK131", 1, 9, Severity::Warning, "switches INSMODE on"},
+      {"WRITE 10 HALLO\n", "ZK132", 1, 7, Severity::Warning,
+       "WRITE: 10 HALLO is read as slot 1 with the value 0 HALLO"},
+      {"SATTRIB 21E\n", "ZK132", 1, 9, Severity::Warning,
+       "SATTRIB: 21E is read as cell 21 with the value E"},
+      {"BADRESS 3A5XYZ\n", "ZK132", 1, 9, Severity::Warning,
+       "BADRESS: 3A5XYZ is read as list 3 with the value A5XYZ"},
+      {"MCALLS A;B;C\n", "ZK133", 1, 9, Severity::Warning, "MCALLS: the \";\" begins a comment"},
+      {"TINFO 5\nITIME 9\n", "ZK134", 2, 7, Severity::Warning,
+       "ITIME sets the same word as TINFO; line 1 is overridden"},
+      {"FRAKC 5\n", "ZK101", 1, 1, Severity::Error, "did you mean FRACK?"},
+      {"\xEF\xBB\xBFMYCALL DL1ABC\n", "ZK130", 1, 1, Severity::Error, "byte-order mark"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.ini);
@@ -492,6 +511,66 @@ TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
   EXPECT_GT(claims, 300u);
 }
 
+// One cause, one finding: the byte-order mark, not the keyword it hides,
+// with the edit that removes it; an abbreviation of an ignored keyword; the
+// UTF-8 of a whole file, with its count and lines. Words meant as written
+// give none.
+TEST(Lint, OneCauseIsOneFinding) {
+  const auto codes = [](const std::vector<LintFinding>& found) {
+    std::vector<std::string> out;
+    for (const LintFinding& f : found) out.push_back(f.code + "@" + std::to_string(f.finding.line));
+    return out;
+  };
+  const std::vector<LintFinding> mark = lint_ini("\xEF\xBB\xBFMYCALL DL1ABC\nPACLEN 100\n");
+  EXPECT_EQ(codes(mark), std::vector<std::string>{"ZK130@1"});
+  ASSERT_EQ(mark[0].fixes.size(), 1u);
+  EXPECT_EQ(mark[0].fixes[0].begin, 0u);
+  EXPECT_EQ(mark[0].fixes[0].end, 3u);
+  EXPECT_EQ(mark[0].fixes[0].replacement, "");
+  // Behind the mark a word that is no keyword stays unknown.
+  EXPECT_EQ(codes(lint_ini("\xEF\xBB\xBFXYZZY 1\n")),
+            (std::vector<std::string>{"ZK101@1", "ZK130@1"}));
+  EXPECT_EQ(codes(lint_ini("LO 1\n")), std::vector<std::string>{"ZK111@1"});
+  const std::vector<LintFinding> utf8 =
+      lint_ini("BTEXT 0 Gr\xC3\xBC\xC3\x9F" "e\nPACLEN 100\nBTEXT 1 \xE2\x82\xAC\n");
+  ASSERT_EQ(codes(utf8), std::vector<std::string>{"ZK116@1"});
+  EXPECT_NE(utf8[0].message.find("3 UTF-8 sequences on lines 1, 3;"), std::string::npos)
+      << utf8[0].message;
+  for (const char* ini : {"LOG OFF\nCBELL NEIN\nECHO ON\nKNAX JA\nBLINK 0\n", "WRITE 1 HALLO\n",
+                          "SATTRIB 2 1E\n", "BADRESS 3 A5XYZ\n", "MCALLS A B ; my calls\n",
+                          "TINFO 5\nPACLEN 100\n"}) {
+    for (const LintFinding& f : lint_ini(ini)) {
+      EXPECT_TRUE(f.code != "ZK131" && f.code != "ZK132" && f.code != "ZK133" &&
+                  f.code != "ZK134" && f.code != "ZK110")
+          << ini << f.message;
+    }
+  }
+}
+
+// A password file's findings carry no byte of its passwords, whatever the
+// lines hold: not in the message, the help, the arguments or the notes.
+TEST(Lint, PasswordFileFindingsCarryNoPasswordByte) {
+  const std::string first = "geheim123" + std::string(100, 'q') + "\xC3\xBC";
+  const std::string second = "XYZZY\xEF\xBB\xBF" + std::string(200, 'w');
+  for (const std::string& bytes :
+       {first + "\n" + second + "\n", "\xEF\xBB\xBF" + first + "\n", second + "\n" + first}) {
+    for (const bool german : {false, true}) {
+      for (const LintFinding& f :
+           lint_bytes("SCC.PWD", bytes, LintFileKind::Password, german, "")) {
+        std::string said = f.message + "\n" + f.help;
+        for (std::size_t i = 0; i < f.finding.args.size(); ++i) {
+          said += "\n" + std::string(f.finding.args.text(f.finding.args.name_at(i)));
+        }
+        for (const RelatedPlace& note : f.related) said += "\n" + note.message;
+        for (const FixIt& fix : f.fixes) said += "\n" + fix.replacement;
+        for (const char* secret : {"geheim", "qqq", "www", "XYZZY", "\xC3\xBC"}) {
+          EXPECT_EQ(said.find(secret), std::string::npos) << said;
+        }
+      }
+    }
+  }
+}
+
 // The other line of a pair, and the line whose value made a later rule
 // change a field, stand beneath the finding as its notes; a value completed
 // where the INI set nothing is no finding.
@@ -649,6 +728,10 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
        Severity::Error,
        "needs 101 more bytes before its first topic: add 2 lines of 70 blanks above line 1"},
       {{"\x1A", "\\\\ONE"}, 0, "ZK212", 0, 0, Severity::Error, "Ctrl-Z at offset"},
+      {{"\\\\ONE", std::string("ab\0cd", 5)}, 12, "ZK214", 14, 3, Severity::Warning,
+       "a NUL byte in a help line"},
+      {{"\x1A", "\\\\ONE", "x", "\\\\TWO"}, 12, "ZK215", 13, 1, Severity::Error,
+       "the index holds none of the 2 topics behind it"},
   };
   for (const HelpRow& row : rows) {
     SCOPED_TRACE(row.code);

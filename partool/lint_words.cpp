@@ -166,7 +166,8 @@ std::string argument(const Finding& f, Arg name, bool german, std::uint16_t per_
   if (f.args.has(name)) return std::string(f.args.text(name));
   switch (name) {
     case Arg::Keyword: return name_of(f.type);
-    case Arg::Nearest: return name_of(f.other_type);
+    case Arg::Nearest:
+    case Arg::Other: return name_of(f.other_type);
     case Arg::Slot: return slot_label(f, german);
     case Arg::Port: return f.port < 0 ? std::string() : std::to_string(f.port);
     case Arg::Line: return std::to_string(f.line);
