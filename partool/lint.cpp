@@ -27,6 +27,7 @@
 #include "partool/block_decoder.h"
 #include "partool/block_diff.h"
 #include "partool/file_lines.h"
+#include "partool/lint_fixes.h"
 #include "partool/lint_help.h"
 #include "partool/lint_words.h"
 #include "partool/nearest_name.h"
@@ -103,7 +104,10 @@ std::vector<std::string> split_value(const std::string& value, std::string_view 
 // decodes it, and says that instead of what the handler expected.
 class LintSink final : public FindingSink {
  public:
-  explicit LintSink(BlockView block) : block_(block) {
+  // The block the compile fills: at the end of each line the sink holds
+  // the line's findings to it.
+  void watch(BlockView block) {
+    block_ = block;
     std::copy(block.bytes().begin(), block.bytes().end(), before_.begin());
   }
 
@@ -137,7 +141,7 @@ class LintSink final : public FindingSink {
     findings.push_back(std::move(again));
   }
   void line_ended() override {
-    const std::span<std::uint8_t, kBlockSize> now = block_.bytes();
+    const std::span<std::uint8_t, kBlockSize> now = block_->bytes();
     const bool changed = !std::equal(now.begin(), now.end(), before_.begin());
     if (settled_ < findings.size()) tell_truth(changed);
     if (changed) std::copy(now.begin(), now.end(), before_.begin());
@@ -193,7 +197,7 @@ class LintSink final : public FindingSink {
 
   LineFields decode_line(bool changed) {
     LineFields fields;
-    fields.now = describe_block(block_);
+    fields.now = describe_block(*block_);
     if (!changed) return fields;
     BlockView earlier(std::span<std::uint8_t, kBlockSize>(before_.data(), kBlockSize));
     std::map<std::string, std::string> old;
@@ -269,7 +273,7 @@ class LintSink final : public FindingSink {
   // A finding the truth showed to be none: a kind no compile reports.
   static constexpr FindingKind kDropped = FindingKind::ParameterCheck;
 
-  BlockView block_;
+  std::optional<BlockView> block_;
   std::array<std::uint8_t, kBlockSize> before_{};  // the block as the line found it
   std::size_t settled_ = 0;                        // findings whose line has ended
   std::map<std::pair<std::uint16_t, int>, Place> last_;
@@ -591,7 +595,74 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
   }
 }
 
+// What lint needs of a compile besides its findings.
+struct InMemory {
+  std::uint16_t per_port_count = 0;
+  bool sccports_read = false;  // SCCPORTS was not 0 after the lines: the card's base was moved
+  bool empty_bus = false;      // the probe ran on the empty bus, no card described
+};
+
+// The real compile of the bytes into storage, on a fresh block, its findings
+// into the sink: for an INI also the serial rules and the probe, on the
+// simulated bus or an empty one.
+InMemory compile_in_memory(std::string_view bytes, LintFileKind kind,
+                           const std::string& ports_setting, LintSink& sink,
+                           std::array<std::uint8_t, kBlockSize>& storage) {
+  platform::VirtualFileSystem fs;
+  const std::string home = kHome;
+  if (kind == LintFileKind::Password) {
+    fs.add(home + "SCC.PWD", std::string(bytes));
+    fs.add(home + "SCC.INI", "");
+  } else {
+    fs.add(home + "SCC.INI", std::string(bytes));
+  }
+  DataFiles files(fs, home);
+  BlockView block(std::span<std::uint8_t, kBlockSize>(storage.data(), kBlockSize));
+  fill_defaults(block);
+  RunState state;
+  TargetTable targets = bind_targets(block, state);
+  platform::StringConsole console;
+  // Room for a pair of findings on every line, as a file that sets each of
+  // its fields again gives: a finding is large, and moving the found ones
+  // each time the list grows costs more than the room.
+  sink.findings.reserve(2 * static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+                        16);
+  sink.watch(block);
+  CompileContext ctx{block, state, targets, console, &sink};
+  const std::string ini = "SCC.INI";
+  const std::string par = "SCC.PAR";
+  read_ini_file(IniInputs{files, ini, par}, ctx);
+
+  InMemory compiled;
+  compiled.per_port_count = targets.per_port_count;
+  if (kind != LintFileKind::Ini) return compiled;
+  // What the step after the last line changed, decoded.
+  report_changes(sink.as_the_lines_left(), block, sink.findings);
+  std::array<std::uint8_t, kBlockSize> before = storage;
+  compiled.sccports_read = block.word(off::SCCPORTS) != 0;
+  settle_serial_port(block, sink);
+  std::string error;
+  std::unique_ptr<platform::PortIo> ports;
+  if (ports_setting.starts_with("sim:")) {
+    ports = platform::make_ports(ports_setting.c_str(), nullptr, error);
+  }
+  compiled.empty_bus = !ports;
+  if (!ports) ports = std::make_unique<platform::FloatingBus>();
+  probe_scc_card(block, console, *ports, sink);
+  report_changes(before, block, sink.findings);
+  scan_bytes(bytes, sink.findings);
+  return compiled;
+}
+
 }  // namespace
+
+std::array<std::uint8_t, kBlockSize> compiled_block(std::string_view ini,
+                                                    const std::string& ports_setting) {
+  std::array<std::uint8_t, kBlockSize> storage{};
+  LintSink sink;
+  compile_in_memory(ini, LintFileKind::Ini, ports_setting, sink, storage);
+  return storage;
+}
 
 LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
   const std::string base = upper(base_name(name));
@@ -652,57 +723,18 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     return result;
   }
 
-  platform::VirtualFileSystem fs;
-  const std::string home = kHome;
-  if (kind == LintFileKind::Password) {
-    fs.add(home + "SCC.PWD", std::string(bytes));
-    fs.add(home + "SCC.INI", "");
-  } else {
-    fs.add(home + "SCC.INI", std::string(bytes));
-  }
-  DataFiles files(fs, home);
   std::array<std::uint8_t, kBlockSize> storage{};
-  BlockView block(std::span<std::uint8_t, kBlockSize>(storage.data(), kBlockSize));
-  fill_defaults(block);
-  RunState state;
-  TargetTable targets = bind_targets(block, state);
-  platform::StringConsole console;
-  LintSink sink(block);
-  // Room for a pair of findings on every line, as a file that sets each of
-  // its fields again gives: a finding is large, and moving the found ones
-  // each time the list grows costs more than the room.
-  sink.findings.reserve(2 * static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
-                        16);
-  CompileContext ctx{block, state, targets, console, &sink};
-  std::optional<Relations> relations;
-  const std::string ini = "SCC.INI";
-  const std::string par = "SCC.PAR";
-  read_ini_file(IniInputs{files, ini, par}, ctx);
-
+  LintSink sink;
+  const InMemory compiled = compile_in_memory(bytes, kind, ports_setting, sink, storage);
+  const std::uint16_t per_port_count = compiled.per_port_count;
+  Relations relations(sink.findings.size());
   if (kind == LintFileKind::Ini) {
-    // What the step after the last line changed, decoded.
-    report_changes(sink.as_the_lines_left(), block, sink.findings);
-    // The serial rules and the probe, on the simulated bus or an empty one.
-    std::array<std::uint8_t, kBlockSize> before = storage;
-    settle_serial_port(block, sink);
-    std::string error;
-    std::unique_ptr<platform::PortIo> ports;
-    if (ports_setting.starts_with("sim:")) {
-      ports = platform::make_ports(ports_setting.c_str(), nullptr, error);
-    }
-    const bool empty_bus = !ports;
-    if (!ports) ports = std::make_unique<platform::FloatingBus>();
-    probe_scc_card(block, console, *ports, sink);
-    report_changes(before, block, sink.findings);
-    scan_bytes(bytes, sink.findings);
-    relations.emplace(sink.findings.size());
-    const bool sccports_read = before[off::SCCPORTS] != 0 || before[off::SCCPORTS + 1] != 0;
-    relate_after_lines(sink, sink.findings, *relations, sccports_read, empty_bus);
+    relate_after_lines(sink, sink.findings, relations, compiled.sccports_read,
+                       compiled.empty_bus);
   }
-  if (!relations) relations.emplace(sink.findings.size());
-  relate_pairs(sink.findings, *relations, FindingKind::SetEarlier, FindingKind::SetAgain);
-  relate_pairs(sink.findings, *relations, FindingKind::SetEarlier, FindingKind::SharedWord);
-  relate_same_cause(sink.findings, *relations);
+  relate_pairs(sink.findings, relations, FindingKind::SetEarlier, FindingKind::SetAgain);
+  relate_pairs(sink.findings, relations, FindingKind::SetEarlier, FindingKind::SharedWord);
+  relate_same_cause(sink.findings, relations);
   for (Finding& f : sink.findings) place_field(f);
 
   // In the order of the lines, then of the columns, the order of reporting
@@ -731,20 +763,19 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   for (const Place& place : order) {
     Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
-    if (relations->absorbed[place.index]) continue;
+    if (relations.absorbed[place.index]) continue;
     // Made in its place: a finding is large, and each move of it costs.
     LintFinding& found = result.emplace_back();
     found.file = shown;
     found.code = row_of(f.kind).code;
-    FindingText words = words_of(f, german, targets.per_port_count, line_text(lines, f.line));
+    FindingText words = words_of(f, german, per_port_count, line_text(lines, f.line));
     found.message = std::move(words.message);
     found.help = std::move(words.help);
-    for (const Finding& note : relations->notes[place.index]) {
+    for (const Finding& note : relations.notes[place.index]) {
       found.related.push_back(RelatedPlace{note.line, note.first_column, note.last_column,
-                                           message_of(note, german, targets.per_port_count),
-                                           note.kind});
+                                           message_of(note, german, per_port_count), note.kind});
     }
-    if (f.kind == FindingKind::ByteOrderMark) found.fixes.push_back(FixIt{0, 3, ""});
+    if (kind == LintFileKind::Ini) found.fixes = certain_fixes(f, lines);
     found.finding = std::move(f);
   }
   return result;
