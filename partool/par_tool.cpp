@@ -5,15 +5,12 @@
 #include "partool/block_diff.h"
 #include "partool/ini_writer.h"
 #include "partool/lint.h"
+#include "partool/lsp_server.h"
 #include "partool/par_file.h"
 
 namespace zenk::par {
 
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kFound = 1;
-constexpr int kTrouble = 2;
 
 constexpr const char* kVersion = "zenk-par 1.0.0\n";
 
@@ -32,7 +29,12 @@ constexpr const char* kUsage =
     "                         FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]; options\n"
     "                         --format=gcc|json, --ignore=CODE[,CODE], --strict,\n"
     "                         --lang=en|de\n"
-    "  zenk-par explain CODE  what a finding's code means, an example and the fix\n"
+    "  zenk-par explain [--lang=en|de] [CODE]\n"
+    "                         what a finding's code (or name) means, an example and\n"
+    "                         the fix; without CODE, the list of codes\n"
+    "  zenk-par lsp           a language server on standard input and output: the\n"
+    "                         findings, fixes, keyword help and help-file topics in\n"
+    "                         an editor, until the editor ends the session\n"
     "  zenk-par --help        this text\n"
     "  zenk-par --version     the version\n"
     "\n"
@@ -54,14 +56,14 @@ int show(ToolServices& services, const std::string& path) {
   LoadedBlock loaded = load_parameter_file(services.files, path);
   if (loaded.error) return fail(services, *loaded.error);
   services.out.write(format_fields(describe_block(loaded.image.view())));
-  return kDone;
+  return kClean;
 }
 
 int ini(ToolServices& services, const std::string& path) {
   LoadedBlock loaded = load_parameter_file(services.files, path);
   if (loaded.error) return fail(services, *loaded.error);
   services.out.write(write_ini(loaded.image.view(), services.out.shown(path)));
-  return kDone;
+  return kClean;
 }
 
 // The INI date and time stamp, which a recompile changes.
@@ -85,7 +87,7 @@ int diff(ToolServices& services, const std::string& path_a, const std::string& p
     found = true;
   }
   services.out.write(text);
-  return found ? kFound : kDone;
+  return found ? kFound : kClean;
 }
 
 int check(ToolServices& services, const std::string& path) {
@@ -96,7 +98,7 @@ int check(ToolServices& services, const std::string& path) {
   const std::string name = services.out.shown(path);
   for (const std::string& finding : findings) text += name + ": " + finding + "\n";
   services.out.write(text);
-  return findings.empty() ? kDone : kFound;
+  return findings.empty() ? kClean : kFound;
 }
 
 struct Command {
@@ -112,14 +114,21 @@ int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "-?" || command == "/?") {
     services.out.write(kUsage);
-    return kDone;
+    return kClean;
   }
   if (command == "--version") {
     services.out.write(kVersion);
-    return kDone;
+    return kClean;
   }
   if (command == "lint") return run_lint(args, services);
   if (command == "explain") return run_explain(args, services);
+  if (command == "lsp") {
+    if (services.streams == nullptr) return fail(services, "lsp needs standard input and output");
+    // The editor going away ends the session through the failed write.
+    platform::keep_running_when_reader_leaves();
+    LspSettings settings{services.ports_setting, services.locale.starts_with("de")};
+    return run_lsp(args, *services.streams, services.files, services.err, settings);
+  }
   if (command == "diff" && args.size() == 4 && args[1] == "--ignore-stamp") {
     return diff(services, args[2], args[3], true);
   }
