@@ -23,14 +23,6 @@ local function finish()
   end
 end
 
-local client_id = vim.lsp.start_client({
-  name = 'zenk',
-  cmd = { server, 'lsp' },
-  root_dir = folder,
-  flags = { debounce_text_changes = 0 },
-})
-check(client_id ~= nil, 'the client starts')
-
 -- The findings of the buffer with the given code, after the client has
 -- them.
 local function findings(code)
@@ -45,9 +37,12 @@ local function wait_for(what, condition)
   check(vim.wait(10000, condition, 20), 'waited in vain for ' .. what)
 end
 
--- The INI, read as code page 437 (its line 1 holds bytes 0x80 to 0xFF).
-vim.cmd('edit ++enc=cp437 ++ff=dos ' .. folder .. '/SCC.INI')
-vim.lsp.buf_attach_client(0, client_id)
+-- The INI (its line 1 holds bytes 0x80 to 0xFF), opened as the operator
+-- opens it: README's setup reads it as code page 437 and starts the server.
+vim.cmd('edit ' .. folder .. '/SCC.INI')
+check(vim.bo.fileencoding == 'cp437', 'the INI is read as code page 437, not ' .. vim.bo.fileencoding)
+wait_for('the server attached', function() return next(vim.lsp.buf_get_clients(0)) ~= nil end)
+local client_id = next(vim.lsp.buf_get_clients(0))
 wait_for('the findings', function() return #findings('ZK101') > 0 end)
 
 -- Every finding of lint at its line and columns, none for the letters.
@@ -101,8 +96,10 @@ local text = hover and hover.contents and hover.contents.value or ''
 check(text:find('PACLEN', 1, true) and text:find('1 to 256', 1, true), 'hover on PACLEN: ' .. text)
 
 -- A help file: from ^Monitor^ to the head of its topic.
-vim.cmd('edit ++enc=cp437 ++ff=dos ' .. folder .. '/TERMHELP.SCC')
-vim.lsp.buf_attach_client(0, client_id)
+vim.cmd('edit ' .. folder .. '/TERMHELP.SCC')
+wait_for('the same server for the help file', function()
+  return next(vim.lsp.buf_get_clients(0)) == client_id
+end)
 local reference_line = vim.fn.search('\\^monitor\\^')
 check(reference_line > 0, 'the help file holds the reference')
 vim.api.nvim_win_set_cursor(0, { reference_line, vim.fn.col('.') + 1 })
