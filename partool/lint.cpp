@@ -25,6 +25,7 @@
 #include "partool/block_check.h"
 #include "partool/block_diff.h"
 #include "partool/file_lines.h"
+#include "partool/lint_fixes.h"
 #include "partool/lint_help.h"
 #include "partool/lint_words.h"
 #include "partool/nearest_name.h"
@@ -147,6 +148,11 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
   }
 }
 
+// The text of a line of the file, "" for none.
+std::string line_text(const FileLines& lines, unsigned line) {
+  return line != 0 && line <= lines.size() ? lines.line(line) : std::string();
+}
+
 // The keyword a field of the difference list names ("HBAUD[2]" names HBAUD).
 std::uint16_t keyword_of_field(const std::string& field) {
   const std::string name = field.substr(0, field.find_first_of("[ ("));
@@ -206,46 +212,13 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
   }
 }
 
-}  // namespace
-
-LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
-  const std::string base = upper(base_name(name));
-  if (base.ends_with(".PAR")) return LintFileKind::Parameters;
-  if (base.ends_with(".PWD")) return LintFileKind::Password;
-  if (base.ends_with(".INI")) return LintFileKind::Ini;
-  if (base.ends_with(".SCC")) return LintFileKind::HelpFile;
-  return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
-}
-
-std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
-                                    LintFileKind kind, bool german,
-                                    const std::string& ports_setting) {
-  std::vector<LintFinding> result;
-  if (kind == LintFileKind::HelpFile) {
-    for (Finding& f : help_findings(bytes)) {
-      LintFinding& found = result.emplace_back();
-      found.file = shown;
-      found.code = row_of(f.kind).code;
-      found.message = message_of(f, german, 0);
-      found.finding = std::move(f);
-    }
-    return result;
-  }
-  if (kind == LintFileKind::Parameters) {
-    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                       bytes.size());
-    for (const ParameterFault& fault : check_parameter_faults(data)) {
-      LintFinding& found = result.emplace_back();
-      found.file = shown;
-      found.finding = Finding(FindingKind::ParameterCheck);
-      found.finding.args.set(Arg::Text, fault.text);
-      found.finding.offset = fault.offset;
-      found.code = row_of(FindingKind::ParameterCheck).code;
-      found.message = message_of(found.finding, german, 0);
-    }
-    return result;
-  }
-
+// Compiles the bytes as zenk does, on a fresh block in storage, telling
+// sink; an INI also goes through the serial rules and the probe, on the
+// simulated bus of ports_setting or an empty one. Gives the number of ports
+// the compile set up.
+std::uint16_t compile_in_memory(std::string_view bytes, LintFileKind kind,
+                                const std::string& ports_setting, LintSink& sink,
+                                std::array<std::uint8_t, kBlockSize>& storage) {
   platform::VirtualFileSystem fs;
   const std::string home = kHome;
   if (kind == LintFileKind::Password) {
@@ -255,13 +228,11 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     fs.add(home + "SCC.INI", std::string(bytes));
   }
   DataFiles files(fs, home);
-  std::array<std::uint8_t, kBlockSize> storage{};
   BlockView block(std::span<std::uint8_t, kBlockSize>(storage.data(), kBlockSize));
   fill_defaults(block);
   RunState state;
   TargetTable targets = bind_targets(block, state);
   platform::StringConsole console;
-  LintSink sink;
   // Room for a pair of findings on every line, as a file that sets each of
   // its fields again gives: a finding is large, and moving the found ones
   // each time the list grows costs more than the room.
@@ -286,6 +257,66 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     report_changes(before, block, sink.findings);
     scan_bytes(bytes, sink.findings);
   }
+  return targets.per_port_count;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kBlockSize> compiled_block(std::string_view ini,
+                                                    const std::string& ports_setting) {
+  std::array<std::uint8_t, kBlockSize> storage{};
+  LintSink sink;
+  compile_in_memory(ini, LintFileKind::Ini, ports_setting, sink, storage);
+  return storage;
+}
+
+LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
+  const std::string base = upper(base_name(name));
+  if (base.ends_with(".PAR")) return LintFileKind::Parameters;
+  if (base.ends_with(".PWD")) return LintFileKind::Password;
+  if (base.ends_with(".INI")) return LintFileKind::Ini;
+  if (base.ends_with(".SCC")) return LintFileKind::HelpFile;
+  return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
+}
+
+std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
+                                    LintFileKind kind, bool german,
+                                    const std::string& ports_setting) {
+  std::vector<LintFinding> result;
+  if (kind == LintFileKind::HelpFile) {
+    std::vector<Finding> found_in_help = help_findings(bytes);
+    const FileLines lines(found_in_help.empty() ? std::string_view() : bytes);
+    for (Finding& f : found_in_help) {
+      LintFinding& found = result.emplace_back();
+      found.file = shown;
+      found.code = row_of(f.kind).code;
+      FindingText words = words_of(f, german, 0, line_text(lines, f.line));
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
+      found.finding = std::move(f);
+    }
+    return result;
+  }
+  if (kind == LintFileKind::Parameters) {
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       bytes.size());
+    for (const ParameterFault& fault : check_parameter_faults(data)) {
+      LintFinding& found = result.emplace_back();
+      found.file = shown;
+      found.finding = Finding(FindingKind::ParameterCheck);
+      found.finding.args.set(Arg::Text, fault.text);
+      found.finding.offset = fault.offset;
+      found.code = row_of(FindingKind::ParameterCheck).code;
+      FindingText words = words_of(found.finding, german, 0, {});
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
+    }
+    return result;
+  }
+
+  std::array<std::uint8_t, kBlockSize> storage{};
+  LintSink sink;
+  const std::uint16_t per_port_count = compile_in_memory(bytes, kind, ports_setting, sink, storage);
   for (Finding& f : sink.findings) {
     place_adjusted(sink, f);
     place_field(f);
@@ -311,6 +342,9 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
                                   : a.index < b.index;
   });
   result.reserve(order.size());
+  // A password file's lines are never looked at.
+  const FileLines lines(order.empty() || kind == LintFileKind::Password ? std::string_view()
+                                                                        : bytes);
   for (const Place& place : order) {
     Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
@@ -318,7 +352,10 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     LintFinding& found = result.emplace_back();
     found.file = shown;
     found.code = row_of(f.kind).code;
-    found.message = message_of(f, german, targets.per_port_count);
+    FindingText words = words_of(f, german, per_port_count, line_text(lines, f.line));
+    found.message = std::move(words.message);
+    found.help = std::move(words.help);
+    if (kind == LintFileKind::Ini) found.fixes = certain_fixes(f, lines);
     found.finding = std::move(f);
   }
   return result;
