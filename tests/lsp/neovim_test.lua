@@ -72,21 +72,19 @@ local unknown = findings('ZK101')[1]
 vim.api.nvim_win_set_cursor(0, { unknown.lnum + 1, unknown.col })
 local chosen = nil
 vim.ui.select = function(items, _, on_choice)
+  -- The fix the server prefers: the keyword PACLENN is nearest to.
   local pick = nil
   for i, item in ipairs(items) do
-    local action = item[2]
-    if action.isPreferred and pick == nil then pick = i end
+    if item[2].isPreferred and pick == nil then pick = i end
   end
-  for i, item in ipairs(items) do
-    if pick == nil and item[2].title == 'Ignore ZK101 on this line' then pick = i end
-  end
-  check(pick ~= nil, 'a quick fix is offered for ZK101')
+  check(pick ~= nil, 'a preferred quick fix is offered for ZK101')
   chosen = pick and items[pick][2].title
   on_choice(pick and items[pick], pick)
 end
 vim.lsp.buf.code_action()
 wait_for('the fix applied', function() return chosen ~= nil end)
 wait_for('ZK101 gone after "' .. tostring(chosen) .. '"', function() return #findings('ZK101') == 0 end)
+check(vim.api.nvim_buf_get_lines(0, 1, 2, true)[1] == 'PACLEN 5', 'the fixed line: ' .. vim.api.nvim_buf_get_lines(0, 1, 2, true)[1])
 
 -- Hover on a keyword: its range and default.
 vim.api.nvim_win_set_cursor(0, { 3, 2 })
