@@ -355,6 +355,17 @@ struct LspServer::State {
         out += ']';
       }
       out += '}';
+      // The overridden line of a pair, a note beneath lint's finding, is
+      // also shown at its own line, faded: it changes nothing.
+      for (const RelatedPlace& place : found.related) {
+        if (place.kind != FindingKind::SetEarlier) continue;
+        begin_item(finding_bytes(doc, place.line, place.first_column, place.last_column),
+                   severity_of(Severity::Note));
+        append_string(out, utf8(place.message));
+        out += ",\"code\":";
+        append_string(out, found.code);
+        out += ",\"tags\":[" + std::to_string(kTagUnnecessary) + "]}";
+      }
     }
     for (const UnmappedChar& u : doc.unmapped()) {
       std::string message;
@@ -964,7 +975,7 @@ int run_lsp(const std::vector<std::string>& args, platform::ByteStreams& io,
     // the only way served.
     if (args[i] == "--stdio") continue;
     err.write("zenk-par: lsp takes no argument but --stdio\nTry 'zenk-par --help'.\n");
-    return 2;
+    return kTrouble;
   }
   LspServer server(io, files, err, std::move(settings));
   const int status = server.run();
