@@ -31,7 +31,8 @@ list(JOIN zenk_web_exports "," zenk_web_export_list)
 add_executable(zenk_core_js
   ${CMAKE_CURRENT_SOURCE_DIR}/web/core/exports.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/driver/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/core/lsp_absent.cpp)
 target_link_libraries(zenk_core_js PRIVATE zenk_par_core)
 target_compile_options(zenk_core_js PRIVATE ${zenk_web_compile_options})
 set_target_properties(zenk_core_js PROPERTIES OUTPUT_NAME zenk-core SUFFIX .js)
