@@ -3,21 +3,7 @@ zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/(ini_manua
                      partool)
 
 add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
-target_link_libraries(zenk_par_core PUBLIC zenk_core)
-
-# lint writes JSON and SARIF through nlohmann's header-only JSON library
-# (Debian: nlohmann-json3-dev). The MinGW and emscripten builds must not
-# search the host's /usr/include, which holds Linux's C library, so the
-# library's own folder is copied into the build and named alone.
-find_path(ZENK_NLOHMANN_JSON_DIR nlohmann/json.hpp PATHS /usr/include
-          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
-          DOC "The folder holding nlohmann/json.hpp (Debian: nlohmann-json3-dev)")
-if(NOT ZENK_NLOHMANN_JSON_DIR)
-  message(FATAL_ERROR "nlohmann/json.hpp not found: install Debian's nlohmann-json3-dev, "
-                      "or name its folder with -DZENK_NLOHMANN_JSON_DIR=...")
-endif()
-file(COPY ${ZENK_NLOHMANN_JSON_DIR}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/nlohmann-json)
-target_include_directories(zenk_par_core SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/nlohmann-json)
+target_link_libraries(zenk_par_core PUBLIC zenk_core PRIVATE nlohmann_json::nlohmann_json)
 
 # The browser build takes the library alone (cmake/web.cmake).
 if(EMSCRIPTEN)
@@ -35,7 +21,7 @@ target_link_libraries(zenk-manual PRIVATE zenk_par_core)
 # Its tests go into the one test program.
 if(TARGET zenk_tests AND GTest_FOUND)
   target_sources(zenk_tests PRIVATE ${ZENK_PAR_TEST_SOURCES})
-  target_link_libraries(zenk_tests PRIVATE zenk_par_core)
+  target_link_libraries(zenk_tests PRIVATE zenk_par_core nlohmann_json::nlohmann_json)
   target_compile_definitions(zenk_tests PRIVATE ZENK_PAR_BINARY="$<TARGET_FILE:zenk-par>")
   add_dependencies(zenk_tests zenk-par)
 endif()

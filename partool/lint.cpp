@@ -17,6 +17,7 @@
 #include "block/parameter_block.h"
 #include "block/run_state.h"
 #include "compiler/compile_line.h"
+#include "compiler/finding_table.h"
 #include "compiler/ini_reader.h"
 #include "hardware/scc_probe.h"
 #include "hardware/serial_port.h"
@@ -24,10 +25,10 @@
 #include "partool/block_check.h"
 #include "partool/block_diff.h"
 #include "partool/file_lines.h"
+#include "partool/lint_fixes.h"
 #include "partool/lint_help.h"
 #include "partool/lint_words.h"
 #include "partool/nearest_name.h"
-#include "partool/lint_codes.h"
 #include "partool/par_file.h"
 #include "platform/console.h"
 #include "platform/string_console.h"
@@ -55,9 +56,7 @@ class LintSink final : public FindingSink {
     const Place earlier = it->second;
     it->second = Place{line, column};
     if (earlier.line == line) return;
-    Finding again;
-    again.kind = FindingKind::SetAgain;
-    again.severity = Severity::Warning;
+    Finding again(FindingKind::SetAgain);
     again.line = line;
     again.first_column = again.last_column = column;
     again.type = type;
@@ -65,7 +64,7 @@ class LintSink final : public FindingSink {
     again.other_line = earlier.line;
     Finding note = again;
     note.kind = FindingKind::SetEarlier;
-    note.severity = Severity::Note;
+    note.severity = default_severity(FindingKind::SetEarlier);
     note.line = earlier.line;
     note.first_column = note.last_column = earlier.column;
     note.other_line = line;
@@ -100,12 +99,10 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
     if (c == kCtrlZ) {
       const std::string_view rest = bytes.substr(i + 1);
       if (rest.find_first_not_of(" \r\n\t\x1A") != std::string_view::npos) {
-        Finding f;
-        f.kind = FindingKind::AfterCtrlZ;
-        f.severity = Severity::Warning;
+        Finding f(FindingKind::AfterCtrlZ);
         f.line = line;
         f.first_column = f.last_column = column;
-        f.high = static_cast<std::int64_t>(rest.size());
+        f.args.set(Arg::Count, static_cast<std::int64_t>(rest.size()));
         out.push_back(std::move(f));
       }
       return;
@@ -125,18 +122,18 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
       sequence = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
     }
     if (sequence) {
-      Finding f;
-      f.kind = FindingKind::Utf8;
-      f.severity = Severity::Warning;
+      Finding f(FindingKind::Utf8);
       f.line = line;
       f.first_column = column;
       f.last_column = column + static_cast<unsigned>(length) - 1;
+      std::string hex_bytes;
       for (std::size_t k = 0; k < length; ++k) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i + k]));
-        f.before += std::string(k ? " " : "") + hex;
+        hex_bytes += std::string(k ? " " : "") + hex;
       }
-      f.after = std::string(bytes.substr(i, length));  // shown as code page 437
+      f.args.set(Arg::Bytes, std::move(hex_bytes));
+      f.args.set(Arg::Stored, bytes.substr(i, length));  // shown as code page 437
       out.push_back(std::move(f));
       i += length - 1;
       column += static_cast<unsigned>(length);
@@ -144,6 +141,11 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
     }
     ++column;
   }
+}
+
+// The text of a line of the file, "" for none.
+std::string line_text(const FileLines& lines, unsigned line) {
+  return line != 0 && line <= lines.size() ? lines.line(line) : std::string();
 }
 
 // The keyword a field of the difference list names ("HBAUD[2]" names HBAUD).
@@ -160,14 +162,13 @@ std::uint16_t keyword_of_field(const std::string& field) {
 // INI left unset.
 void place_adjusted(const LintSink& sink, Finding& f) {
   if (f.kind != FindingKind::Adjusted || f.line != 0) return;
-  f.type = keyword_of_field(f.field);
+  f.type = keyword_of_field(std::string(f.args.text(Arg::Field)));
   const std::optional<LintSink::Place> set = f.type != 0 ? sink.last_set(f.type) : std::nullopt;
   if (set) {
-    f.severity = Severity::Warning;
     f.line = set->line;
     f.first_column = f.last_column = set->column;
   } else {
-    f.severity = Severity::Note;
+    f.severity = *row_of(f.kind).other_severity;
   }
 }
 
@@ -190,54 +191,29 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
   std::array<std::uint8_t, kBlockSize> copy = before;
   BlockView old_view(std::span<std::uint8_t, kBlockSize>(copy.data(), kBlockSize));
   for (const std::string& line : diff_blocks(old_view, after)) {
-    Finding f;
-    f.kind = FindingKind::Adjusted;
-    f.severity = Severity::Warning;
+    Finding f(FindingKind::Adjusted);
     const std::size_t colon = line.find(':');
-    f.field = line.substr(0, colon);
+    f.args.set(Arg::Field, line.substr(0, colon));
     if (colon != std::string::npos) {
       const std::string rest = line.substr(colon + 1);
       const std::size_t arrow = rest.find(" -> ");
-      f.before =
-          rest.substr(rest.find_first_not_of(' '),
-                      arrow == std::string::npos ? rest.npos : arrow - rest.find_first_not_of(' '));
-      if (arrow != std::string::npos) f.after = rest.substr(arrow + 4);
+      f.args.set(Arg::Before,
+                 rest.substr(
+                     rest.find_first_not_of(' '),
+                     arrow == std::string::npos ? rest.npos : arrow - rest.find_first_not_of(' ')));
+      if (arrow != std::string::npos) f.args.set(Arg::Stored, rest.substr(arrow + 4));
     }
     out.push_back(std::move(f));
   }
 }
 
-}  // namespace
-
-std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
-                                    LintFileKind kind, bool german,
-                                    const std::string& ports_setting) {
-  std::vector<LintFinding> result;
-  if (kind == LintFileKind::HelpFile) {
-    for (Finding& f : help_findings(bytes)) {
-      LintFinding& found = result.emplace_back();
-      found.file = shown;
-      found.code = code_of(f.kind).code;
-      found.message = message_of(f, german, 0);
-      found.finding = std::move(f);
-    }
-    return result;
-  }
-  if (kind == LintFileKind::Parameters) {
-    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                       bytes.size());
-    for (const ParameterFault& fault : check_parameter_faults(data)) {
-      LintFinding& found = result.emplace_back();
-      found.file = shown;
-      found.code = code_of(FindingKind::ParameterCheck).code;
-      found.message = fault.text;
-      found.finding.kind = FindingKind::ParameterCheck;
-      found.finding.severity = Severity::Error;
-      found.finding.offset = fault.offset;
-    }
-    return result;
-  }
-
+// Compiles the bytes as zenk does, on a fresh block in storage, telling
+// sink; an INI also goes through the serial rules and the probe, on the
+// simulated bus of ports_setting or an empty one. Gives the number of ports
+// the compile set up.
+std::uint16_t compile_in_memory(std::string_view bytes, LintFileKind kind,
+                                const std::string& ports_setting, LintSink& sink,
+                                std::array<std::uint8_t, kBlockSize>& storage) {
   platform::VirtualFileSystem fs;
   const std::string home = kHome;
   if (kind == LintFileKind::Password) {
@@ -247,13 +223,11 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     fs.add(home + "SCC.INI", std::string(bytes));
   }
   DataFiles files(fs, home);
-  std::array<std::uint8_t, kBlockSize> storage{};
   BlockView block(std::span<std::uint8_t, kBlockSize>(storage.data(), kBlockSize));
   fill_defaults(block);
   RunState state;
   TargetTable targets = bind_targets(block, state);
   platform::StringConsole console;
-  LintSink sink;
   // Room for a pair of findings on every line, as a file that sets each of
   // its fields again gives: a finding is large, and moving the found ones
   // each time the list grows costs more than the room.
@@ -278,6 +252,57 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     report_changes(before, block, sink.findings);
     scan_bytes(bytes, sink.findings);
   }
+  return targets.per_port_count;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kBlockSize> compiled_block(std::string_view ini,
+                                                    const std::string& ports_setting) {
+  std::array<std::uint8_t, kBlockSize> storage{};
+  LintSink sink;
+  compile_in_memory(ini, LintFileKind::Ini, ports_setting, sink, storage);
+  return storage;
+}
+
+std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
+                                    LintFileKind kind, bool german,
+                                    const std::string& ports_setting) {
+  std::vector<LintFinding> result;
+  if (kind == LintFileKind::HelpFile) {
+    std::vector<Finding> found_in_help = help_findings(bytes);
+    const FileLines lines(found_in_help.empty() ? std::string_view() : bytes);
+    for (Finding& f : found_in_help) {
+      LintFinding& found = result.emplace_back();
+      found.file = shown;
+      found.code = row_of(f.kind).code;
+      FindingText words = words_of(f, german, 0, line_text(lines, f.line));
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
+      found.finding = std::move(f);
+    }
+    return result;
+  }
+  if (kind == LintFileKind::Parameters) {
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                       bytes.size());
+    for (const ParameterFault& fault : check_parameter_faults(data)) {
+      LintFinding& found = result.emplace_back();
+      found.file = shown;
+      found.finding = Finding(FindingKind::ParameterCheck);
+      found.finding.args.set(Arg::Text, fault.text);
+      found.finding.offset = fault.offset;
+      found.code = row_of(FindingKind::ParameterCheck).code;
+      FindingText words = words_of(found.finding, german, 0, {});
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
+    }
+    return result;
+  }
+
+  std::array<std::uint8_t, kBlockSize> storage{};
+  LintSink sink;
+  const std::uint16_t per_port_count = compile_in_memory(bytes, kind, ports_setting, sink, storage);
   for (Finding& f : sink.findings) {
     place_adjusted(sink, f);
     place_field(f);
@@ -303,14 +328,20 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
                                   : a.index < b.index;
   });
   result.reserve(order.size());
+  // A password file's lines are never looked at.
+  const FileLines lines(order.empty() || kind == LintFileKind::Password ? std::string_view()
+                                                                        : bytes);
   for (const Place& place : order) {
     Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
     // Made in its place: a finding is large, and each move of it costs.
     LintFinding& found = result.emplace_back();
     found.file = shown;
-    found.code = code_of(f.kind).code;
-    found.message = message_of(f, german, targets.per_port_count);
+    found.code = row_of(f.kind).code;
+    FindingText words = words_of(f, german, per_port_count, line_text(lines, f.line));
+    found.message = std::move(words.message);
+    found.help = std::move(words.help);
+    if (kind == LintFileKind::Ini) found.fixes = certain_fixes(f, lines);
     found.finding = std::move(f);
   }
   return result;

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "partool/lint_codes.h"
+#include "compiler/finding_table.h"
 #include "partool/lint_words.h"
 #include "platform/console.h"
 
@@ -144,9 +144,12 @@ Json finding_json(const LintedFile& file, const std::string& name, const FileLin
   j["message"] = platform::cp437_to_utf8(found.message);
   j["help"] = platform::cp437_to_utf8(found.help);
   j["keyword"] = platform::cp437_to_utf8(name_of(f.type));
-  j["field"] = platform::cp437_to_utf8(f.field.empty() ? name_of(f.type) : f.field);
-  j["before"] = secret ? "" : platform::cp437_to_utf8(f.before);
-  j["after"] = secret ? "" : platform::cp437_to_utf8(f.after);
+  const std::string_view field = f.args.text(Arg::Field);
+  const std::string_view before =
+      f.args.has(Arg::Before) ? f.args.text(Arg::Before) : f.args.text(Arg::Written);
+  j["field"] = platform::cp437_to_utf8(field.empty() ? name_of(f.type) : std::string(field));
+  j["before"] = secret ? "" : platform::cp437_to_utf8(before);
+  j["after"] = secret ? "" : platform::cp437_to_utf8(f.args.text(Arg::Stored));
   j["offset"] = f.offset ? Json(*f.offset) : Json(nullptr);
   j["fixes"] = Json::array();
   if (!secret) {
@@ -300,12 +303,13 @@ class SarifWriter final : public LintWriter {
     if (started_) return;
     started_ = true;
     Json rules = Json::array();
-    for (const LintCode& code : lint_codes()) {
+    for (const FindingRow* row : code_rows()) {
       Json rule;
-      rule["id"] = code.code;
-      rule["name"] = code.name;
-      rule["shortDescription"] = {{"text", platform::cp437_to_utf8(code.explanation)}};
-      rule["help"] = {{"text", platform::cp437_to_utf8(code.fix)}};
+      rule["id"] = row->code;
+      rule["name"] = row->name;
+      rule["shortDescription"] = {{"text", platform::cp437_to_utf8(row->explanation.en)}};
+      rule["help"] = {{"text", platform::cp437_to_utf8(row->fix.en)}};
+      rule["defaultConfiguration"] = {{"level", severity_word(row->severity)}};
       rules.push_back(std::move(rule));
     }
     Json driver;
@@ -327,9 +331,9 @@ class SarifWriter final : public LintWriter {
   }
 
   static std::optional<std::size_t> rule_index(const std::string& code) {
-    const auto codes = lint_codes();
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      if (codes[i].code == code) return i;
+    const auto rows = code_rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->code == code) return i;
     }
     return std::nullopt;
   }

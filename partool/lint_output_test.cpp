@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "partool/lint_fix.h"
+#include "partool/lint_fix_file.h"
 #include "platform/string_console.h"
 #include "platform/virtual_file_system.h"
 

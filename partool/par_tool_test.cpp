@@ -1,5 +1,7 @@
 // The built zenk-par on real files, beside the built zenk.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,7 +87,7 @@ TEST(ParTool, LintOptionsCommentsAndExitStatus) {
     std::string wanted;  // a piece of standard output
     std::string absent;  // text that must not appear
   } rows[] = {
-      {"lint T.INI", 1, "T.INI:1:8: error: PACLEN takes 1 to 256; 300 is too high", "ZK110"},
+      {"lint T.INI", 1, "T.INI:1:8: error: PACLEN takes 1 to 256: 300 is too high", "ZK110"},
       {"lint --ignore=ZK103 T.INI", 0, "", "ZK103"},
       {"lint W.INI", 0, "W.INI:1:7: warning: ", "error"},
       {"lint --strict W.INI", 1, "[ZK107]", ""},
@@ -179,6 +181,44 @@ TEST(ParTool, LintReadsEveryFileAndNeverShowsAPassword) {
   EXPECT_NE(help.out.find("--kind=ini|pwd|help|par"), std::string::npos);
   EXPECT_EQ(lint_in(dir, "--kind=txt A.INI").status, 2);
   EXPECT_EQ(lint_in(dir, "--format=xml A.INI").status, 2);
+}
+
+TEST(ParTool, LintFixMakesTheCertainEditsAndNeverTouchesAPasswordFile) {
+  TempDir dir;
+  const std::string broken = "PACLENN 128\nPACLEN=5\n";
+  write_file(dir / "F.INI", broken);
+  write_file(dir / "RO.INI", broken);
+  write_file(dir / "SCC.PWD", broken);
+  ASSERT_EQ(::chmod((dir / "RO.INI").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((dir / "F.INI").c_str(), 0640), 0);
+  ToolRun fixed = lint_in(dir, "--fix " + shell_quote(dir / "F.INI") + " " +
+                                   shell_quote(dir / "RO.INI") + " " + shell_quote(dir / "SCC.PWD"));
+  EXPECT_EQ(fixed.status, 2) << fixed.err;
+  EXPECT_NE(fixed.out.find(dir / "F.INI" + ":1:1: fixed: 'PACLENN' -> 'PACLEN' [ZK101]\n"),
+            std::string::npos)
+      << fixed.out;
+  EXPECT_NE(fixed.out.find(dir / "F.INI" + ":2:1: fixed: '=' -> ' ' [ZK101]\n"), std::string::npos)
+      << fixed.out;
+  EXPECT_EQ(read_file(dir / "F.INI"), "PACLEN 128\nPACLEN 5\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "F.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // A read-only file is named and left; a password file is never edited.
+  EXPECT_NE(fixed.err.find("cannot write " + dir / "RO.INI" + ": Read-only file"), std::string::npos)
+      << fixed.err;
+  EXPECT_EQ(read_file(dir / "RO.INI"), broken);
+  EXPECT_EQ(read_file(dir / "SCC.PWD"), broken);
+  EXPECT_EQ(fixed.out.find("PWD:1:1: fixed"), std::string::npos) << fixed.out;
+  // A second run finds nothing left to fix.
+  ToolRun again = lint_in(dir, "--fix " + shell_quote(dir / "F.INI"));
+  EXPECT_EQ(again.out.find("fixed:"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("ZK101"), std::string::npos) << again.out;
+  // With JSON the changes go to standard error, and the document stands alone.
+  write_file(dir / "F.INI", broken);
+  ToolRun json = lint_in(dir, "--fix --format=json " + shell_quote(dir / "F.INI"));
+  EXPECT_NE(json.err.find("fixed: 'PACLENN' -> 'PACLEN'"), std::string::npos) << json.err;
+  EXPECT_EQ(json.out.find("ZK101"), std::string::npos) << json.out;
+  EXPECT_EQ(json.out.front(), '[') << json.out;
 }
 
 TEST(ParTool, LintNamesFilesAsTheSystemGaveThem) {

@@ -1,4 +1,4 @@
-#include "partool/lint_fix.h"
+#include "partool/lint_fix_file.h"
 
 #include <algorithm>
 #include <cstdint>
