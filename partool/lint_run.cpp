@@ -23,10 +23,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr int kClean = 0;
-constexpr int kErrors = 1;
-constexpr int kTrouble = 2;
-
 // lint reads no file larger than this: an SCC.INI is a few kilobytes, a help
 // file holds at most 399 topics, a parameter file 5688 bytes. Its time and
 // memory grow with the file and its findings, and a file of many findings
@@ -279,7 +275,7 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
   }
   if (trouble) return kTrouble;
   const bool errors = counts[0] > 0, warnings = counts[1] > 0;
-  return errors || (options.strict && warnings) ? kErrors : kClean;
+  return errors || (options.strict && warnings) ? kFound : kClean;
 }
 
 }  // namespace zenk::par
