@@ -134,6 +134,7 @@ function showSources() {
   const ini = { bytes: () => t('sourceBytes', state.ini.file?.name || 'SCC.INI'), text: () => t('sourceText'),
     par: () => t('sourcePar', state.ini.parName), link: () => t('sourceLink') }[state.ini.origin];
   $('ini-source').textContent = ini();
+  $('ini-source').dataset.origin = state.ini.origin;
   const pwd = { none: () => t('pwdNone'), file: () => t('pwdFile', state.pwd.file?.name || 'SCC.PWD'),
     typed: () => t('pwdTyped'), par: () => t('pwdPar', state.ini.parName) }[state.pwd.origin];
   $('pwd-source').textContent = pwd();

@@ -423,6 +423,169 @@ test('the share link restores SCC.INI and never holds SCC.PWD', async () => {
   await other.close();
 });
 
+// Every byte a line of text can carry: 0x20 to 0xFF but the comment's ';'.
+const TEXT_BYTES = Buffer.from(Array.from({ length: 0xe0 }, (_, i) => 0x20 + i).filter((b) => b !== 0x3b));
+
+test('German letters and every other byte of a text survive an SCC.PAR and an SCC.INI opened and saved', async () => {
+  // The beacon texts and the standard texts of an INI hold them all; no
+  // text starts with a blank, which the reader would step over.
+  const chunks = [];
+  for (let at = 0; at < TEXT_BYTES.length; at += 70) chunks.push(TEXT_BYTES.subarray(at, at + 70));
+  const lines = [Buffer.from('MYCALL DL1ABC')];
+  chunks.forEach((chunk, i) => {
+    const text = Buffer.concat([Buffer.from('x'), chunk]);
+    lines.push(Buffer.concat([Buffer.from(`BTEXT ${i} `), text]));
+    lines.push(Buffer.concat([Buffer.from(`ST ${'ABCD'[i]} `), text]));
+  });
+  const ini = Buffer.concat([...lines.flatMap((l) => [l, Buffer.from('\r\n')])]);
+  const date = new Date(2011, 10, 12, 13, 14, 16);
+  await setPasswords(page, '', '');
+  const { dir } = nativeCompile('all-bytes', { ini, date });
+  const par = readFileSync(join(dir, 'SCC.PAR'));
+  for (const b of [0x81, 0x84, 0xff]) assert.ok(par.includes(b), `the block holds 0x${b.toString(16)}`);
+
+  await openFiles(page, join(dir, 'SCC.PAR'));
+  assert.ok(!(await findingsShown(page)).some((s) => s.includes('U+')), 'no character is lost to the text');
+  assert.ok((await download(page, '#download-par')).bytes.equals(par), 'the SCC.PAR downloaded again differs');
+
+  // The INI, opened, edited at its end and saved: its bytes and the edit.
+  await openFiles(page, join(dir, 'SCC.INI'));
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('; edited');
+  await settle(page);
+  const saved = (await download(page, '#save-ini')).bytes;
+  assert.ok(saved.equals(Buffer.concat([ini, Buffer.from('; edited')])), 'the saved SCC.INI differs');
+});
+
+// The messages of a findings list, for the file named (all files without one).
+function listedMessages(p, list, file = null) {
+  return p.$$eval(`${list} li`, (items, wanted) => items
+    .filter((li) => !wanted || li.querySelector('.where')?.textContent.startsWith(`${wanted}`))
+    .map((li) => li.querySelector('.message')?.textContent), file);
+}
+
+test('the core decides what an opened file is, as lint does', async () => {
+  const { dir } = nativeCompile('kinds', { ini: readFileSync(join(root, 'examples/SCC.INI')), date: new Date(2020, 0, 1) });
+  const par = readFileSync(join(dir, 'SCC.PAR'));
+  // A parameter block under a help file's name, a help file under a name
+  // that does not tell, a block under a name that does not tell: the kinds
+  // give different findings, and the page's must be lint's.
+  const cases = [
+    { name: 'X.SCC', bytes: par },
+    { name: 'TERMHELP.TXT', bytes: readFileSync(join(root, 'examples/TERMHELP.SCC')) },
+    { name: 'BLOCK.BIN', bytes: par },
+  ];
+  for (const c of cases) {
+    const cdir = join(work, 'kinds', c.name);
+    mkdirSync(cdir, { recursive: true });
+    writeFileSync(join(cdir, c.name), c.bytes);
+    const native = JSON.parse(nativePar(['lint', '--format=json', c.name], cdir).stdout)
+      .map((f) => `${f.message} [${f.code}]`);
+    await setEditor(page, '');
+    await openFiles(page, join(cdir, c.name));
+    const help = await page.$eval('#help-title', (e, name) => !e.closest('section').hidden && e.textContent.startsWith(name), c.name);
+    const decompiled = (await page.$eval('#ini-source', (e) => e.dataset.origin)) === 'par';
+    const shown = help ? await listedMessages(page, '#help-findings')
+      : await listedMessages(page, '#findings', decompiled ? c.name : 'SCC.INI');
+    assert.deepEqual(shown, native, `${c.name}: opened as ${help ? 'a help file' : decompiled ? 'a parameter file' : 'an INI'}`);
+    await page.$eval('#help-section', (e) => { e.hidden = true; });
+  }
+});
+
+test('German throughout: labels, counts with their plurals, the date in German form', async () => {
+  // Counts of one and of more than one, in each language, as lint counts them.
+  const cases = [
+    'PACLEN 300\nENGLISH 1\nENGLISH 1',
+    'PACLEN 300\nFRACK 5\nENGLISH 1\nENGLISH 1\nXYZZY 1',
+  ];
+  const plural = {
+    en: { error: ['error', 'errors'], warning: ['warning', 'warnings'], note: ['note', 'notes'] },
+    de: { error: ['Fehler', 'Fehler'], warning: ['Warnung', 'Warnungen'], note: ['Hinweis', 'Hinweise'] },
+  };
+  await setPasswords(page, '', '');
+  for (const text of cases) {
+    const dir = join(work, 'plurals');
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, 'SCC.INI'), text.replace(/\n/g, '\r\n'));
+    const native = JSON.parse(nativePar(['lint', '--format=json', 'SCC.INI'], dir).stdout);
+    const counts = ['error', 'warning', 'note'].map((s) => [s, native.filter((f) => f.severity === s).length]);
+    assert.ok(counts.some(([, n]) => n === 1) && counts.some(([, n]) => n > 1), text);
+    await setEditor(page, text);
+    for (const lang of ['en', 'de']) {
+      await page.select('#lang', lang);
+      await settle(page);
+      const want = counts.filter(([, n]) => n).map(([s, n]) => `${n} ${plural[lang][s][n === 1 ? 0 : 1]}`).join(', ');
+      assert.equal(await page.$eval('#findings-summary', (e) => e.textContent), want, `${lang}: ${text}`);
+      const labels = await page.$$eval('#findings .severity', (items) => items.map((e) => e.textContent));
+      const words = Object.values(plural[lang]).map(([one]) => `${one}: `);
+      assert.ok(labels.length && labels.every((l) => words.includes(l)), `${lang}: ${labels}`);
+    }
+  }
+  // In German the date reads day first, and a date typed in that form is
+  // the one compiled.
+  const field = await page.$eval('#ini-date', (e) => e.value);
+  assert.match(field, /^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d$/);
+  assert.match(await page.$eval('#ini-date-form', (e) => e.textContent), /TT\.MM\.JJJJ/);
+  // No English word of the page is left in its text.
+  const shown = await page.evaluate(() => document.body.innerText);
+  for (const english of ['Findings', 'Console', 'Download SCC.PAR', 'error:', 'warning:', 'Line 1', 'the time of the last edit']) {
+    assert.ok(!shown.includes(english), `"${english}" on the German page`);
+  }
+  await page.select('#lang', 'en');
+  await settle(page);
+});
+
+test('a date set by hand is kept, said so, and compiled', async () => {
+  const ini = 'MYCALL DL1ABC\nPACLEN 100';
+  await setPasswords(page, '', '');
+  await setEditor(page, ini);
+  assert.equal(await page.$eval('#ini-date-hint', (e) => e.textContent), 'the time of the last edit');
+  await page.$eval('#ini-date', (e) => { e.value = ''; });
+  await page.type('#ini-date', '2003-04-05 06:07:08');
+  await page.keyboard.press('Tab');
+  await settle(page);
+  assert.equal(await page.$eval('#ini-date-hint', (e) => e.textContent), 'set by hand');
+  // Edits after it keep it.
+  await page.focus('.cm-content');
+  await page.keyboard.type('X');
+  await page.keyboard.press('Backspace');
+  await settle(page);
+  assert.equal(await page.$eval('#ini-date', (e) => e.value), '2003-04-05 06:07:08');
+  const native = nativeCompile('hand-date', { ini: Buffer.from(ini.replace(/\n/g, '\r\n')), date: new Date(2003, 3, 5, 6, 7, 8) });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+  // A date that is none is refused and said so; the last good one stays.
+  await page.$eval('#ini-date', (e) => { e.value = ''; });
+  await page.type('#ini-date', '2003-02-30 06:07:08');
+  await page.keyboard.press('Tab');
+  await settle(page);
+  assert.equal(await page.$eval('#ini-date', (e) => e.getAttribute('aria-invalid')), 'true');
+  assert.ok(await page.$eval('#ini-date-bad', (e) => !e.hidden));
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+});
+
+test('beside the download, a note says when SCC.PAR will hold passwords', async () => {
+  const noted = () => page.$eval('#pwd-mode', (e) => !e.hidden && e.textContent.includes('0600'));
+  await setPasswords(page, '', '');
+  assert.equal(await noted(), false);
+  await setPasswords(page, 'geheim', '');
+  assert.equal(await noted(), true);
+  await setPasswords(page, '', '');
+});
+
+test('a finding shows its own help, never the code\'s generic example', async () => {
+  await setPasswords(page, '', '');
+  await setEditor(page, 'FRACK 5');
+  const explained = nativePar(['explain', 'ZK104'], work).stdout;
+  const example = /\nFix: ([^]*)$/.exec(explained)?.[1].trim();
+  assert.ok(example, explained);
+  const shown = (await findingsShown(page)).join('\n');
+  assert.ok(shown.includes('FRACK takes'), shown);
+  assert.ok(!shown.includes(example), `the list shows the generic "${example}"`);
+});
+
 test('screenshots with findings, light and dark, wide and 360 px', async () => {
   await setPasswords(page, '', '');
   await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300\nPACLENN 5\nENGLISH 1\nENGLISH 1');
