@@ -154,6 +154,10 @@ function showDate(field) {
     $('ini-date-bad').hidden = true;
   }
   $('ini-date-form').textContent = t('dateForm');
+  if (Number.isFinite(state.limit)) {
+    $('ini-limit').textContent = t('limit', state.limit);
+    $('ini-limit').dataset.limit = state.limit;
+  }
   const hint = { file: () => t('dateFile'), edit: () => t('dateEdit'), par: () => t('datePar', state.ini.parName),
     hand: () => t('dateHand'), none: () => t('dateNone') }[state.date.origin];
   $('ini-date-hint').textContent = hint();

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync, utimesSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { inflateRawSync } from 'node:zlib';
+import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
   root, opts, work, generated, requests, consoleErrors, pageUrl, page, startBrowser, stopBrowser,
   nativeCompile, nativePar, openPage, download, openFiles, settle, setEditor, setPasswords, findingsShown,
@@ -586,6 +586,90 @@ test('a finding shows its own help, never the code\'s generic example', async ()
   assert.ok(!shown.includes(example), `the list shows the generic "${example}"`);
 });
 
+// Lines pasted into the editor, made in the page (a large text would be
+// slow to hand over): count lines of a kind.
+function paste(p, kind, count) {
+  return p.evaluate((kind, n) => {
+    const kinds = {
+      long: () => 'A'.repeat(1023),
+      random: () => `WRITE 1 ${[1, 2, 3, 4].map(() => Math.random().toString(36).slice(2)).join('')}`,
+      tooHigh: () => 'PACLEN 300',
+      unknown: (i) => `XQ${i} 1`,
+    };
+    const text = Array.from({ length: n }, (_, i) => kinds[kind](i)).join('\n');
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.querySelector('.cm-content').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, kind, count);
+}
+
+test('huge and hostile input: the size limit, a link that unpacks to too much, a link too long, the console', async () => {
+  const limit = Number(await page.$eval('#ini-limit', (e) => e.dataset.limit));
+  assert.ok(limit >= 1 << 20, `limit ${limit}`);
+  await setPasswords(page, '', '');
+  await setEditor(page, 'MYCALL DL1ABC');
+  const notice = () => page.$eval('#notice', (e) => e.textContent);
+
+  // A file over the limit is not opened.
+  const big = join(work, 'huge', 'BIG.INI');
+  mkdirSync(dirname(big), { recursive: true });
+  writeFileSync(big, Buffer.alloc(limit + 1, 0x41));
+  await openFiles(page, big);
+  assert.match(await notice(), /BIG\.INI is [\d,]+ bytes; the page takes up to/);
+  assert.equal(await editorText(page), 'MYCALL DL1ABC');
+
+  // Nor is a paste that would pass it.
+  await page.focus('.cm-content');
+  await paste(page, 'long', Math.ceil(limit / 1024) + 1);
+  await settle(page);
+  assert.match(await notice(), /may hold up to [\d,]+ bytes/);
+  assert.equal(await editorText(page), 'MYCALL DL1ABC');
+
+  // A link of a few kilobytes that unpacks past the limit restores nothing.
+  const packed = deflateRawSync(Buffer.alloc(limit * 3 + 10, 0x41)).toString('base64url');
+  assert.ok(packed.length < 100000);
+  const other = await openPage(`${pageUrl}#ini=${packed}`);
+  assert.match(await other.$eval('#notice', (e) => e.textContent), /The link holds more than/);
+  assert.equal(await editorText(other), '');
+  await other.close();
+
+  // A text whose link would be too long to open is not made a link.
+  await setEditor(page, '');
+  await paste(page, 'random', 60000);
+  await settle(page);
+  const before = await page.evaluate(() => location.hash);
+  await page.click('#copy-link');
+  await settle(page);
+  assert.match(await notice(), /would be [\d,]+ characters long/);
+  assert.equal(await page.evaluate(() => location.hash), before);
+
+  // Thousands of console lines: the first are shown, with a note, and the
+  // decoded block follows the new text.
+  await setEditor(page, '');
+  await paste(page, 'tooHigh', 12000);
+  await settle(page);
+  assert.match(await page.$eval('#console-note', (e) => e.textContent), /first 10,000 of 1[\d,]+ lines/);
+  assert.equal(await page.$$eval('#console > span', (l) => l.length), 10000);
+  assert.match(await page.$eval('#show', (e) => e.textContent), /PACLEN\s+300|PACLEN/);
+  await setEditor(page, 'MYCALL DL1ABC');
+});
+
+test('long work shows its progress and can be stopped; the page goes on after it', async () => {
+  await setPasswords(page, '', '');
+  await setEditor(page, '');
+  // Enough unknown keywords, each with its search for a near name, to keep
+  // lint busy past the progress line's delay.
+  await paste(page, 'unknown', 150000);
+  await page.waitForSelector('#progress:not([hidden])', { timeout: 30000 });
+  assert.match(await page.$eval('#progress-text', (e) => e.textContent), /Checking SCC\.INI|Compiling/);
+  await page.click('#stop');
+  assert.match(await page.$eval('#notice', (e) => e.textContent), /^Stopped: /);
+  assert.ok(await page.$eval('#progress', (e) => e.hidden));
+  await setEditor(page, 'PACLEN 300');
+  assert.ok((await findingsShown(page)).some((s) => s.startsWith('SCC.INI:1:8 error: PACLEN')));
+});
+
 test('screenshots with findings, light and dark, wide and 360 px', async () => {
   await setPasswords(page, '', '');
   await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300\nPACLENN 5\nENGLISH 1\nENGLISH 1');
@@ -607,6 +691,41 @@ test('screenshots with findings, light and dark, wide and 360 px', async () => {
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
   }
   await page.setViewport({ width: 1000, height: 1600 });
+});
+
+test('at 360 px, German, after a long edit: lines wrap, nothing is cut or scrolled sideways', async () => {
+  const browserName = opts.firefox ? 'firefox' : 'chromium';
+  await page.select('#lang', 'de');
+  await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300');
+  await page.screenshot({ path: join(opts.artefacts, `zenk-${browserName}-de-1000.png`), fullPage: true });
+  await page.setViewport({ width: 360, height: 1600 });
+  // A long line typed at the end of the first, then a keyword below it.
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Home');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.type(` ; ${'Bemerkung zu diesem Rufzeichen '.repeat(4)}`);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('\nLINE 128');
+  await settle(page);
+  const layout = await page.evaluate(() => {
+    const scroller = document.querySelector('.cm-scroller');
+    const wide = [...document.querySelectorAll('.output, .cm-scroller, #findings li')]
+      .filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.id || e.className);
+    const keyword = [...document.querySelectorAll('.cm-line')].find((l) => l.textContent.startsWith('LINE'));
+    const box = keyword.getBoundingClientRect();
+    const editor = scroller.getBoundingClientRect();
+    return { scrolled: scroller.scrollLeft, wide, inside: box.left >= editor.left && box.right <= editor.right + 1,
+      overflow: document.documentElement.scrollWidth - window.innerWidth };
+  });
+  assert.deepEqual(layout, { scrolled: 0, wide: [], inside: true, overflow: 0 });
+  await page.screenshot({ path: join(opts.artefacts, `zenk-${browserName}-de-360-long-edit.png`), fullPage: true });
+  await page.select('#lang', 'en');
+  await page.setViewport({ width: 1000, height: 1600 });
+  await settle(page);
 });
 
 test('every control is reached by the keyboard', async () => {
