@@ -47,6 +47,7 @@ async function open(list) {
   await Promise.all([lintNow(), panelsNow()]);
 }
 
+$('open-button').addEventListener('click', () => $('open-input').click());
 $('open-input').addEventListener('change', async (e) => {
   await open(e.target.files);
   e.target.value = '';

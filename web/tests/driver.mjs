@@ -97,11 +97,16 @@ export async function openPage(url = pageUrl, prepare = async () => {}) {
 }
 
 // Clicks a download button and gives the downloaded file's name and bytes.
-export async function download(p, selector) {
+export function download(p, selector) {
+  return downloadBy(p, () => p.click(selector), selector);
+}
+
+// The same for a download that act() starts.
+export async function downloadBy(p, act, what = 'the action') {
   if (opts.firefox) {
     // Firefox saves into the download folder under the offered name.
     for (const name of readdirSync(downloads.dir)) rmSync(join(downloads.dir, name));
-    await p.click(selector);
+    await act();
     const deadline = Date.now() + 10000;
     for (;;) {
       // It writes a .part file of another name beside an empty one first.
@@ -109,15 +114,15 @@ export async function download(p, selector) {
       if (names.length === 1 && !names[0].endsWith('.part')) {
         return { name: names[0], bytes: readFileSync(join(downloads.dir, names[0])) };
       }
-      assert.ok(Date.now() < deadline, `no download after clicking ${selector}`);
+      assert.ok(Date.now() < deadline, `no download after ${what}`);
       await new Promise((r) => setTimeout(r, 50));
     }
   }
   const before = downloads.done.length;
-  await p.click(selector);
+  await act();
   const deadline = Date.now() + 10000;
   while (downloads.done.length === before) {
-    assert.ok(Date.now() < deadline, `no download after clicking ${selector}`);
+    assert.ok(Date.now() < deadline, `no download after ${what}`);
     await new Promise((r) => setTimeout(r, 20));
   }
   const guid = downloads.done[downloads.done.length - 1];

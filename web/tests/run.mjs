@@ -13,7 +13,7 @@ import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
   root, opts, work, generated, requests, consoleErrors, pageUrl, page, startBrowser, stopBrowser,
   nativeCompile, nativePar, openPage, download, openFiles, settle, setEditor, setPasswords, findingsShown,
-  editorText, underlined, dateOfField, zenkPar,
+  editorText, underlined, dateOfField, zenkPar, downloadBy,
 } from './driver.mjs';
 
 before(startBrowser);
@@ -728,6 +728,72 @@ test('at 360 px, German, after a long edit: lines wrap, nothing is cut or scroll
   await settle(page);
 });
 
+test('the page passes axe-core at WCAG 2.1 A and AA, light and dark, 1280 and 360 px', async () => {
+  // axe-core is handed to the page by the browser's tools, past its
+  // policy, which stays as it ships.
+  const axe = readFileSync(join(root, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
+  await setPasswords(page, 'geheim', '');
+  await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300\nPACLENN 5\nENGLISH 1\nENGLISH 1');
+  await page.evaluate(axe);
+  const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+  for (const scheme of opts.firefox ? ['light'] : ['light', 'dark']) {
+    if (!opts.firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    for (const width of [1280, 360]) {
+      await page.setViewport({ width, height: 1200 });
+      await settle(page);
+      const result = await page.evaluate((values) => window.axe.run(document, { runOnly: { type: 'tag', values } })
+        .then((r) => ({ passes: r.passes.length, violations: r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`) })), tags);
+      assert.ok(result.passes > 10, `axe checked ${result.passes} rules`);
+      assert.deepEqual(result.violations, [], `${scheme}, ${width} px`);
+    }
+  }
+  if (!opts.firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  await page.setViewport({ width: 1000, height: 1600 });
+  await setPasswords(page, '', '');
+});
+
+test('one session by the keyboard alone: open, edit, download', async () => {
+  const ini = Buffer.from('MYCALL DL1ABC\r\nPACLEN 100\r\n');
+  const date = new Date(2015, 5, 6, 7, 8, 10);
+  const dir = join(work, 'keys');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), ini);
+  utimesSync(join(dir, 'SCC.INI'), date, date);
+  await setPasswords(page, '', '');
+  await page.evaluate(() => document.activeElement?.blur());
+  const tabTo = async (wanted) => {
+    for (let i = 0; i < 60; i++) {
+      await page.keyboard.press('Tab');
+      if (await page.evaluate((w) => document.activeElement?.matches(w), wanted)) return;
+    }
+    assert.fail(`Tab never reaches ${wanted}`);
+  };
+  await tabTo('#open-button');
+  await page.$eval('#notice', (e) => { e.textContent = ''; });
+  if (opts.firefox) {
+    // Firefox's driver has no file dialog to answer; the file goes in as the dialog would give it.
+    await (await page.$('#open-input')).uploadFile(join(dir, 'SCC.INI'));
+  } else {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+    await chooser.accept([join(dir, 'SCC.INI')]);
+  }
+  await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+  await settle(page);
+  await tabTo('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('PACLEN 200');
+  await settle(page);
+  // Tab leaves the editor: it does not take Tab for itself.
+  await tabTo('#download-par');
+  const edited = Buffer.from('MYCALL DL1ABC\r\nPACLEN 100\r\nPACLEN 200');
+  const when = dateOfField(await page.$eval('#ini-date', (e) => e.value));
+  const native = nativeCompile('keys', { ini: edited, date: when });
+  const got = await downloadBy(page, () => page.keyboard.press('Enter'));
+  assert.ok(got.bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+});
+
 test('every control is reached by the keyboard', async () => {
   await page.evaluate(() => document.activeElement?.blur());
   const reached = new Set();
@@ -735,7 +801,7 @@ test('every control is reached by the keyboard', async () => {
     await page.keyboard.press('Tab');
     reached.add(await page.evaluate(() => document.activeElement?.id || document.activeElement?.className));
   }
-  for (const id of ['open-input', 'save-ini', 'download-par', 'copy-link', 'lang', 'ini-date', 'pwd-1', 'pwd-2',
+  for (const id of ['open-button', 'save-ini', 'download-par', 'copy-link', 'lang', 'ini-date', 'pwd-1', 'pwd-2',
     'pwd-clear', 'ports-kind']) {
     assert.ok(reached.has(id), `Tab never reaches #${id}`);
   }
