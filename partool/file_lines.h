@@ -19,8 +19,7 @@ inline constexpr char kCtrlZ = 0x1A;
 // needs it, so a large file with few findings costs one pass over it.
 class FileLines {
  public:
-  explicit FileLines(std::string_view bytes)
-      : text_(bytes.substr(0, bytes.find(kCtrlZ))) {
+  explicit FileLines(std::string_view bytes) : text_(bytes.substr(0, bytes.find(kCtrlZ))) {
     starts_.push_back(0);
     // An empty view may have no data at all, which memchr must not be given.
     for (const char *p = text_.data(), *end = p + text_.size(); p != end;) {

@@ -17,6 +17,7 @@
 #include "block/parameter_block.h"
 #include "block/run_state.h"
 #include "compiler/compile_line.h"
+#include "compiler/finding_table.h"
 #include "compiler/ini_reader.h"
 #include "hardware/scc_probe.h"
 #include "hardware/serial_port.h"
@@ -27,7 +28,6 @@
 #include "partool/lint_help.h"
 #include "partool/lint_words.h"
 #include "partool/nearest_name.h"
-#include "partool/lint_codes.h"
 #include "partool/par_file.h"
 #include "platform/console.h"
 #include "platform/string_console.h"
@@ -60,9 +60,7 @@ class LintSink final : public FindingSink {
     const Place earlier = it->second;
     it->second = Place{line, column};
     if (earlier.line == line) return;
-    Finding again;
-    again.kind = FindingKind::SetAgain;
-    again.severity = Severity::Warning;
+    Finding again(FindingKind::SetAgain);
     again.line = line;
     again.first_column = again.last_column = column;
     again.type = type;
@@ -70,7 +68,7 @@ class LintSink final : public FindingSink {
     again.other_line = earlier.line;
     Finding note = again;
     note.kind = FindingKind::SetEarlier;
-    note.severity = Severity::Note;
+    note.severity = default_severity(FindingKind::SetEarlier);
     note.line = earlier.line;
     note.first_column = note.last_column = earlier.column;
     note.other_line = line;
@@ -105,12 +103,10 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
     if (c == kCtrlZ) {
       const std::string_view rest = bytes.substr(i + 1);
       if (rest.find_first_not_of(" \r\n\t\x1A") != std::string_view::npos) {
-        Finding f;
-        f.kind = FindingKind::AfterCtrlZ;
-        f.severity = Severity::Warning;
+        Finding f(FindingKind::AfterCtrlZ);
         f.line = line;
         f.first_column = f.last_column = column;
-        f.high = static_cast<std::int64_t>(rest.size());
+        f.args.set(Arg::Count, static_cast<std::int64_t>(rest.size()));
         out.push_back(std::move(f));
       }
       return;
@@ -130,18 +126,18 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
       sequence = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
     }
     if (sequence) {
-      Finding f;
-      f.kind = FindingKind::Utf8;
-      f.severity = Severity::Warning;
+      Finding f(FindingKind::Utf8);
       f.line = line;
       f.first_column = column;
       f.last_column = column + static_cast<unsigned>(length) - 1;
+      std::string hex_bytes;
       for (std::size_t k = 0; k < length; ++k) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(bytes[i + k]));
-        f.before += std::string(k ? " " : "") + hex;
+        hex_bytes += std::string(k ? " " : "") + hex;
       }
-      f.after = std::string(bytes.substr(i, length));  // shown as code page 437
+      f.args.set(Arg::Bytes, std::move(hex_bytes));
+      f.args.set(Arg::Stored, bytes.substr(i, length));  // shown as code page 437
       out.push_back(std::move(f));
       i += length - 1;
       column += static_cast<unsigned>(length);
@@ -165,14 +161,13 @@ std::uint16_t keyword_of_field(const std::string& field) {
 // INI left unset.
 void place_adjusted(const LintSink& sink, Finding& f) {
   if (f.kind != FindingKind::Adjusted || f.line != 0) return;
-  f.type = keyword_of_field(f.field);
+  f.type = keyword_of_field(std::string(f.args.text(Arg::Field)));
   const std::optional<LintSink::Place> set = f.type != 0 ? sink.last_set(f.type) : std::nullopt;
   if (set) {
-    f.severity = Severity::Warning;
     f.line = set->line;
     f.first_column = f.last_column = set->column;
   } else {
-    f.severity = Severity::Note;
+    f.severity = *row_of(f.kind).other_severity;
   }
 }
 
@@ -195,18 +190,17 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
   std::array<std::uint8_t, kBlockSize> copy = before;
   BlockView old_view(std::span<std::uint8_t, kBlockSize>(copy.data(), kBlockSize));
   for (const std::string& line : diff_blocks(old_view, after)) {
-    Finding f;
-    f.kind = FindingKind::Adjusted;
-    f.severity = Severity::Warning;
+    Finding f(FindingKind::Adjusted);
     const std::size_t colon = line.find(':');
-    f.field = line.substr(0, colon);
+    f.args.set(Arg::Field, line.substr(0, colon));
     if (colon != std::string::npos) {
       const std::string rest = line.substr(colon + 1);
       const std::size_t arrow = rest.find(" -> ");
-      f.before =
-          rest.substr(rest.find_first_not_of(' '),
-                      arrow == std::string::npos ? rest.npos : arrow - rest.find_first_not_of(' '));
-      if (arrow != std::string::npos) f.after = rest.substr(arrow + 4);
+      f.args.set(Arg::Before,
+                 rest.substr(
+                     rest.find_first_not_of(' '),
+                     arrow == std::string::npos ? rest.npos : arrow - rest.find_first_not_of(' ')));
+      if (arrow != std::string::npos) f.args.set(Arg::Stored, rest.substr(arrow + 4));
     }
     out.push_back(std::move(f));
   }
@@ -231,7 +225,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     for (Finding& f : help_findings(bytes)) {
       LintFinding& found = result.emplace_back();
       found.file = shown;
-      found.code = code_of(f.kind).code;
+      found.code = row_of(f.kind).code;
       found.message = message_of(f, german, 0);
       found.finding = std::move(f);
     }
@@ -243,11 +237,11 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     for (const ParameterFault& fault : check_parameter_faults(data)) {
       LintFinding& found = result.emplace_back();
       found.file = shown;
-      found.code = code_of(FindingKind::ParameterCheck).code;
-      found.message = fault.text;
-      found.finding.kind = FindingKind::ParameterCheck;
-      found.finding.severity = Severity::Error;
+      found.finding = Finding(FindingKind::ParameterCheck);
+      found.finding.args.set(Arg::Text, fault.text);
       found.finding.offset = fault.offset;
+      found.code = row_of(FindingKind::ParameterCheck).code;
+      found.message = message_of(found.finding, german, 0);
     }
     return result;
   }
@@ -323,7 +317,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     // Made in its place: a finding is large, and each move of it costs.
     LintFinding& found = result.emplace_back();
     found.file = shown;
-    found.code = code_of(f.kind).code;
+    found.code = row_of(f.kind).code;
     found.message = message_of(f, german, targets.per_port_count);
     found.finding = std::move(f);
   }

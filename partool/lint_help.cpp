@@ -148,7 +148,7 @@ std::int64_t blank_lines_needed(std::string_view bytes, std::int64_t shortfall) 
     shortfall = 0;
     const std::unique_ptr<HelpRun> run = run_help_indexer(moved);
     for (const Finding& f : run->sink.findings) {
-      if (f.kind == FindingKind::HelpNoRoom) shortfall = f.high;
+      if (f.kind == FindingKind::HelpNoRoom) shortfall = f.args.number(Arg::Bytes);
     }
   }
   return lines;
@@ -180,7 +180,6 @@ class NearestTopic {
   std::map<std::string, std::string> found_;
 };
 
-
 }  // namespace
 
 // The help indexer's findings at the lines of the file lint read.
@@ -207,19 +206,22 @@ std::vector<Finding> help_findings(std::string_view bytes) {
         f.line = f.line <= indexer.area_lines() ? 1 : f.line - indexer.area_lines() + before_area;
         break;
       case FindingKind::HelpNoRoom:
-        f.low = blank_lines_needed(bytes, f.high);
+        f.args.set(Arg::Lines, blank_lines_needed(bytes, f.args.number(Arg::Bytes)));
         f.line = 1;
         break;
       default: break;
     }
-    if (f.kind == FindingKind::HelpUnknownReference) f.after = nearest_topic(f.word);
+    const std::string word(f.args.text(Arg::Written));
+    if (f.kind == FindingKind::HelpUnknownReference) {
+      f.args.set(Arg::Suggestion, nearest_topic(word));
+    }
     if (f.line != 0 && f.line <= lines.size()) {
       const std::string line = lines.line(f.line);
       std::size_t at = std::string::npos;
-      if (f.kind == FindingKind::HelpUnknownReference) at = line.find("^" + f.word);
+      if (f.kind == FindingKind::HelpUnknownReference) at = line.find("^" + word);
       if (at != std::string::npos) {
         f.first_column = static_cast<unsigned>(at + 1);
-        f.last_column = static_cast<unsigned>(at + f.word.size() + 2);
+        f.last_column = static_cast<unsigned>(at + word.size() + 2);
       } else if (!line.empty()) {
         f.first_column = 1;
         f.last_column = static_cast<unsigned>(line.size());

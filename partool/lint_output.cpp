@@ -82,9 +82,12 @@ std::string json_of(const LintFinding& found) {
   out += ",\"code\":" + json_string(found.code);
   out += ",\"message\":" + json_string(found.message);
   out += ",\"keyword\":" + json_string(name_of(f.type));
-  out += ",\"field\":" + json_string(f.field.empty() ? name_of(f.type) : f.field);
-  out += ",\"before\":" + json_string(f.kind == FindingKind::PasswordCut ? "" : f.before);
-  out += ",\"after\":" + json_string(f.kind == FindingKind::PasswordCut ? "" : f.after);
+  const std::string_view field = f.args.text(Arg::Field);
+  const std::string_view before =
+      f.args.has(Arg::Before) ? f.args.text(Arg::Before) : f.args.text(Arg::Written);
+  out += ",\"field\":" + json_string(field.empty() ? name_of(f.type) : std::string(field));
+  out += ",\"before\":" + json_string(std::string(before));
+  out += ",\"after\":" + json_string(std::string(f.args.text(Arg::Stored)));
   out += ",\"offset\":" + (f.offset ? std::to_string(*f.offset) : std::string("null"));
   return out + "}";
 }

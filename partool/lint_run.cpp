@@ -1,4 +1,4 @@
-// zenk-par lint and explain: the options, the files read, the findings
+// zenk-par lint: the options, the files read, the findings
 // written.
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "partool/file_lines.h"
 #include "partool/lint.h"
-#include "partool/lint_codes.h"
+#include "compiler/finding_table.h"
 #include "partool/lint_output.h"
 #include "partool/par_file.h"
 #include "platform/console.h"
@@ -69,7 +69,7 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       options.german = lang == "de";
     } else if (arg.starts_with("--ignore=")) {
       for (const std::string& code : ignored_on_line(";lint: ignore=" + arg.substr(9))) {
-        if (!find_code(code)) {
+        if (find_row(code) == nullptr) {
           services.err.write("zenk-par: unknown code '" + platform::visible_controls(code) + "'\n");
           return kTrouble;
         }
@@ -142,29 +142,6 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
   if (options.json) out += first_json ? "[]\n" : "\n]\n";
   write_out();
   return errors || (options.strict && warnings) ? kErrors : kClean;
-}
-
-int run_explain(const std::vector<std::string>& args, ToolServices& services) {
-  if (args.size() != 2) {
-    services.err.write("zenk-par: explain takes one code\nTry 'zenk-par --help'.\n");
-    return kTrouble;
-  }
-  std::optional<LintCode> code = find_code(args[1]);
-  if (!code) {
-    services.err.write("zenk-par: unknown code '" + platform::visible_controls(args[1]) + "'\n");
-    return kTrouble;
-  }
-  std::string text = std::string(code->code) + " " + std::string(code->name) + "\n\n" +
-                     std::string(code->explanation) + "\n\nExample:\n";
-  std::string_view example = code->example;
-  while (!example.empty()) {
-    const std::size_t end = std::min(example.find('\n'), example.size());
-    text += "    " + std::string(example.substr(0, end)) + "\n";
-    example.remove_prefix(std::min(end + 1, example.size()));
-  }
-  text += "\nFix: " + std::string(code->fix) + "\n";
-  services.out.write(services.cp437_console ? text : platform::cp437_to_utf8(text));
-  return kClean;
 }
 
 }  // namespace zenk::par
