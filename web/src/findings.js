@@ -5,7 +5,7 @@ import { setDiagnostics } from '@codemirror/lint';
 import { state, t } from './state.js';
 import { view } from './editor.js';
 import { folder, portsSetting } from './inputs.js';
-import { core, later, now } from './work.js';
+import { core, later, now, oneAtATime } from './work.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -45,7 +45,9 @@ export async function lintFiles(files, names, shownFile) {
   }
 }
 
-async function runLint() {
+const runLint = oneAtATime(lintOnce);
+
+async function lintOnce() {
   const started = performance.now();
   const doc = view.state.doc;
   const { files, unmapped, pwdUnmapped } = folder();

@@ -101,8 +101,15 @@ $('pwd-clear').addEventListener('click', () => {
 
 // ---- the rest of the controls -----------------------------------------------------
 
-$('ini-date').addEventListener('change', () => {
+// A date typed is taken when the field is left or Enter pressed.
+function dateTyped() {
   const text = $('ini-date').value;
+  // Left as it was shown: nothing was set.
+  if (text === formatStamp(state.date.stamp, state.lang)) {
+    $('ini-date').removeAttribute('aria-invalid');
+    $('ini-date-bad').hidden = true;
+    return;
+  }
   const stamp = parseStamp(text, state.lang);
   $('ini-date').setAttribute('aria-invalid', String(Boolean(text.trim()) && !stamp));
   if (!text.trim()) state.date = { stamp: null, origin: 'none' };
@@ -110,6 +117,11 @@ $('ini-date').addEventListener('change', () => {
   $('ini-date-bad').hidden = !text.trim() || Boolean(stamp);
   showDate(false);
   inputsChanged();
+}
+$('ini-date').addEventListener('change', dateTyped);
+$('ini-date').addEventListener('blur', dateTyped);
+$('ini-date').addEventListener('keydown', (e) => {
+  if (e.key === 'Enter') dateTyped();
 });
 
 $('ports-kind').addEventListener('change', () => {

@@ -5,7 +5,7 @@ import { decodeConsole, consoleScreen } from './cp437.js';
 import { state, t } from './state.js';
 import { folder, portsSetting } from './inputs.js';
 import { otherParName } from './findings.js';
-import { core, later, now } from './work.js';
+import { core, later, now, oneAtATime } from './work.js';
 
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextDecoder();
@@ -59,7 +59,9 @@ export function showConsole(pre, note, result) {
   }
 }
 
-async function runPanels() {
+const runPanels = oneAtATime(panelsOnce);
+
+async function panelsOnce() {
   const { version } = state.compiled;
   const result = await compile();
   if (state.compiled.version !== version) return;

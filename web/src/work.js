@@ -64,6 +64,32 @@ async function run(task) {
   }
 }
 
+// fn as a task that runs once at a time: called while it runs, it runs
+// once more when it is done, for the inputs as they are then. The worker
+// answers in order, so without this a burst of keys in a large file would
+// queue a lint for each.
+export function oneAtATime(fn) {
+  let running = null;
+  let again = false;
+  return () => {
+    if (running) {
+      again = true;
+      return running;
+    }
+    running = (async () => {
+      try {
+        do {
+          again = false;
+          await fn();
+        } while (again);
+      } finally {
+        running = null;
+      }
+    })();
+    return running;
+  };
+}
+
 export function stopWork() {
   core.stop();
   $('notice').textContent = t('stopped', t(busyLabel));
