@@ -56,8 +56,9 @@ const std::vector<zenk::par::KeywordDoc>& keyword_docs() {
 // can cut them out of the text decoded at once.
 constexpr int kLintFields = 12;
 
-// The largest file lint reads.
-constexpr std::size_t kLintLimit = 8u << 20;
+// The largest file zenk-par lint reads (16 MiB): its time and memory grow
+// with the file and its findings.
+constexpr std::size_t kLintLimit = std::size_t{16} << 20;
 
 struct LintTable {
   std::vector<std::int32_t> numbers;
