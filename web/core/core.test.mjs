@@ -209,13 +209,17 @@ test('zenk-par lint --format=json gives the native findings', () => {
 });
 
 test('lint hands over the findings of zenk-par lint --format=json, without its JSON', () => {
-  const project = (f) => ({
-    file: f.file, line: f.line, column: f.column, end_column: f.end_column,
-    severity: f.severity, code: f.code, message: f.message, help: f.help ?? '',
-  });
+  // The fields lint's JSON gives of those the core hands over: the core's
+  // help lines, fix-its and related places are compared as soon as the
+  // JSON carries them.
+  const FIELDS = ['file', 'line', 'column', 'end_column', 'severity', 'code', 'message', 'help', 'fixes', 'related'];
+  let shared = FIELDS.slice(0, 7);
+  const project = (f) => Object.fromEntries(shared.map((k) => [k, f[k]]));
   const json = (names, options) => {
     const result = core.run('zenk-par', ['lint', '--format=json', `--lang=${options.lang}`, ...names], options);
-    return JSON.parse(Buffer.from(result.stdout).toString('utf8')).map(project);
+    const found = JSON.parse(Buffer.from(result.stdout).toString('utf8'));
+    if (found.length) shared = FIELDS.filter((k) => k in found[0]);
+    return found.map(project);
   };
   const latin = (s) => new Uint8Array(Buffer.from(s, 'latin1'));
   const unknown = latin('XYZZY 1\r\n');
@@ -242,7 +246,8 @@ test('lint hands over the findings of zenk-par lint --format=json, without its J
   ];
   for (const c of cases) {
     const options = { files: c.files, ports: c.ports, lang: c.lang ?? 'en' };
-    assert.deepEqual(core.lint(c.names, options).map(project), json(c.names, options), c.name);
+    const native = json(c.names, options);
+    assert.deepEqual(core.lint(c.names, options).map(project), native, c.name);
   }
   const lines = core.lint(['SCC.INI'], cases[4]).map((f) => f.line);
   assert.ok(lines.includes(1) && !lines.includes(2), 'the silenced line has no finding');

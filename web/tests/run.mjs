@@ -630,6 +630,8 @@ test('a finding shows its own help, never the code\'s generic example', async ()
   const shown = (await findingsShown(page)).join('\n');
   assert.ok(shown.includes('FRACK takes'), shown);
   assert.ok(!shown.includes(example), `the list shows the generic "${example}"`);
+  const help = await page.$eval('#findings li .help', (e) => e.textContent);
+  assert.match(help, /^help: .*FRACK/);
 });
 
 // Lines dropped into the editor at its start, made in the page (a large
