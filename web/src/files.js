@@ -1,7 +1,7 @@
 // Files in and out: opening (the button or drag and drop), by the kind the
 // core decides; the downloads; the share link.
 import { textOfFile } from './cp437.js';
-import { state, t } from './state.js';
+import { state, t, notify } from './state.js';
 import { view, setEditorText } from './editor.js';
 import { iniBytes, portsSetting, stampOfDate } from './inputs.js';
 import { lintFiles, renderFindings } from './findings.js';
@@ -46,7 +46,7 @@ export async function openFiles(list) {
   const opened = [];
   for (const file of files) {
     if (file.size > state.limit) {
-      $('notice').textContent = t('tooLarge', file.name, file.size, state.limit);
+      notify('tooLarge', file.name, file.size, state.limit);
       return;
     }
   }
@@ -59,7 +59,7 @@ export async function openFiles(list) {
     else await openHelp(file.name, bytes);
     opened.push(file.name);
   }
-  $('notice').textContent = t('opened', opened.join(', '));
+  notify('opened', opened.join(', '));
 }
 
 function openIni(file, bytes) {
@@ -94,7 +94,7 @@ async function openPar(name, bytes) {
   const stamp = stampOf(bytes, state.layout);
   if (stamp === 'invalid') {
     state.date = { stamp: null, origin: 'none' };
-    $('notice').textContent = t('parDateOdd', name);
+    notify('parDateOdd', name);
   } else {
     state.date = { stamp, origin: stamp ? 'par' : 'none' };
   }
@@ -119,7 +119,7 @@ export async function copyLink() {
   const box = $('share-link');
   if (base.length + fragment.length > MOST_LINK) {
     box.hidden = true;
-    $('notice').textContent = t('linkTooLong', base.length + fragment.length, MOST_LINK);
+    notify('linkTooLong', base.length + fragment.length, MOST_LINK);
     return;
   }
   window.history.replaceState(null, '', fragment);
@@ -128,10 +128,10 @@ export async function copyLink() {
   try {
     await navigator.clipboard.writeText(link);
     box.hidden = true;
-    $('notice').textContent = t('linkCopied');
+    notify('linkCopied');
   } catch {
     box.hidden = false;
     box.select();
-    $('notice').textContent = t('linkShown');
+    notify('linkShown');
   }
 }

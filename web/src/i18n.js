@@ -61,7 +61,7 @@ export const WORDS = {
     pwdMode: 'SCC.PAR holds the passwords: the browser saves it with its usual file permissions, where zenk makes it readable by its owner only (0600). Keep it where only you can read it.',
     busy: (what, seconds) => `${what}… ${seconds} s`,
     stop: 'Stop',
-    stopped: (what) => `Stopped: ${what}. The findings and panels are not up to date until the next edit.`,
+    stopped: (what) => `Stopped: ${WORDS.en[what]}. The findings and panels are not up to date until the next edit.`,
     workLint: 'Checking SCC.INI',
     workCompile: 'Compiling',
     workOpen: 'Opening',
@@ -81,7 +81,7 @@ export const WORDS = {
     parDateOdd: (name) => `${name} holds no valid date; the date field cannot give its bytes back.`,
     kind: 'Kind', range: 'Range', default: 'Default',
     helpIndexed: 'Indexed as zenk -h does.',
-    coreFailed: 'The compiler could not be started: ',
+    coreFailed: (why) => `The compiler could not be started: ${why}`,
   },
   de: {
     tagline: 'SCC.INI, SCC.PWD und SCC.PAR, übersetzt in dieser Seite. Nichts verlässt sie.',
@@ -131,7 +131,7 @@ export const WORDS = {
     pwdMode: 'Die SCC.PAR enthält die Passwörter: der Browser speichert sie mit den üblichen Dateirechten, zenk dagegen nur für den Besitzer lesbar (0600). Bewahren Sie sie so auf, dass nur Sie sie lesen können.',
     busy: (what, seconds) => `${what} … ${seconds} s`,
     stop: 'Abbrechen',
-    stopped: (what) => `Abgebrochen: ${what}. Befunde und Anzeigen sind bis zur nächsten Änderung nicht aktuell.`,
+    stopped: (what) => `Abgebrochen: ${WORDS.de[what]}. Befunde und Anzeigen sind bis zur nächsten Änderung nicht aktuell.`,
     workLint: 'SCC.INI wird geprüft',
     workCompile: 'Übersetzung läuft',
     workOpen: 'Datei wird geöffnet',
@@ -151,7 +151,7 @@ export const WORDS = {
     parDateOdd: (name) => `${name} enthält kein gültiges Datum; das Datumsfeld kann seine Bytes nicht wiedergeben.`,
     kind: 'Art', range: 'Bereich', default: 'Vorgabe',
     helpIndexed: 'Indiziert wie mit zenk -h.',
-    coreFailed: 'Der Übersetzer konnte nicht starten: ',
+    coreFailed: (why) => `Der Übersetzer konnte nicht starten: ${why}`,
   },
 };
 

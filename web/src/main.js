@@ -3,7 +3,7 @@
 // WebAssembly core in a worker of this page. Nothing is fetched and nothing
 // is sent. This file joins the parts: each control writes the state
 // (state.js), and a change asks for new findings and panels.
-import { state, t } from './state.js';
+import { state, t, notify, renotify } from './state.js';
 import { setEditorText, onEditor } from './editor.js';
 import { formatStamp, parseStamp, stampOfDate } from './inputs.js';
 import { scheduleLint, lintNow, quickFixAtCursor, showSummary } from './findings.js';
@@ -34,7 +34,7 @@ onEditor({
   change: changed,
   quickFix: quickFixAtCursor,
   refused() {
-    $('notice').textContent = t('editorFull', state.limit);
+    notify('editorFull', state.limit);
   },
 });
 
@@ -182,6 +182,7 @@ function translate() {
   $('lang').value = state.lang;
   showSources();
   showSummary();
+  renotify();
   if (state.help) $('help-title').textContent = `${state.help.name}: ${t('helpIndexed')}`;
 }
 
@@ -197,7 +198,7 @@ async function start() {
     state.layout = begun.layout;
     state.limit = begun.limit;
   } catch (e) {
-    $('notice').textContent = t('coreFailed') + (e.message || e);
+    notify('coreFailed', e.message || e);
     return;
   }
   onEditor({ limit: state.limit });
@@ -205,9 +206,9 @@ async function start() {
   // limit, in UTF-8 (up to three bytes a character).
   const text = await textOfFragment(location.hash, state.limit * 3);
   if (text instanceof TooLargeError || (typeof text === 'string' && text.length > state.limit)) {
-    $('notice').textContent = t('linkTooLarge', state.limit);
+    notify('linkTooLarge', state.limit);
   } else if (text instanceof Error) {
-    $('notice').textContent = t('linkBad');
+    notify('linkBad');
   } else if (text !== null) {
     setEditorText(text);
     state.ini.origin = 'link';

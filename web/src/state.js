@@ -37,3 +37,14 @@ export function t(key, ...args) {
   const word = WORDS[state.lang][key];
   return typeof word === 'function' ? word(...args) : word;
 }
+
+// The notice line: what the page last said, said again in the other
+// language when the language changes.
+let notice = null;
+export function notify(key, ...args) {
+  notice = [key, args];
+  document.getElementById('notice').textContent = t(key, ...args);
+}
+export function renotify() {
+  if (notice) notify(notice[0], ...notice[1]);
+}

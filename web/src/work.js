@@ -2,7 +2,7 @@
 // pause in the typing, and the progress line with its stop button. The body
 // carries data-idle while nothing is waiting or running, for the tests.
 import { CoreClient, StoppedError } from './core-client.js';
-import { t } from './state.js';
+import { t, notify } from './state.js';
 
 const $ = (id) => document.getElementById(id);
 const timers = new Map();
@@ -92,5 +92,5 @@ export function oneAtATime(fn) {
 
 export function stopWork() {
   core.stop();
-  $('notice').textContent = t('stopped', t(busyLabel));
+  notify('stopped', busyLabel);
 }

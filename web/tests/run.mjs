@@ -576,7 +576,9 @@ test('German throughout: labels, counts with their plurals, the date in German f
   assert.match(await page.$eval('#ini-date-form', (e) => e.textContent), /TT\.MM\.JJJJ/);
   // No English word of the page is left in its text.
   const shown = await page.evaluate(() => document.body.innerText);
-  for (const english of ['Findings', 'Console', 'Download SCC.PAR', 'error:', 'warning:', 'Line 1', 'the time of the last edit']) {
+  assert.notEqual(await page.$eval('#notice', (e) => e.textContent), '', 'the notice line says something');
+  for (const english of ['Findings', 'Console', 'Download SCC.PAR', 'error:', 'warning:', 'Line 1', 'the time of the last edit',
+    'Opened', 'Link copied']) {
     assert.ok(!shown.includes(english), `"${english}" on the German page`);
   }
   await page.select('#lang', 'en');
