@@ -25,6 +25,7 @@
 #include "partool/block_check.h"
 #include "partool/block_diff.h"
 #include "partool/file_lines.h"
+#include "partool/lint_fixes.h"
 #include "partool/lint_help.h"
 #include "partool/lint_words.h"
 #include "partool/nearest_name.h"
@@ -211,7 +212,63 @@ void report_changes(const std::array<std::uint8_t, kBlockSize>& before, BlockVie
   }
 }
 
+// Compiles the bytes as zenk does, on a fresh block in storage, telling
+// sink; an INI also goes through the serial rules and the probe, on the
+// simulated bus of ports_setting or an empty one. Gives the number of ports
+// the compile set up.
+std::uint16_t compile_in_memory(std::string_view bytes, LintFileKind kind,
+                                const std::string& ports_setting, LintSink& sink,
+                                std::array<std::uint8_t, kBlockSize>& storage) {
+  platform::VirtualFileSystem fs;
+  const std::string home = kHome;
+  if (kind == LintFileKind::Password) {
+    fs.add(home + "SCC.PWD", std::string(bytes));
+    fs.add(home + "SCC.INI", "");
+  } else {
+    fs.add(home + "SCC.INI", std::string(bytes));
+  }
+  DataFiles files(fs, home);
+  BlockView block(std::span<std::uint8_t, kBlockSize>(storage.data(), kBlockSize));
+  fill_defaults(block);
+  RunState state;
+  TargetTable targets = bind_targets(block, state);
+  platform::StringConsole console;
+  // Room for a pair of findings on every line, as a file that sets each of
+  // its fields again gives: a finding is large, and moving the found ones
+  // each time the list grows costs more than the room.
+  sink.findings.reserve(2 * static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+                        16);
+  CompileContext ctx{block, state, targets, console, &sink};
+  const std::string ini = "SCC.INI";
+  const std::string par = "SCC.PAR";
+  read_ini_file(IniInputs{files, ini, par}, ctx);
+
+  if (kind == LintFileKind::Ini) {
+    // The serial rules and the probe, on the simulated bus or an empty one.
+    std::array<std::uint8_t, kBlockSize> before = storage;
+    settle_serial_port(block, console);
+    std::string error;
+    std::unique_ptr<platform::PortIo> ports;
+    if (ports_setting.starts_with("sim:")) {
+      ports = platform::make_ports(ports_setting.c_str(), nullptr, error);
+    }
+    if (!ports) ports = std::make_unique<platform::FloatingBus>();
+    probe_scc_card(block, console, *ports);
+    report_changes(before, block, sink.findings);
+    scan_bytes(bytes, sink.findings);
+  }
+  return targets.per_port_count;
+}
+
 }  // namespace
+
+std::array<std::uint8_t, kBlockSize> compiled_block(std::string_view ini,
+                                                    const std::string& ports_setting) {
+  std::array<std::uint8_t, kBlockSize> storage{};
+  LintSink sink;
+  compile_in_memory(ini, LintFileKind::Ini, ports_setting, sink, storage);
+  return storage;
+}
 
 LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
   const std::string base = upper(base_name(name));
@@ -257,46 +314,9 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     return result;
   }
 
-  platform::VirtualFileSystem fs;
-  const std::string home = kHome;
-  if (kind == LintFileKind::Password) {
-    fs.add(home + "SCC.PWD", std::string(bytes));
-    fs.add(home + "SCC.INI", "");
-  } else {
-    fs.add(home + "SCC.INI", std::string(bytes));
-  }
-  DataFiles files(fs, home);
   std::array<std::uint8_t, kBlockSize> storage{};
-  BlockView block(std::span<std::uint8_t, kBlockSize>(storage.data(), kBlockSize));
-  fill_defaults(block);
-  RunState state;
-  TargetTable targets = bind_targets(block, state);
-  platform::StringConsole console;
   LintSink sink;
-  // Room for a pair of findings on every line, as a file that sets each of
-  // its fields again gives: a finding is large, and moving the found ones
-  // each time the list grows costs more than the room.
-  sink.findings.reserve(2 * static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
-                        16);
-  CompileContext ctx{block, state, targets, console, &sink};
-  const std::string ini = "SCC.INI";
-  const std::string par = "SCC.PAR";
-  read_ini_file(IniInputs{files, ini, par}, ctx);
-
-  if (kind == LintFileKind::Ini) {
-    // The serial rules and the probe, on the simulated bus or an empty one.
-    std::array<std::uint8_t, kBlockSize> before = storage;
-    settle_serial_port(block, console);
-    std::string error;
-    std::unique_ptr<platform::PortIo> ports;
-    if (ports_setting.starts_with("sim:")) {
-      ports = platform::make_ports(ports_setting.c_str(), nullptr, error);
-    }
-    if (!ports) ports = std::make_unique<platform::FloatingBus>();
-    probe_scc_card(block, console, *ports);
-    report_changes(before, block, sink.findings);
-    scan_bytes(bytes, sink.findings);
-  }
+  const std::uint16_t per_port_count = compile_in_memory(bytes, kind, ports_setting, sink, storage);
   for (Finding& f : sink.findings) {
     place_adjusted(sink, f);
     place_field(f);
@@ -332,9 +352,10 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     LintFinding& found = result.emplace_back();
     found.file = shown;
     found.code = row_of(f.kind).code;
-    FindingText words = words_of(f, german, targets.per_port_count, line_text(lines, f.line));
+    FindingText words = words_of(f, german, per_port_count, line_text(lines, f.line));
     found.message = std::move(words.message);
     found.help = std::move(words.help);
+    if (kind == LintFileKind::Ini) found.fixes = certain_fixes(f, lines);
     found.finding = std::move(f);
   }
   return result;

@@ -136,6 +136,7 @@ std::string corrected_line(const Finding& f, std::string_view line) {
   switch (f.kind) {
     case FindingKind::UnknownKeyword: {
       const std::string_view word = f.args.text(Arg::Written);
+      if (word.starts_with("\xEF\xBB\xBF")) return replaced(line, f, word.substr(3));
       const std::size_t equals = word.find('=');
       const std::string key = upper(std::string(word.substr(0, equals)));
       const char* cursor = key.c_str();
