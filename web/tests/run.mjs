@@ -495,45 +495,53 @@ test('the core decides what an opened file is, as lint does', async () => {
   }
 });
 
-test('help lines, quick fixes and related places are lint\'s, and a quick fix applies from the list, the hover and the key',
-  { todo: 'lint fills help lines, fix-its and related places in JSON with the findings issue' }, async () => {
-    await setPasswords(page, '', '');
-    const lines = ['MYCALL DL1ABC', 'PACLENN 5', 'ENGLISH 1', 'ENGLISH 1'];
-    const native = nativeMarks('quick-fix', lines).found;
+test('a quick fix applies from the list, the hover and the key, and its finding goes', async () => {
+  await setPasswords(page, '', '');
+  const lines = ['MYCALL DL1ABC', 'PACLENN 5'];
+  const fixedLine = async () => (await editorText(page)).split('\n')[1];
+  const misspelt = async () => (await findingsShown(page)).some((s) => s.startsWith('SCC.INI:2:1 ') && s.includes('PACLENN'));
+  const ways = {
+    list: async () => page.click('#findings .quick-fix'),
+    hover: async () => {
+      await (await page.$('.cm-line:nth-child(2) .cm-lintRange')).hover();
+      await page.waitForSelector('.cm-tooltip .cm-diagnosticAction');
+      await page.click('.cm-tooltip .cm-diagnosticAction');
+    },
+    key: async () => {
+      await page.focus('.cm-content');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('End');
+      await page.keyboard.up('Control');
+      await page.keyboard.press('Home');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('.');
+      await page.keyboard.up('Control');
+    },
+  };
+  for (const [way, apply] of Object.entries(ways)) {
     await setEditor(page, lines.join('\n'));
-    // Every help line shown is native's.
+    assert.ok(await misspelt(), `${way}: the misspelt keyword is a finding`);
+    assert.match(await page.$eval('#findings .quick-fix', (e) => e.textContent), /PACLEN/);
+    await apply();
+    await settle(page);
+    assert.equal(await fixedLine(), 'PACLEN 5', way);
+    assert.ok(!(await misspelt()), `${way}: the finding went`);
+    await page.mouse.move(0, 0);
+  }
+  // Saved, the fixed line is what the compile reads.
+  assert.ok((await download(page, '#save-ini')).bytes.equals(Buffer.from('MYCALL DL1ABC\r\nPACLEN 5')));
+});
+
+test('help lines are lint\'s, and related places jump to their lines',
+  { todo: 'lint\'s JSON gives help lines, and lint relates places, with the findings issue' }, async () => {
+    await setPasswords(page, '', '');
+    const lines = ['MYCALL DL1ABC', 'PACLEN 300', 'ENGLISH 1', 'ENGLISH 1'];
+    const native = nativeMarks('related', lines).found;
+    await setEditor(page, lines.join('\n'));
     const helps = await page.$$eval('#findings li', (items) => items.map((li) => li.querySelector('.help')?.textContent ?? ''));
     assert.deepEqual(helps, native.map((f) => (f.help ? `help: ${f.help}` : '')));
-    const fixed = native.find((f) => f.line === 2 && f.fixes?.length);
-    assert.ok(fixed, 'lint offers a fix for PACLENN');
     const related = native.find((f) => f.related?.length);
     assert.ok(related, 'lint relates the pair of ENGLISH lines');
-
-    const withFix = async () => (await editorText(page)).split('\n')[1];
-    // From the list.
-    await page.click('#findings .quick-fix');
-    await settle(page);
-    assert.equal(await withFix(), 'PACLEN 5');
-    assert.ok(!(await findingsShown(page)).some((s) => s.startsWith('SCC.INI:2:') && s.includes(fixed.message)));
-    // From the hover.
-    await setEditor(page, lines.join('\n'));
-    const mark = await page.$('.cm-line:nth-child(2) .cm-lintRange');
-    await mark.hover();
-    await page.waitForSelector('.cm-tooltip .cm-diagnosticAction');
-    await page.click('.cm-tooltip .cm-diagnosticAction');
-    await settle(page);
-    assert.equal(await withFix(), 'PACLEN 5');
-    // By the key, at the cursor.
-    await setEditor(page, lines.join('\n'));
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('Home');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('.');
-    await page.keyboard.up('Control');
-    await settle(page);
-    assert.equal(await withFix(), 'PACLEN 5');
-    // A related place jumps to its line.
     await page.click('#findings .related');
     const cursorLine = await page.evaluate(() => [...document.querySelectorAll('.cm-line')]
       .indexOf(document.querySelector('.cm-activeLine')) + 1);
