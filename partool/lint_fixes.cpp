@@ -45,9 +45,6 @@ std::vector<FixIt> certain_fixes(const Finding& f, const FileLines& lines) {
       std::string there(lines.bytes().substr(whole.begin, whole.end - whole.begin));
       std::erase(there, '\r');
       if (there != word) return {};  // the word is not where it was read
-      if (word.starts_with(kByteOrderMark) && whole.begin == 0) {
-        return {FixIt{0, kByteOrderMark.size(), ""}};
-      }
       const std::size_t equals = word.find('=');
       if (equals != std::string::npos && equals > 0) {
         const std::string key = upper(word.substr(0, equals));
@@ -61,6 +58,9 @@ std::vector<FixIt> certain_fixes(const Finding& f, const FileLines& lines) {
       return {replacing_word(f, lines, near)};
     }
     case FindingKind::Abbreviation: return {replacing_word(f, lines, name_of(f.type))};
+    case FindingKind::ByteOrderMark:
+      if (!lines.bytes().starts_with(kByteOrderMark)) return {};
+      return {FixIt{0, kByteOrderMark.size(), ""}};
     default: return {};
   }
 }

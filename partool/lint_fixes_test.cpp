@@ -47,7 +47,7 @@ TEST(LintFixes, EachCertainEditMendsItsFinding) {
        false},
       {"ENGLISH 1\r\n  pacLENN\t100 ; slow\r\n", FindingKind::UnknownKeyword,
        "ENGLISH 1\r\n  PACLEN\t100 ; slow\r\n", false},
-      {"\xEF\xBB\xBFMYCALL DL1ABC\r\nPACLEN 100\r\n", FindingKind::UnknownKeyword,
+      {"\xEF\xBB\xBFMYCALL DL1ABC\r\nPACLEN 100\r\n", FindingKind::ByteOrderMark,
        "MYCALL DL1ABC\r\nPACLEN 100\r\n", false},
       {"LO 1\r\n", FindingKind::Abbreviation, "LOOPCALL 1\r\n", true},
       {"ENGLISH 1\r\n\tlo 1 ; log\r\n", FindingKind::Abbreviation,

@@ -115,7 +115,8 @@ std::string rule_of(std::uint16_t type, bool german) {
           "a slot digit from 0 to 9, then a text of two characters or more",
           "eine Platzziffer von 0 bis 9 und dahinter einen Text von zwei Zeichen oder mehr");
     case ValueForm::RemoteCommands: return pick("a text", "einen Text");
-    case ValueForm::Ignored: return pick("nothing: it is ignored", "nichts: es wird \x81" "bergangen");
+    case ValueForm::Ignored: return pick("nothing: it is ignored", "nichts: es wird \x81"
+                                                           "bergangen");
   }
   return {};
 }
@@ -167,7 +168,8 @@ std::string argument(const Finding& f, Arg name, bool german, std::uint16_t per_
   if (f.args.has(name)) return std::string(f.args.text(name));
   switch (name) {
     case Arg::Keyword: return name_of(f.type);
-    case Arg::Nearest: return name_of(f.other_type);
+    case Arg::Nearest:
+    case Arg::Other: return name_of(f.other_type);
     case Arg::Slot: return slot_label(f, german);
     case Arg::Port: return f.port < 0 ? std::string() : std::to_string(f.port);
     case Arg::Line: return std::to_string(f.line);
@@ -220,8 +222,9 @@ std::string render_template(std::string_view text, std::span<const std::string> 
     const std::size_t close = text.find('}', i);
     static const std::string kNone;
     const std::string& value = index < values.size() ? values[index] : kNone;
-    if (value.empty()) all_set = false;
     const char form = text[i + 2];
+    // {n!} asks that the argument is empty; every other form that it is set.
+    if (value.empty() != (form == '!')) all_set = false;
     if (form == '}') {
       to += value;
     } else if (form == ':') {
@@ -237,7 +240,7 @@ std::string render_template(std::string_view text, std::span<const std::string> 
 FindingText words_of(const Finding& f, bool german, std::uint16_t per_port_count,
                      std::string_view line) {
   const FindingRow& row = row_of(f.kind);
-  std::array<std::string, 6> values;
+  std::array<std::string, 8> values;
   for (std::size_t i = 0; i < row.arguments.count; ++i) {
     values[i] = argument(f, row.arguments.names[i], german, per_port_count, line);
   }

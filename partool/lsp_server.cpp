@@ -304,6 +304,19 @@ struct LspServer::State {
         d["relatedInformation"] = std::move(related);
       }
       list.push_back(std::move(d));
+      // The overridden line of a pair, a note beneath lint's finding, is
+      // also shown at its own line, faded: it changes nothing.
+      for (const RelatedPlace& place : found.related) {
+        if (place.kind != FindingKind::SetEarlier) continue;
+        list.push_back(json{
+            {"range", range_json(doc, finding_bytes(doc, place.line, place.first_column,
+                                                    place.last_column))},
+            {"severity", severity_of(Severity::Note)},
+            {"source", "zenk"},
+            {"message", utf8(place.message)},
+            {"code", found.code},
+            {"tags", json::array({kTagUnnecessary})}});
+      }
     }
     for (const UnmappedChar& u : doc.unmapped()) {
       std::string message;
@@ -909,7 +922,7 @@ int run_lsp(const std::vector<std::string>& args, platform::ByteStreams& io,
     // the only way served.
     if (args[i] == "--stdio") continue;
     err.write("zenk-par: lsp takes no argument but --stdio\nTry 'zenk-par --help'.\n");
-    return 2;
+    return kTrouble;
   }
   LspServer server(io, files, err, std::move(settings));
   const int status = server.run();

@@ -129,10 +129,13 @@ def findings_agree_with_lint(server, folder):
         want = (encodings or ['utf-16'])[0]
         check(s.encoding == want, 'position encoding %s, not %s' % (want, s.encoding))
         uri, diags = s.open(path, text)
+        # The overridden line of a pair is a note beneath lint's finding; the
+        # editor shows it at its own line too, faded.
+        notes = [d for d in diags if d.get('tags') == [1] and d['severity'] == 3]
         got = sorted((d.get('code', ''), d['range']['start']['line'],
                       column_of(lines[d['range']['start']['line']], d['range']['start']['character'], s.encoding),
                       column_of(lines[d['range']['end']['line']], d['range']['end']['character'], s.encoding))
-                     for d in diags)
+                     for d in diags if d not in notes)
         expected = sorted((x['code'], max(x['line'] - 1, 0), max(x['column'] - 1, 0),
                            x['end_column'] if x['line'] else 0) for x in lint)
         check(got == expected, 'diagnostics at lint\'s places in %s:\n  %s\n  %s' % (want, got, expected))
