@@ -551,14 +551,20 @@ test('help lines are lint\'s, and related places jump to their lines',
 test('German throughout: labels, counts with their plurals, the date in German form', async () => {
   // Counts of one and of more than one, in each language, as lint counts them.
   const cases = [
-    'PACLEN 300\nENGLISH 1\nENGLISH 1',
-    'PACLEN 300\nFRACK 5\nENGLISH 1\nENGLISH 1\nXYZZY 1',
+    'PACLEN 300\nFRACK 5\nENGLISH 1\nENGLISH 1',
+    'PACLEN 300\nENGLISH 1\nENGLISH 1\nMYCALL DL1ABC\nMYCALL DL2ABC',
   ];
   const plural = {
     en: { error: ['error', 'errors'], warning: ['warning', 'warnings'], note: ['note', 'notes'] },
     de: { error: ['Fehler', 'Fehler'], warning: ['Warnung', 'Warnungen'], note: ['Hinweis', 'Hinweise'] },
   };
   await setPasswords(page, '', '');
+  // A file opened in English leaves a notice, said again in German below.
+  const opened = join(work, 'plurals', 'OPENED.INI');
+  mkdirSync(dirname(opened), { recursive: true });
+  writeFileSync(opened, 'MYCALL DL1ABC\r\n');
+  await openFiles(page, opened);
+  assert.match(await page.$eval('#notice', (e) => e.textContent), /^Opened OPENED\.INI/);
   for (const text of cases) {
     const dir = join(work, 'plurals');
     mkdirSync(dir, { recursive: true });
@@ -584,7 +590,7 @@ test('German throughout: labels, counts with their plurals, the date in German f
   assert.match(await page.$eval('#ini-date-form', (e) => e.textContent), /TT\.MM\.JJJJ/);
   // No English word of the page is left in its text.
   const shown = await page.evaluate(() => document.body.innerText);
-  assert.notEqual(await page.$eval('#notice', (e) => e.textContent), '', 'the notice line says something');
+  assert.match(await page.$eval('#notice', (e) => e.textContent), /^Geöffnet: OPENED\.INI/);
   for (const english of ['Findings', 'Console', 'Download SCC.PAR', 'error:', 'warning:', 'Line 1', 'the time of the last edit',
     'Opened', 'Link copied']) {
     assert.ok(!shown.includes(english), `"${english}" on the German page`);
