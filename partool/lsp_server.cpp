@@ -922,7 +922,7 @@ int run_lsp(const std::vector<std::string>& args, platform::ByteStreams& io,
     // the only way served.
     if (args[i] == "--stdio") continue;
     err.write("zenk-par: lsp takes no argument but --stdio\nTry 'zenk-par --help'.\n");
-    return 2;
+    return kTrouble;
   }
   LspServer server(io, files, err, std::move(settings));
   const int status = server.run();
