@@ -8,13 +8,6 @@
 # lint of a large file ten times slower for a core a third smaller. The last
 # level named wins over the build type's.
 set(zenk_web_compile_options -O2 -fno-exceptions -fno-rtti)
-
-# The language server stays out of the core (web/core/lsp_absent.cpp says
-# why); its place is taken by an entry that refuses.
-get_target_property(zenk_par_web_sources zenk_par_core SOURCES)
-list(FILTER zenk_par_web_sources EXCLUDE REGEX "/partool/lsp_[a-z_]+\\.cpp$")
-list(APPEND zenk_par_web_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/core/lsp_absent.cpp)
-set_property(TARGET zenk_par_core PROPERTY SOURCES ${zenk_par_web_sources})
 target_compile_options(zenk_core PRIVATE ${zenk_web_compile_options})
 target_compile_options(zenk_par_core PRIVATE ${zenk_web_compile_options})
 
@@ -40,7 +33,8 @@ list(JOIN zenk_web_exports "," zenk_web_export_list)
 add_executable(zenk_core_js
   ${CMAKE_CURRENT_SOURCE_DIR}/web/core/exports.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/driver/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/core/lsp_absent.cpp)
 target_link_libraries(zenk_core_js PRIVATE zenk_par_core)
 target_compile_options(zenk_core_js PRIVATE ${zenk_web_compile_options})
 set_target_properties(zenk_core_js PROPERTIES OUTPUT_NAME zenk-core SUFFIX .js)
