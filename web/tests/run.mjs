@@ -830,6 +830,9 @@ test('one session by the keyboard alone: open, edit, download', {
   writeFileSync(join(dir, 'SCC.INI'), ini);
   utimesSync(join(dir, 'SCC.INI'), date, date);
   await setPasswords(page, '', '');
+  // The tab in front, as the operator's is: Chromium opens a file dialog
+  // only for the page that has the focus, and other pages were opened before.
+  await page.bringToFront();
   await page.evaluate(() => document.activeElement?.blur());
   const tabTo = async (wanted) => {
     for (let i = 0; i < 60; i++) {
