@@ -21,7 +21,7 @@ target_link_libraries(zenk-manual PRIVATE zenk_par_core)
 # Its tests go into the one test program.
 if(TARGET zenk_tests AND GTest_FOUND)
   target_sources(zenk_tests PRIVATE ${ZENK_PAR_TEST_SOURCES})
-  target_link_libraries(zenk_tests PRIVATE zenk_par_core)
+  target_link_libraries(zenk_tests PRIVATE zenk_par_core nlohmann_json::nlohmann_json)
   target_compile_definitions(zenk_tests PRIVATE ZENK_PAR_BINARY="$<TARGET_FILE:zenk-par>")
   add_dependencies(zenk_tests zenk-par)
 endif()
