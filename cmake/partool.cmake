@@ -1,6 +1,11 @@
 # zenk-par: shows, decompiles, compares and checks parameter files.
-zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/(ini_manual_)?main\\.cpp$"
-                     partool)
+set(zenk_par_skip "/partool/(ini_manual_)?main\\.cpp$")
+if(EMSCRIPTEN)
+  # The page serves no editor: the language server stays out of its core,
+  # and web/core/lsp_absent.cpp says so.
+  set(zenk_par_skip "/partool/((ini_manual_)?main|lsp_[a-z]+)\\.cpp$")
+endif()
+zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "${zenk_par_skip}" partool)
 
 add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
 target_link_libraries(zenk_par_core PUBLIC zenk_core PRIVATE nlohmann_json::nlohmann_json)
