@@ -387,9 +387,11 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
   }
 }
 
-// The text of a line of the file, "" for none.
-std::string line_text(const FileLines& lines, unsigned line) {
-  return line != 0 && line <= lines.size() ? lines.line(line) : std::string();
+// The text of a line of the file, "" for none. A view of the lines' copy of
+// the line, made once for all the findings of a line.
+std::string_view line_text(const FileLines& lines, unsigned line) {
+  return line != 0 && line <= lines.size() ? std::string_view(lines.line(line))
+                                           : std::string_view();
 }
 
 // Notes that belong to other findings: per finding, the notes beneath it,
