@@ -25,6 +25,8 @@ set(zenk_web_exports
   _zenk_web_file_count _zenk_web_file_name _zenk_web_file_data _zenk_web_file_size
   _zenk_web_keyword_count _zenk_web_keyword_field
   _zenk_web_lint _zenk_web_lint_count _zenk_web_lint_numbers
+  _zenk_web_lint_fixes _zenk_web_lint_fix_numbers _zenk_web_lint_related _zenk_web_lint_related_numbers
+  _zenk_web_file_kind _zenk_web_lint_limit _zenk_web_block_layout _zenk_web_block_layout_size
   _zenk_web_lint_string_count _zenk_web_lint_string_lengths _zenk_web_lint_text _zenk_web_lint_text_size)
 list(JOIN zenk_web_exports "," zenk_web_export_list)
 

@@ -44,6 +44,16 @@ class FileLines {
   std::size_t offset(std::size_t number, std::size_t column) const {
     const std::size_t begin = starts_[number - 1];
     std::size_t end = number < starts_.size() ? starts_[number] - 1 : text_.size();
+    // Without a CR inside the line a column is its byte: a long line with
+    // many findings is not counted through again for each.
+    if (number != cr_line_) {
+      std::string_view raw = text_.substr(begin, end - begin);
+      while (raw.ends_with('\r')) raw.remove_suffix(1);
+      cr_line_ = number;
+      cr_inside_ = raw.find('\r') != std::string_view::npos;
+      cr_trimmed_end_ = begin + raw.size();
+    }
+    if (!cr_inside_) return column == 0 ? cr_trimmed_end_ : std::min(begin + column - 1, cr_trimmed_end_);
     std::size_t counted = 0;
     for (std::size_t at = begin; at < end; ++at) {
       if (text_[at] != '\r' && ++counted == column) return at;
@@ -128,6 +138,9 @@ class FileLines {
 
   std::string_view text_;
   std::vector<std::size_t> starts_;
+  mutable std::size_t cr_line_ = 0;  // the line offset() looked at last
+  mutable bool cr_inside_ = false;
+  mutable std::size_t cr_trimmed_end_ = 0;
   mutable std::size_t silence_line_ = 0;
   mutable bool silence_ = false;
   mutable std::size_t copy_line_ = 0;

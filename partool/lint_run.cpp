@@ -23,10 +23,12 @@ namespace zenk::par {
 
 namespace {
 
-// lint reads no file larger than this: an SCC.INI is a few kilobytes, a help
-// file holds at most 399 topics, a parameter file 5688 bytes. Its time and
-// memory grow with the file and its findings, and a file of many findings
-// takes about a hundred times its size.
+// The largest files lint reads. Its time and memory grow in step with a
+// file and its findings, and a file that is a finding on every short line
+// takes about 180 bytes of memory for each of its bytes: an INI or password
+// file (a few kilobytes as written by hand) may have 2 MiB, a help file (at
+// most 399 topics) 16 MiB, which bounds a run at a few hundred megabytes.
+constexpr std::size_t kLargestIni = std::size_t{2} << 20;
 constexpr std::size_t kLargestFile = std::size_t{16} << 20;
 
 struct LintOptions {
@@ -66,8 +68,9 @@ constexpr const char* kLintHelp =
     "                           LC_MESSAGES, LANG)\n"
     "  --help                   this text\n"
     "\n"
-    "A summary of the counts follows on standard error. Files larger than 16 MiB\n"
-    "are refused. zenk-par explain CODE tells what a code means.\n"
+    "A summary of the counts follows on standard error. An INI or password file\n"
+    "over 2 MiB and a help file over 16 MiB are refused. zenk-par explain CODE\n"
+    "tells what a code means.\n"
     "\n"
     "Exit status: 0 no error; 1 errors (with --strict, warnings too); 2 wrong use,\n"
     "or a file that could not be read or fixed (every other file is still linted).\n";
@@ -210,20 +213,22 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
       trouble = true;
       continue;
     }
-    if (file.bytes.size() > kLargestFile) {
-      tell("zenk-par: " + services.err.shown(path) +
-                         " is larger than 16 MiB, more than any file lint reads; not linted\n");
-      trouble = true;
-      continue;
-    }
     std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-    const std::string shown = services.out.shown(path);
     FileKind kind = classify_lint_file(path, bytes);
     if (options.kind && kind.reason != KindReason::Named) {
       kind = {*options.kind, KindReason::Named};
     } else if (options.kind && kind.kind != LintFileKind::Password) {
       kind.kind = *options.kind;
     }
+    const bool help = kind.kind == LintFileKind::HelpFile;
+    if (bytes.size() > (help ? kLargestFile : kLargestIni)) {
+      tell("zenk-par: " + services.err.shown(path) + " is too large: lint reads " +
+           (help ? "a help file of up to 16 MiB" : "an INI or password file of up to 2 MiB") +
+           "; not linted\n");
+      trouble = true;
+      continue;
+    }
+    const std::string shown = services.out.shown(path);
     if (kind.reason == KindReason::NoKeyword) {
       tell("zenk-par: " + services.err.shown(path) +
                          ": note: no line begins with a keyword of SCC.INI, so the file is read "

@@ -161,7 +161,8 @@ TEST(ParTool, LintReadsEveryFileAndNeverShowsAPassword) {
     EXPECT_NE(r.out.find("ZK107"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("cannot open " + dir / "NOPE.INI" + ": No such file or directory\n"),
               std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(dir / "BIG.INI" + " is larger than 16 MiB"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir / "BIG.INI" + " is too large: lint reads an INI"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find(dir / "secrets: note: no line begins with a keyword"),
               std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("geheim"), std::string::npos) << r.out;

@@ -31,12 +31,14 @@ cp examples/TERMHELP.SCC "$logs/in/TERMHELP.SCC"
 printf 'PACLENN 5\nPACLEN 300\nENGLISH 1\nENGLISH 0\n' >"$logs/in/caf$(printf '\xe9') #1.ini"
 printf '\xef\xbb\xbfMYCALL DL1ABC\nTXDELAY 9 5\n' >"$logs/in/café.ini"
 cd "$logs/in"
-status=0
+# The logs are numbered: node opens no name that is not UTF-8.
+n=0
 for f in *; do
   [ -f "$f" ] || continue
-  ../../zenk-par lint --format=sarif -- "$f" >"$logs/$f.sarif" 2>/dev/null || status=$?
-  [ "$status" -le 1 ] || { echo "sarif: lint of $f failed with $status" >&2; exit 1; }
+  n=$((n + 1))
   status=0
+  ../../zenk-par lint --format=sarif -- "$f" >"$logs/$n.sarif" 2>/dev/null || status=$?
+  [ "$status" -le 1 ] || { echo "sarif: lint of $f failed with $status" >&2; exit 1; }
 done
 cd - >/dev/null
 ZENK_SARIF_DIR=$logs build/zenk_tests --gtest_filter='LintOutput.Sarif*' >/dev/null
