@@ -32,6 +32,10 @@ class MessageReader {
 
   Frame next();
 
+  // True when input already read holds the header of another message: the
+  // editor has sent more than has been handled.
+  bool more_waiting() const;
+
  private:
   // Reads more input onto the end of the buffer; false at its end.
   bool fill();
@@ -43,7 +47,9 @@ class MessageReader {
   bool ended_ = false;
 };
 
-// A message framed for the output.
+// A message framed for the output, and the header alone for a body of size
+// bytes.
 std::string frame_message(std::string_view body);
+std::string frame_header(std::size_t size);
 
 }  // namespace zenk::par
