@@ -21,9 +21,8 @@ TEST(FindingTable, EveryExampleGivesItsKindWithTheArgumentsItsRowNames) {
     const std::string bytes = example_bytes(row.example);
     const std::string file(row.example.file);
     for (const bool german : {false, true}) {
-      const std::vector<LintFinding> found =
-          lint_bytes(file, bytes, lint_file_kind(file, bytes), german,
-                     std::string(row.example.ports));
+      const std::vector<LintFinding> found = lint_bytes(file, bytes, lint_file_kind(file, bytes),
+                                                        german, std::string(row.example.ports));
       const auto it = std::find_if(found.begin(), found.end(), [&](const LintFinding& f) {
         return f.finding.kind == row.kind;
       });

@@ -308,14 +308,14 @@ struct LspServer::State {
       // also shown at its own line, faded: it changes nothing.
       for (const RelatedPlace& place : found.related) {
         if (place.kind != FindingKind::SetEarlier) continue;
-        list.push_back(json{
-            {"range", range_json(doc, finding_bytes(doc, place.line, place.first_column,
-                                                    place.last_column))},
-            {"severity", severity_of(Severity::Note)},
-            {"source", "zenk"},
-            {"message", utf8(place.message)},
-            {"code", found.code},
-            {"tags", json::array({kTagUnnecessary})}});
+        list.push_back(
+            json{{"range", range_json(doc, finding_bytes(doc, place.line, place.first_column,
+                                                         place.last_column))},
+                 {"severity", severity_of(Severity::Note)},
+                 {"source", "zenk"},
+                 {"message", utf8(place.message)},
+                 {"code", found.code},
+                 {"tags", json::array({kTagUnnecessary})}});
       }
     }
     for (const UnmappedChar& u : doc.unmapped()) {
