@@ -44,11 +44,6 @@ namespace {
 
 constexpr const char* kHome = "/lint/";
 
-std::string base_name(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The keyword a field of the decoded block names ("SATTRIB 3" names SATTRIB).
 std::uint16_t keyword_of_field(const std::string& field) {
   const std::string name = field.substr(0, field.find_first_of("[ ("));
@@ -426,9 +421,11 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
   }
 }
 
-// The text of a line of the file, "" for none.
-std::string line_text(const FileLines& lines, unsigned line) {
-  return line != 0 && line <= lines.size() ? lines.line(line) : std::string();
+// The text of a line of the file, "" for none. A view of the lines' copy of
+// the line, made once for all the findings of a line.
+std::string_view line_text(const FileLines& lines, unsigned line) {
+  return line != 0 && line <= lines.size() ? std::string_view(lines.line(line))
+                                           : std::string_view();
 }
 
 // Notes that belong to other findings: per finding, the notes beneath it,
@@ -740,15 +737,6 @@ std::array<std::uint8_t, kBlockSize> compiled_block(std::string_view ini,
   return storage;
 }
 
-LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
-  const std::string base = upper(base_name(name));
-  if (base.ends_with(".PAR")) return LintFileKind::Parameters;
-  if (base.ends_with(".PWD")) return LintFileKind::Password;
-  if (base.ends_with(".INI")) return LintFileKind::Ini;
-  if (base.ends_with(".SCC")) return LintFileKind::HelpFile;
-  return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
-}
-
 std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
                                     LintFileKind kind, bool german,
                                     const std::string& ports_setting) {
@@ -887,9 +875,17 @@ std::vector<LintFinding> lint_reported(const std::string& shown, std::string_vie
   std::vector<LintFinding> findings = lint_bytes(shown, bytes, kind, german, ports_setting);
   // The lines are looked at only for findings.
   const FileLines lines(findings.empty() ? std::string_view() : bytes);
+  // The codes of the last line read: a long line with many findings is
+  // read once.
+  unsigned parsed_line = 0;
+  std::set<std::string> parsed;
   const auto silenced_on_line = [&](const std::string& code, unsigned line) {
-    return line != 0 && line <= lines.size() && lines.may_silence(line) &&
-           ignored_on_line(lines.line(line)).count(code);
+    if (line == 0 || line > lines.size() || !lines.may_silence(line)) return false;
+    if (line != parsed_line) {
+      parsed = ignored_on_line(lines.line(line));
+      parsed_line = line;
+    }
+    return parsed.count(code) > 0;
   };
   const auto silenced = [&](const LintFinding& found) {
     if (ignored.count(found.code)) return true;

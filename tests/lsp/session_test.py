@@ -199,6 +199,20 @@ def session(server, zenk, folder):
         diags = s.change(uri, edited)
         check(not [d for d in diags if d.get('code') == 'ZK103'], 'ignored: ZK103 is gone')
 
+    # A certain fix of a finding: the preferred quick fix.
+    s.change(uri, 'PACLENN 5\n')
+    actions = s.ask('textDocument/codeAction', uri,
+                    range={'start': {'line': 0, 'character': 2}, 'end': {'line': 0, 'character': 2}},
+                    context={'diagnostics': []})['result']
+    preferred = [a for a in actions if a.get('isPreferred')]
+    check(len(preferred) == 1 and preferred[0]['diagnostics'][0]['code'] == 'ZK101',
+          'one preferred fix for PACLENN: %s' % [a['title'] for a in actions])
+    if preferred:
+        edited = apply_edits('PACLENN 5\n', preferred[0]['edit']['changes'][uri], s.encoding)
+        check(edited == 'PACLEN 5\n', 'the fix writes PACLEN: %r' % edited)
+        diags = s.change(uri, edited)
+        check(not [d for d in diags if d.get('code') == 'ZK101'], 'fixed: ZK101 is gone')
+
     # A help file: references, definition, rename.
     room = (' ' * 70 + '\r\n') * 3
     help_text = room + '\\\\Help\r\nSee ^monitor^ and ^MONITOR^.\r\n\\\\Monitor\r\nShows ^help^ and ^Nothing^.\r\n'
