@@ -39,7 +39,9 @@ cd "$work"
 
 # name | reference | measured: commands run in the inputs' folder. lint
 # exits with 1 when it finds errors, which the hard INI always has; any
-# other status fails the job.
+# other status fails the job. The last two rows compare lint with itself on
+# inputs of four times the size and four times the findings: a ratio near 4
+# is time in step with the input.
 floor() { echo "cp $1 copy && sync copy"; }
 lint() { echo "./zenk-par lint $1 || test \$? = 1"; }
 jobs=(
@@ -51,6 +53,9 @@ jobs=(
   "lint of the 10,000-line SCC.INI, against the compile|./zenk|$(lint SCC.INI)"
   "lint of the hard 10,000-line INI, against its compile|./zenk -iHARD.INI|$(lint HARD.INI)"
   "lint of the 3.7 MB help file, against -h|help/zenk -h|$(lint help/TERMHELP.SCC)"
+  "lint of the clean 10,000-line INI, against its compile|./zenk -iCLEAN.INI|$(lint CLEAN.INI)"
+  "lint of a 1.6 MB line, against one of 0.4 MB|$(lint LINE-0.4.INI)|$(lint LINE-1.6.INI)"
+  "lint of 2 MiB of a keyword set again, against 0.5 MiB|$(lint AGAIN-0.5.INI)|$(lint AGAIN-2.INI)"
 )
 
 # The peak resident memory of a command in KiB: of its largest step, the
