@@ -64,7 +64,7 @@ struct FindingRow {
   // A severity the finding takes instead where its row's explanation says
   // so (a change that only completed a value the file left unset is a
   // note); the default when none.
-  std::optional<Severity> other_severity;
+  std::optional<Severity> other_severity = std::nullopt;
   ArgList arguments;
   Words message;
   Words help;  // the rule and, where it follows, the corrected line

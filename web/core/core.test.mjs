@@ -214,7 +214,8 @@ test('lint hands over the findings of zenk-par lint --format=json, without its J
   // JSON carries them.
   const FIELDS = ['file', 'line', 'column', 'end_column', 'severity', 'code', 'message', 'help', 'fixes', 'related'];
   let shared = FIELDS.slice(0, 7);
-  const project = (f) => Object.fromEntries(shared.map((k) => [k, f[k]]));
+  const place = (r) => ({ line: r.line, column: r.column, end_column: r.end_column, message: r.message });
+  const project = (f) => Object.fromEntries(shared.map((k) => [k, k === 'related' ? f[k].map(place) : f[k]]));
   const json = (names, options) => {
     const result = core.run('zenk-par', ['lint', '--format=json', `--lang=${options.lang}`, ...names], options);
     const found = JSON.parse(Buffer.from(result.stdout).toString('utf8'));

@@ -532,8 +532,7 @@ test('a quick fix applies from the list, the hover and the key, and its finding 
   assert.ok((await download(page, '#save-ini')).bytes.equals(Buffer.from('MYCALL DL1ABC\r\nPACLEN 5')));
 });
 
-test('help lines are lint\'s, and related places jump to their lines',
-  { todo: 'lint\'s JSON gives help lines, and lint relates places, with the findings issue' }, async () => {
+test('help lines are lint\'s, and related places jump to their lines', async () => {
     await setPasswords(page, '', '');
     const lines = ['MYCALL DL1ABC', 'PACLEN 300', 'ENGLISH 1', 'ENGLISH 1'];
     const native = nativeMarks('related', lines).found;
@@ -831,6 +830,9 @@ test('one session by the keyboard alone: open, edit, download', {
   writeFileSync(join(dir, 'SCC.INI'), ini);
   utimesSync(join(dir, 'SCC.INI'), date, date);
   await setPasswords(page, '', '');
+  // The tab in front, as the operator's is: Chromium opens a file dialog
+  // only for the page that has the focus, and other pages were opened before.
+  await page.bringToFront();
   await page.evaluate(() => document.activeElement?.blur());
   const tabTo = async (wanted) => {
     for (let i = 0; i < 60; i++) {
