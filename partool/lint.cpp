@@ -220,9 +220,9 @@ std::string help_message_of(const Finding& f, const Words& w) {
       return std::string(w.pick("line too wide for the help window in topic ",
                                 "Zeile zu breit f\x81r das Hilfefenster im Stichwort ")) +
              topic +
-             std::string(w.pick(": at most 69 characters, carets not counted",
+             std::string(w.pick(": at most 68 characters, carets not counted",
                                 ": h\x94"
-                                "chstens 69 Zeichen, ohne die Dachzeichen"));
+                                "chstens 68 Zeichen, ohne die Dachzeichen"));
     case FindingKind::HelpLongTopic:
       return std::string(w.pick("topic ", "Stichwort ")) + topic +
              std::string(w.pick(" is longer than the 161 lines a topic can show",

@@ -91,8 +91,8 @@ constexpr std::array kCodes{
              "a word. A line for a station already in the table replaces its entry.",
              "(a ninth LINKS station)", "Remove the links that are not needed."},
     LintCode{"ZK201", FindingKind::HelpWideLine, "help-wide-line",
-             "A line of a topic is wider than the help window: more than 69 characters, the "
-             "line end counted and carets not. zenk -h warns of the first such line of a topic.",
+             "A line of a topic is wider than the help window: more than 68 characters, carets "
+             "and the line end not counted. zenk -h warns of the first such line of a topic.",
              "(a topic line of 75 characters)", "Break the line before the 69th character."},
     LintCode{"ZK202", FindingKind::HelpLongTopic, "help-long-topic",
              "A topic holds more than the 161 lines, its head counted, that the terminal can show; "
