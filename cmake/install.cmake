@@ -88,13 +88,13 @@ install(FILES ${ZENK_DEBIAN_DIR}/copyright ${zenk_changelog}
 # has the vendor folder under /usr, the site folder under /usr/local); fish
 # loads NAME.fish from its vendor folder. The codes of zenk-par's findings
 # come from its table, read again when the table changes.
-set(zenk_codes_table ${PROJECT_SOURCE_DIR}/partool/lint_codes.cpp)
+set(zenk_codes_table ${PROJECT_SOURCE_DIR}/compiler/finding_table.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zenk_codes_table})
-file(STRINGS ${zenk_codes_table} zenk_code_lines REGEX "LintCode{\"ZK[0-9]+\"")
+file(STRINGS ${zenk_codes_table} zenk_code_lines REGEX "\\.code = \"ZK[0-9]+\"")
 # A code may stand twice (a finding and the note that goes with it).
 set(ZENK_LINT_CODES)
 foreach(line IN LISTS zenk_code_lines)
-  string(REGEX MATCH "LintCode{\"(ZK[0-9]+)\"" code "${line}")
+  string(REGEX MATCH "\"(ZK[0-9]+)\"" code "${line}")
   list(APPEND ZENK_LINT_CODES ${CMAKE_MATCH_1})
 endforeach()
 list(REMOVE_DUPLICATES ZENK_LINT_CODES)

@@ -32,11 +32,9 @@ void set_badress(const CompileLine& line, const char* value) {
   if (*value >= '0' && *value <= '9') list = static_cast<std::size_t>(*value++ - '0');
   if (list >= kBadressLists) {
     if (collecting(line)) {
-      Finding finding;
-      finding.kind = FindingKind::ListEntryDropped;
-      finding.severity = Severity::Warning;
+      Finding finding(FindingKind::ListEntryDropped);
       finding.port = static_cast<int>(list);
-      finding.high = static_cast<std::int64_t>(kBadressLists) - 1;
+      finding.args.set(Arg::Most, static_cast<std::int64_t>(kBadressLists) - 1);
       report_finding(line, std::move(finding), number, value);
     }
     return;
@@ -87,12 +85,10 @@ void check_addresses(const CompileLine& line, const char* value, std::size_t roo
     while (end > start && (value[end - 1] == ' ' || value[end - 1] == ',')) --end;
     std::size_t word = end;
     while (word > start && value[word - 1] != ' ' && value[word - 1] != ',') --word;
-    Finding finding;
-    finding.severity = Severity::Warning;
     if (count >= std::max<std::size_t>(room, 1)) {
       if (room == 0) return;
-      finding.kind = FindingKind::ValueCut;
-      finding.high = static_cast<std::int64_t>(room);
+      Finding finding(FindingKind::ListFull);
+      finding.args.set(Arg::Room, static_cast<std::int64_t>(room));
       finding.port = static_cast<int>(room);
       report_finding(line, std::move(finding), value + word);
       return;
@@ -102,8 +98,8 @@ void check_addresses(const CompileLine& line, const char* value, std::size_t roo
     const std::string stored = address_text(record);
     if (written != stored && !(written.ends_with("-0") && written.size() == stored.size() + 2 &&
                                written.starts_with(stored))) {
-      finding.kind = FindingKind::ValueCut;
-      finding.after = stored;
+      Finding finding(FindingKind::ValueCut);
+      finding.args.set(Arg::Stored, stored);
       report_finding(line, std::move(finding), value + word, value + end);
     }
     pos += used;

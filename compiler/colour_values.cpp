@@ -31,10 +31,8 @@ void check_colour(const CompileLine& line, const char* digits, const char* end, 
   const char hex[] = "0123456789ABCDEF";
   const char stored[] = {hex[colour >> 4], hex[colour & 15], '\0'};
   if (cut) {
-    Finding finding;
-    finding.kind = FindingKind::ValueCut;
-    finding.severity = Severity::Warning;
-    finding.after = stored;
+    Finding finding(FindingKind::ValueCut);
+    finding.args.set(Arg::Stored, stored);
     report_finding(line, std::move(finding), digits, end);
   }
   report_rest_unread(line, line.value, end);

@@ -49,9 +49,7 @@ void compile_general(const CompileLine& line, char* value) {
     case KeywordKind::Switch: set_switch(line, value); break;
     case KeywordKind::None:
     case KeywordKind::Own: {
-      Finding finding;
-      finding.kind = FindingKind::IgnoredKeyword;
-      finding.severity = Severity::Warning;
+      Finding finding(FindingKind::IgnoredKeyword);
       report_finding(line, std::move(finding), line.text + skip_separators(line.text), value);
       break;
     }
@@ -103,10 +101,8 @@ void check_abbreviation(const CompileLine& line, const char* word) {
     }
   }
   if (nearest == line.type) return;
-  Finding finding;
-  finding.kind = FindingKind::Abbreviation;
-  finding.severity = Severity::Warning;
-  finding.word.assign(word, length);
+  Finding finding(FindingKind::Abbreviation);
+  finding.args.set(Arg::Written, std::string_view(word, length));
   finding.other_type = nearest;
   report_finding(line, std::move(finding), word, word + length);
 }

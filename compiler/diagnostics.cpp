@@ -4,6 +4,27 @@
 
 namespace zenk {
 
+namespace {
+
+// What a line that changes nothing lacks, by its keyword.
+FindingKind no_effect_kind(std::uint16_t type) {
+  switch (type) {
+    case kw::ST: return FindingKind::NoKey;
+    case kw::SATTRIB: return FindingKind::NoCell;
+    case kw::LINKS: return FindingKind::NoRoute;
+    case kw::CONNECT:
+    case kw::MYCALL:
+    case kw::MCALLS:
+    case kw::CNOT:
+    case kw::BADRESS: return FindingKind::NoAddress;
+    case kw::BTEXT:
+    case kw::L2CTEXT: return FindingKind::NoText;
+    default: return FindingKind::NoValue;
+  }
+}
+
+}  // namespace
+
 void report_finding(const CompileLine& line, Finding&& finding, const char* from, const char* to) {
   CompileContext& ctx = line.ctx;
   const std::string_view text = line.text;
@@ -21,8 +42,9 @@ void report_finding(const CompileLine& line, Finding&& finding, const char* from
   finding.text = text;
   if (finding.type == 0) finding.type = line.type;
   // The value as written is lint's alone; the console voice has the text.
-  if (collecting(line) && finding.before.empty() && finding.kind != FindingKind::UnknownKeyword) {
-    finding.before.assign(from, to);
+  if (collecting(line) && takes_arg(finding.kind, Arg::Written) &&
+      !finding.args.has(Arg::Written)) {
+    finding.args.set(Arg::Written, std::string_view(from, static_cast<std::size_t>(to - from)));
   }
   ctx.sink().report(std::move(finding));
 }
@@ -32,18 +54,14 @@ void report_rest_unread(const CompileLine& line, const char* read, const char* e
   const char* rest = end;
   while (*rest == ' ') ++rest;
   if (*rest == '\0') return;
-  Finding finding;
-  finding.kind = FindingKind::ReadInPart;
-  finding.severity = Severity::Warning;
-  finding.after.assign(read, end);
+  Finding finding(FindingKind::ReadInPart);
+  finding.args.set(Arg::Stored, std::string_view(read, static_cast<std::size_t>(end - read)));
   report_finding(line, std::move(finding), rest);
 }
 
 void report_no_effect(const CompileLine& line) {
   if (!collecting(line)) return;
-  Finding finding;
-  finding.kind = FindingKind::NoEffect;
-  finding.severity = Severity::Warning;
+  Finding finding(no_effect_kind(line.type));
   if (line.value != nullptr && *line.value != '\0') {
     report_finding(line, std::move(finding));
     return;
@@ -61,21 +79,17 @@ void report_stored(const CompileLine& line, int index) {
 }
 
 void report_bad_line(const CompileLine& line, Reason reason) {
-  Finding finding;
-  finding.severity = Severity::Error;
   if (line.type == 0) {
-    finding.kind = FindingKind::UnknownKeyword;
+    Finding finding(FindingKind::UnknownKeyword);
     const char* from = line.value != nullptr ? line.value : line.text;
     const char* to = from;
     while (*to != '\0' && *to != ' ') ++to;
-    if (collecting(line)) finding.word.assign(from, to);
     report_finding(line, std::move(finding), from, to);
     return;
   }
-  finding.kind = reason == Reason::ZuHoch      ? FindingKind::TooHigh
-                 : reason == Reason::ZuNiedrig ? FindingKind::TooLow
-                                               : FindingKind::BadValue;
-  report_finding(line, std::move(finding));
+  report_finding(line, Finding(reason == Reason::ZuHoch      ? FindingKind::TooHigh
+                               : reason == Reason::ZuNiedrig ? FindingKind::TooLow
+                                                             : FindingKind::BadValue));
 }
 
 }  // namespace zenk

@@ -6,6 +6,7 @@
 // lint says, and the details only lint uses, are built only for a collecting
 // sink, so a compile for the console stays as cheap as it was.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,14 +17,17 @@ namespace zenk {
 
 enum class Severity : std::uint8_t { Error, Warning, Note };
 
-// Kinds of finding. The order is free; each kind's code text lives in the
-// lint tool's table.
+// Kinds of finding. Each kind has one row in compiler/finding_table.cpp, in
+// this order: its code, name, default severity, wording and explanation; a
+// static_assert there holds the rows to this list.
 enum class FindingKind : std::uint8_t {
   UnknownKeyword,    // no keyword begins with the word
   BadValue,          // the handler refused the value ("falsch")
   TooHigh,           // refused: above the keyword's range
   TooLow,            // refused: below the keyword's range
-  ValueCut,          // the value was cut to its field
+  ValueCut,          // an address or colour stored otherwise than written
+  TextCut,           // a text cut to its field
+  ListFull,          // addresses a full list has no room for
   ReadInPart,        // the handler took the front of the value, the rest is unread
   NoSuchPort,        // a per-port value for a port that does not exist
   OutsidePortLimit,  // a per-port value outside the limit entry of its keyword
@@ -39,9 +43,15 @@ enum class FindingKind : std::uint8_t {
   Adjusted,          // the serial rules, the probe or the finishing step changed a field
   PasswordCut,       // a line of SCC.PWD longer than its field
   ListEntryDropped,  // a list or slot number that does not exist: the line changes nothing
-  NoEffect,          // the value lacks a part the keyword needs: the line changes nothing
-  LinkTableFull,     // a LINKS station lost to a full link table
-  ParameterCheck,    // a fault of a parameter file (zenk-par check)
+  // The value lacks a part the keyword needs: the line changes nothing.
+  NoKey,           // an ST line without a key
+  NoCell,          // a SATTRIB line without its cell number
+  NoRoute,         // a LINKS line without its route
+  NoAddress,       // an address keyword without an address
+  NoText,          // a beacon or L2CTEXT without its text
+  NoValue,         // a switch, a port list or another keyword without a value
+  LinkTableFull,   // a LINKS station lost to a full link table
+  ParameterCheck,  // a fault of a parameter file (zenk-par check)
   // Help file (zenk -h); line is the physical line from 1 where known,
   // 0 for the whole file.
   HelpWideLine,           // a topic line too wide for the help window
@@ -58,21 +68,86 @@ enum class FindingKind : std::uint8_t {
   HelpOffsetTooLarge,     // an offset too large for the index
   HelpCtrlZInIndex,       // a Ctrl-Z where the index would go
   HelpTooManyTopics,      // more topics than the index takes
+  Count_                  // the number of kinds; stays last
 };
 
+inline constexpr std::size_t kFindingKindCount = static_cast<std::size_t>(FindingKind::Count_);
+
+// The named arguments of a finding. A kind's row lists those its wording
+// uses; the site that makes the finding sets the ones it knows by name, and
+// lint derives the rest (the keyword's name from the type, the nearest
+// keyword, a range from the keyword table).
+enum class Arg : std::uint8_t {
+  // Set where the finding is made.
+  Written,  // the word or value as written
+  Stored,   // what the field holds afterwards, or the part of the value read
+  Before,   // the field's value before a change
+  Field,    // the field changed, by its keyword name ("HBAUD[2]")
+  Low,      // the limits a value should lie in
+  High,
+  Most,        // the highest port, list or slot number there is
+  Room,        // how much the field, list or table holds
+  Length,      // how long the line is
+  Free,        // bytes still free
+  Count,       // how many bytes or topics
+  Bytes,       // bytes of a sequence in hex, or bytes missing
+  Lines,       // lines to add
+  Offset,      // an offset in the file
+  Suggestion,  // the nearest name that exists
+  Text,        // a whole message made elsewhere
+  // Derived by lint from the finding.
+  Keyword,    // the keyword's name
+  Nearest,    // the keyword an abbreviation is nearest to
+  Slot,       // " port 3", " cell 5", ...: which part of the keyword a line set
+  Port,       // the port or number the line named
+  Line,       // the finding's line
+  OtherLine,  // the other line of a pair
+  RangeLow,   // the range a refused number had to lie in, where it has one
+  RangeHigh,
+  Ignored,  // not empty when the selected keyword is read and dropped
+  Count_
+};
+
+// A finding's arguments: a few named texts, numbers as their decimal text.
+class FindingArgs {
+ public:
+  static constexpr std::size_t kMost = 4;
+  void set(Arg name, std::string value);
+  void set(Arg name, std::string_view value) { set(name, std::string(value)); }
+  void set(Arg name, const char* value) { set(name, std::string(value)); }
+  void set(Arg name, std::int64_t value) { set(name, std::to_string(value)); }
+  bool has(Arg name) const { return find(name) != nullptr; }
+  // The text of the argument, "" when not set.
+  std::string_view text(Arg name) const;
+  // The argument as a number, 0 when not set.
+  std::int64_t number(Arg name) const;
+  std::size_t size() const { return count_; }
+  Arg name_at(std::size_t i) const { return names_[i]; }
+
+ private:
+  const std::string* find(Arg name) const;
+  std::array<Arg, kMost> names_{};
+  std::array<std::string, kMost> values_;
+  std::uint8_t count_ = 0;
+};
+
+// The default severity of a kind, from its row of the table.
+Severity default_severity(FindingKind kind);
+// Whether the kind's row names the argument.
+bool takes_arg(FindingKind kind, Arg name);
+
 struct Finding {
+  Finding() = default;
+  // A finding of the kind, at the severity its row gives.
+  explicit Finding(FindingKind k) : kind(k), severity(default_severity(k)) {}
+
   FindingKind kind = FindingKind::BadValue;
   Severity severity = Severity::Error;
   unsigned line = 0;          // physical line of the file, from 1; 0 for the whole file
   unsigned first_column = 0;  // bytes from 1, a tab counts one; 0 when no column
   unsigned last_column = 0;
   std::uint16_t type = 0;  // keyword type, 0 when none
-  std::string word;        // the word as written (keyword or value)
-  std::string field;       // the field touched, by its keyword name
-  std::string before;      // the value as written, or the field before a change
-  std::string after;       // what the field holds afterwards
-  std::int64_t low = 0;    // the range a number takes, where it has one
-  std::int64_t high = 0;
+  FindingArgs args;
   int port = -1;                      // port or list number, -1 when none
   unsigned other_line = 0;            // the other line of a pair
   std::uint16_t other_type = 0;       // the keyword an abbreviation is nearest to

@@ -42,14 +42,12 @@ void emit(CompileContext& ctx, Finding finding) { ctx.sink().report(std::move(fi
 // A password line that did not fit its field: described by its place and
 // length only, never by its content.
 void report_password_cut(CompileContext& ctx, unsigned line, std::size_t length, std::size_t room) {
-  Finding finding;
-  finding.kind = FindingKind::PasswordCut;
-  finding.severity = Severity::Warning;
+  Finding finding(FindingKind::PasswordCut);
   finding.line = line;
   finding.first_column = static_cast<unsigned>(room) + 1;
   finding.last_column = static_cast<unsigned>(length);
-  finding.low = static_cast<std::int64_t>(length);
-  finding.high = static_cast<std::int64_t>(room);
+  finding.args.set(Arg::Length, static_cast<std::int64_t>(length));
+  finding.args.set(Arg::Room, static_cast<std::int64_t>(room));
   finding.offset = line == 1 ? off::PWD_LINE1 : off::PWD_LINE2;
   emit(ctx, std::move(finding));
 }
@@ -104,13 +102,10 @@ void report_long_line(CompileContext& ctx, const char* piece) {
   std::size_t length = 0;
   while (piece[length] != '\0' && piece[length] != ini::kLineEnd) ++length;
   if (length == 0) return;
-  Finding finding;
-  finding.kind = FindingKind::LongLine;
-  finding.severity = Severity::Warning;
+  Finding finding(FindingKind::LongLine);
   finding.line = ctx.place.line;
   finding.first_column = ctx.place.column;
   finding.last_column = ctx.place.column + static_cast<unsigned>(length) - 1;
-  finding.high = static_cast<std::int64_t>(ini::kLineChars);
   emit(ctx, std::move(finding));
 }
 
@@ -168,12 +163,10 @@ constexpr std::uint16_t kSccCardBase = 0x300;
 void report_adjusted(CompileContext& ctx, const char* field, std::size_t offset, unsigned before,
                      unsigned after) {
   if (ctx.findings == nullptr || before == after) return;
-  Finding finding;
-  finding.kind = FindingKind::Adjusted;
-  finding.severity = Severity::Warning;
-  finding.field = field;
-  finding.before = std::to_string(before);
-  finding.after = std::to_string(after);
+  Finding finding(FindingKind::Adjusted);
+  finding.args.set(Arg::Field, field);
+  finding.args.set(Arg::Before, std::int64_t{before});
+  finding.args.set(Arg::Stored, std::int64_t{after});
   finding.offset = offset;
   emit(ctx, std::move(finding));
 }

@@ -36,10 +36,9 @@ namespace {
 // room for: heard by a collecting sink only.
 void report_dropped_link(const CompileLine& line, FindingKind kind, const char* from) {
   if (!collecting(line)) return;
-  Finding finding;
-  finding.kind = kind;
-  finding.severity = Severity::Warning;
-  finding.high = static_cast<std::int64_t>(kLinkEntries);
+  Finding finding(kind);
+  if (takes_arg(kind, Arg::Room))
+    finding.args.set(Arg::Room, static_cast<std::int64_t>(kLinkEntries));
   report_finding(line, std::move(finding), from);
 }
 
@@ -53,7 +52,7 @@ void update_link_table(const CompileLine& line, const char* value) {
   Ax25Record station{};
   std::size_t pos = parse_address(value, station);
   if (pos == 0 || value[pos] == '\0') {
-    report_dropped_link(line, FindingKind::NoEffect, value);
+    report_dropped_link(line, FindingKind::NoRoute, value);
     return;
   }
 
@@ -67,7 +66,7 @@ void update_link_table(const CompileLine& line, const char* value) {
   Ax25Record route_word{};
   std::size_t used = parse_address(value + pos, route_word);
   if (used == 0) {
-    report_dropped_link(line, FindingKind::NoEffect, value);
+    report_dropped_link(line, FindingKind::NoRoute, value);
     return;
   }
   pos += used;

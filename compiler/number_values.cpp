@@ -83,11 +83,9 @@ void set_per_port(const CompileLine& line, char* value) {
     number = *second;
     if (port < 0 || port >= kPortLimit) {
       if (collecting(line)) {
-        Finding finding;
-        finding.kind = FindingKind::NoSuchPort;
-        finding.severity = Severity::Warning;
+        Finding finding(FindingKind::NoSuchPort);
         finding.port = static_cast<int>(std::clamp<std::int64_t>(port, -1, 99999));
-        finding.high = kPortLimit - 1;
+        finding.args.set(Arg::Most, std::int64_t{kPortLimit - 1});
         report_finding(line, std::move(finding));
       }
       return;
@@ -100,13 +98,11 @@ void set_per_port(const CompileLine& line, char* value) {
   report_rest_unread(line, line.value, cursor);
   const std::uint16_t maximum = maximum_of(line.type);
   if (*word < minimum_of(line.type) || (maximum != 0 && *word > maximum)) {
-    Finding finding;
-    finding.kind = FindingKind::OutsidePortLimit;
-    finding.severity = Severity::Warning;
-    finding.low = minimum_of(line.type);
-    finding.high = maximum;
+    Finding finding(FindingKind::OutsidePortLimit);
+    finding.args.set(Arg::Low, std::int64_t{minimum_of(line.type)});
+    finding.args.set(Arg::High, std::int64_t{maximum != 0 ? maximum : 0xFFFF});
     finding.port = static_cast<int>(port);
-    finding.after = std::to_string(*word);
+    finding.args.set(Arg::Stored, std::int64_t{*word});
     report_finding(line, std::move(finding));
   }
   report_stored(line, static_cast<int>(port));

@@ -188,9 +188,7 @@ void add_standard_text(const CompileLine& line, char* value) {
   std::optional<StandardTextKey> key = key_of(value);
   if (!key) {
     if (collecting(line) && *value != '\0') {
-      Finding finding;
-      finding.kind = FindingKind::NoEffect;
-      finding.severity = Severity::Warning;
+      Finding finding(FindingKind::NoKey);
       report_finding(line, std::move(finding), value, value + (value[1] != '\0' ? 2 : 1));
     }
     return;
@@ -201,11 +199,9 @@ void add_standard_text(const CompileLine& line, char* value) {
   const std::size_t length = std::strlen(value);
   if (length <= 2) return;  // a key alone only deletes
   if (store::kMostContents - gap.used <= length) {
-    Finding finding;
-    finding.kind = FindingKind::StoreFull;
-    finding.severity = Severity::Warning;
-    finding.low = static_cast<std::int64_t>(store::kMostContents - gap.used);
-    finding.high = static_cast<std::int64_t>(store::kMostContents);
+    Finding finding(FindingKind::StoreFull);
+    finding.args.set(Arg::Free, static_cast<std::int64_t>(store::kMostContents - gap.used));
+    finding.args.set(Arg::Room, static_cast<std::int64_t>(store::kMostContents));
     finding.offset = off::STANDARD_TEXTS;
     report_finding(line, std::move(finding));
     return;

@@ -31,11 +31,9 @@ void check_cut(const CompileLine& line, const char* text, std::size_t room) {
   if (!collecting(line)) return;
   const std::size_t length = length_up_to(text, 512);
   if (length <= room) return;
-  Finding finding;
-  finding.kind = FindingKind::ValueCut;
-  finding.severity = Severity::Warning;
-  finding.high = static_cast<std::int64_t>(room);
-  finding.after.assign(text, room);
+  Finding finding(FindingKind::TextCut);
+  finding.args.set(Arg::Room, static_cast<std::int64_t>(room));
+  finding.args.set(Arg::Stored, std::string_view(text, room));
   report_finding(line, std::move(finding), text);
 }
 
@@ -65,11 +63,9 @@ void set_beacon(const CompileLine& line, const char* value) {
   if (is_digit(*value)) number = read_number(text);
   if (number < 0 || number >= static_cast<std::int32_t>(kBeaconSlots)) {
     if (collecting(line)) {
-      Finding finding;
-      finding.kind = FindingKind::ListEntryDropped;
-      finding.severity = Severity::Warning;
+      Finding finding(FindingKind::ListEntryDropped);
       finding.port = number;
-      finding.high = static_cast<std::int64_t>(kBeaconSlots) - 1;
+      finding.args.set(Arg::Most, static_cast<std::int64_t>(kBeaconSlots) - 1);
       report_finding(line, std::move(finding), value, text);
     }
     return;
@@ -99,9 +95,7 @@ void put_text_line(std::size_t slot, const char* text, BlockView block) {
 
 void report_semicolon_cut(const CompileLine& line) {
   if (!collecting(line) || !line.ctx.place.cut_at_semicolon) return;
-  Finding finding;
-  finding.kind = FindingKind::SemicolonInText;
-  finding.severity = Severity::Warning;
+  Finding finding(FindingKind::SemicolonInText);
   const char* end = line.text;
   while (*end != '\0') ++end;
   report_finding(line, std::move(finding), end, end + 1);

@@ -65,7 +65,7 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
         "\aFatal: Helpfile zu gro\xE1"
         ", Offset %llu passt nicht in den Index!\n",
         static_cast<unsigned long long>(largest));
-    report_help_event(findings, FindingKind::HelpOffsetTooLarge, Severity::Error, 0, {},
+    report_help_event(findings, FindingKind::HelpOffsetTooLarge, 0, {}, Arg::Offset,
                       static_cast<std::int64_t>(largest));
     return false;
   }
@@ -76,7 +76,7 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
         "\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset %llu l\x84ge im Index, "
         "Helpfile nicht ge\x84ndert!\n",
         static_cast<unsigned long long>(*scan.ctrl_z));
-    report_help_event(findings, FindingKind::HelpCtrlZInIndex, Severity::Error, 0, {},
+    report_help_event(findings, FindingKind::HelpCtrlZInIndex, 0, {}, Arg::Offset,
                       static_cast<std::int64_t>(*scan.ctrl_z));
     return false;
   }
@@ -84,7 +84,7 @@ bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
     console.print(
         "\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %llu Bytes zu klein!\n",
         static_cast<unsigned long long>(area.length - scan.first_head));
-    report_help_event(findings, FindingKind::HelpNoRoom, Severity::Error, scan.first_head_line, {},
+    report_help_event(findings, FindingKind::HelpNoRoom, scan.first_head_line, {}, Arg::Bytes,
                       static_cast<std::int64_t>(area.length - scan.first_head));
     return false;
   }
@@ -203,7 +203,7 @@ int HelpIndexer::index(const std::string& path, std::unique_ptr<platform::File> 
   }
   if (table_.count == HelpTopicTable::kCapacity) {
     console_.say("Fatal: zu viele Stichworte. Bitte an Tolvek melden!\n");
-    report_help_event(findings_, FindingKind::HelpTooManyTopics, Severity::Error, 0, {},
+    report_help_event(findings_, FindingKind::HelpTooManyTopics, 0, {}, Arg::Count,
                       HelpTopicTable::kCapacity);
     return 1;
   }

@@ -69,14 +69,12 @@ class HelpScan {
     const char* previous = keyword(table_.count - 1);
     if (blank_page_) {
       console_.print("Hinweis: Leere Seite im Text '%s' vor Zeile %d\n", previous, result_.lines);
-      report_help_event(findings_, FindingKind::HelpBlankPage, Severity::Note, physical_line_,
-                        previous);
+      report_help_event(findings_, FindingKind::HelpBlankPage, physical_line_, previous);
     }
     if (page_line_ % kHelpPageLines == 1) {
       console_.print("Hinweis: Ung\x81nstige Seitenl\x84nge Seite im Text '%s' vor Zeile %d\n",
                      previous, result_.lines);
-      report_help_event(findings_, FindingKind::HelpPageLength, Severity::Note, physical_line_,
-                        previous);
+      report_help_event(findings_, FindingKind::HelpPageLength, physical_line_, previous);
     }
   }
 
@@ -92,8 +90,7 @@ class HelpScan {
       std::memcpy(shown, text.data(), text.size());
       shown[text.size()] = '\0';
       console_.print("Warnung: Stichwort '%s' zu lang in Zeile %d\n", shown, result_.lines);
-      report_help_event(findings_, FindingKind::HelpLongHead, Severity::Warning, physical_line_,
-                        shown);
+      report_help_event(findings_, FindingKind::HelpLongHead, physical_line_, shown);
     }
 
     // The first eleven characters, the line end among them, less the last.
@@ -126,8 +123,8 @@ class HelpScan {
       console_.print("Warnung: Text l\x84nger als maximal darstellbar vor Zeile %d\n",
                      result_.lines);
       // Far enough in front of the first topic, the lines count as a text too.
-      report_help_event(findings_, FindingKind::HelpLongTopic, Severity::Warning, physical_line_,
-                        table_.count > 0 ? keyword(table_.count - 1) : "", kMaxTopicLines);
+      report_help_event(findings_, FindingKind::HelpLongTopic, physical_line_,
+                        table_.count > 0 ? keyword(table_.count - 1) : "");
       page_line_ = 0;
     }
     if (page_line_ > 0 && page_line_ % kHelpPageLines == 1) blank_page_ = true;
@@ -139,8 +136,10 @@ class HelpScan {
     if (width > kMaxLineWidth) {
       console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n", keyword(table_.count - 1),
                      result_.lines);
-      report_help_event(findings_, FindingKind::HelpWideLine, Severity::Warning, physical_line_,
-                        keyword(table_.count - 1), static_cast<std::int64_t>(width));
+      report_help_event(findings_, FindingKind::HelpWideLine, physical_line_,
+                        keyword(table_.count - 1), Arg::Length,
+                        // the characters besides the line end
+                        static_cast<std::int64_t>(width - 1));
       width_warned_ = true;
     }
   }
@@ -159,16 +158,14 @@ class HelpScan {
 
 }  // namespace
 
-void report_help_event(FindingSink* findings, FindingKind kind, Severity severity,
-                       std::uint32_t line, std::string_view word, std::int64_t amount,
+void report_help_event(FindingSink* findings, FindingKind kind, std::uint32_t line,
+                       std::string_view word, Arg amount_name, std::int64_t amount,
                        std::uint32_t other_line) {
   if (findings == nullptr) return;
-  Finding finding;
-  finding.kind = kind;
-  finding.severity = severity;
+  Finding finding(kind);
   finding.line = line;
-  finding.word = std::string(word);
-  finding.high = amount;
+  if (takes_arg(kind, Arg::Written)) finding.args.set(Arg::Written, word);
+  if (amount_name != Arg::Count_) finding.args.set(amount_name, amount);
   finding.other_line = other_line;
   findings->report(std::move(finding));
 }

@@ -47,8 +47,8 @@ HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& t
 
 // Reports a help-file event to findings, when given; other_line is the
 // other line of a pair.
-void report_help_event(FindingSink* findings, FindingKind kind, Severity severity,
-                       std::uint32_t line, std::string_view word = {}, std::int64_t amount = 0,
-                       std::uint32_t other_line = 0);
+void report_help_event(FindingSink* findings, FindingKind kind, std::uint32_t line,
+                       std::string_view word = {}, Arg amount_name = Arg::Count_,
+                       std::int64_t amount = 0, std::uint32_t other_line = 0);
 
 }  // namespace zenk

@@ -140,8 +140,7 @@ void ReferenceCheck::line_end() {
   if (state_ == State::Open) {
     console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n", static_cast<int>(lines_));
     // The line end is already counted: the reference stood on the line before.
-    report_help_event(findings_, FindingKind::HelpUnclosedReference, Severity::Warning, lines_,
-                      text_.data());
+    report_help_event(findings_, FindingKind::HelpUnclosedReference, lines_, text_.data());
     state_ = State::Outside;
   }
   // A reference already reported as too long stays open: the next caret
@@ -164,7 +163,7 @@ void ReferenceCheck::pass_line_ends(std::size_t count) {
 }
 
 void ReferenceCheck::report(FindingKind kind, const char* word) {
-  report_help_event(findings_, kind, Severity::Warning, lines_ + 1, word);
+  report_help_event(findings_, kind, lines_ + 1, word);
 }
 
 void check_help_references(platform::File& file, const HelpTopicTable& table,

@@ -111,10 +111,10 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
       console.print("Warnung: Stichwort %s doppelt\n", previous);
       const HelpTopic& original = table.entries[*low];
       const HelpTopic& again = table.entries[*extra];
-      report_help_event(findings, FindingKind::HelpDuplicateFirst, Severity::Note, original.line,
-                        original.keyword, 0, again.line);
-      report_help_event(findings, FindingKind::HelpDuplicate, Severity::Warning, again.line,
-                        again.keyword, 0, original.line);
+      report_help_event(findings, FindingKind::HelpDuplicateFirst, original.line, original.keyword,
+                        Arg::Count_, 0, again.line);
+      report_help_event(findings, FindingKind::HelpDuplicate, again.line, again.keyword,
+                        Arg::Count_, 0, original.line);
     }
     const std::size_t next = static_cast<std::size_t>(high - first);
     const char* best = kAboveAll;

@@ -3,6 +3,7 @@
 // block, collects what the compiler reports, and says it in gcc's form or as
 // JSON, in English or German. SCC.PAR files give check's findings.
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,11 +14,31 @@
 
 namespace zenk::par {
 
+// An edit that mends a finding for certain: the bytes [begin, end) of the
+// file give way to the replacement (code page 437).
+struct FixIt {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string replacement;
+};
+
+// Another place that belongs to a finding: the earlier line of a pair, or
+// the line whose value a later rule changed.
+struct RelatedPlace {
+  unsigned line = 0;
+  unsigned first_column = 0;  // bytes from 1; 0 when no column
+  unsigned last_column = 0;
+  std::string message;  // code page 437
+};
+
 struct LintFinding {
   std::string file;  // as shown
   Finding finding;
   std::string code;
   std::string message;  // code page 437
+  std::string help;     // the rule and, where it follows, the corrected line; code page 437
+  std::vector<FixIt> fixes;
+  std::vector<RelatedPlace> related;
 };
 
 enum class LintFileKind { Ini, Password, Parameters, HelpFile };
@@ -41,8 +62,8 @@ std::vector<LintFinding> lint_reported(const std::string& shown, std::string_vie
                                        const std::string& ports_setting,
                                        const std::set<std::string>& ignored = {});
 
-// The keyword nearest to a word by edit distance, or "" when none is near.
-std::string nearest_keyword(const std::string& word);
+// The codes a "; lint: ignore=CODE[,CODE]" comment on the line names.
+std::set<std::string> ignored_on_line(const std::string& line);
 
 int run_lint(const std::vector<std::string>& args, ToolServices& services);
 int run_explain(const std::vector<std::string>& args, ToolServices& services);

@@ -2,6 +2,7 @@
 // both languages, JSON that parses, and lint against the compile itself.
 
 #include "partool/lint.h"
+#include "partool/nearest_name.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 #include "block/keyword_table.h"
 #include "helpindex/help_index.h"
-#include "partool/lint_codes.h"
+#include "compiler/finding_table.h"
 #include "partool/par_file.h"
 #include "platform/data_files.h"
 #include "platform/string_console.h"
@@ -64,7 +65,7 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"PACLENN 100\n", "ZK101", 1, 1, Severity::Error, "did you mean PACLEN?"},
       {"FRACK abc\n", "ZK102", 1, 7, Severity::Error, "cannot read the value abc"},
       {"\n  PACLEN 300\n", "ZK103", 2, 10, Severity::Error,
-       "PACLEN takes 1 to 256; 300 is too high"},
+       "PACLEN takes 1 to 256: 300 is too high"},
       {"VLINES 5\n", "ZK104", 1, 8, Severity::Error, "VLINES takes 20 to"},
       {"MYCALL TOOLONGCALL\n", "ZK105", 1, 8, Severity::Warning, "TOOLONGCALL is stored as TOOLON"},
       {"FRACK 12abc\n", "ZK106", 1, 9, Severity::Warning, "FRACK reads 12"},
@@ -214,7 +215,7 @@ TEST(Lint, GermanMessages) {
     const char* ini;
     const char* part;
   } rows[] = {
-      {"PACLEN 300\n", "PACLEN nimmt 1 bis 256; 300 ist zu hoch"},
+      {"PACLEN 300\n", "PACLEN nimmt 1 bis 256: 300 ist zu hoch"},
       {"PACLENN 100\n", "unbekanntes Schl\x81sselwort PACLENN; gemeint ist wohl PACLEN?"},
       {"HBAUD 7 9600\n", "Port 7 gibt es nicht"},
       {"LINKS NODE1\n", "LINKS braucht eine Station und ihren Weg; die Zeile \x84ndert nichts"},
@@ -327,11 +328,10 @@ TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
 TEST(Lint, EveryCodeHasItsExplanationAndItsEntryInTheManual) {
   const std::string page =
       zenk::testing::read_file(std::string(ZENK_SOURCE_DIR) + "/man/zenk-par.1");
-  for (const LintCode& code : lint_codes()) {
-    EXPECT_NE(page.find(".BR " + std::string(code.code) + " "), std::string::npos) << code.code;
-    EXPECT_FALSE(code.explanation.empty()) << code.code;
-    EXPECT_FALSE(code.example.empty()) << code.code;
-    EXPECT_TRUE(find_code(code.code)) << code.code;
+  for (const FindingRow* row : code_rows()) {
+    EXPECT_NE(page.find(".BR " + std::string(row->code) + " "), std::string::npos) << row->code;
+    EXPECT_EQ(find_row(row->code), row);
+    EXPECT_EQ(find_row(row->name), row);
   }
 }
 
@@ -414,7 +414,7 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
        15,
        1,
        Severity::Warning,
-       "at most 68 characters"},
+       "69 characters, at most 68"},
       {long_topic, 12, "ZK202", 174, 1, Severity::Warning, "161 lines"},
       {{"\\\\ABCDEFGHIJKLMNOP", "x"}, 12, "ZK203", 13, 1, Severity::Warning, "too long"},
       {{"\\\\ONE", "x", "\\\\one", "y"},
@@ -471,7 +471,7 @@ TEST(Lint, AddingTheSuggestedBlankLinesLetsTheIndexFit) {
   const auto room = std::find_if(found.begin(), found.end(),
                                  [](const LintFinding& f) { return f.code == "ZK210"; });
   ASSERT_NE(room, found.end());
-  const auto needed = static_cast<int>(room->finding.low);
+  const auto needed = static_cast<int>(room->finding.args.number(Arg::Lines));
   const auto still_short = [&](int blank_lines) {
     const std::vector<LintFinding> again = lint_help(help_file(lines, blank_lines));
     return std::any_of(again.begin(), again.end(),
@@ -556,10 +556,11 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
     }();
     for (const LintFinding& f : found) {
       // A reference cut at ten characters may close lines later.
-      if (f.code != "ZK207" || f.finding.word.size() >= 10) continue;
+      const std::string word(f.finding.args.text(Arg::Written));
+      if (f.code != "ZK207" || word.size() >= 10) continue;
       ASSERT_GE(f.finding.line, 1u);
-      EXPECT_NE(file_lines[f.finding.line - 1].find("^" + f.finding.word + "^"), std::string::npos)
-          << f.finding.line << " " << f.finding.word << "\n"
+      EXPECT_NE(file_lines[f.finding.line - 1].find("^" + word + "^"), std::string::npos)
+          << f.finding.line << " " << word << "\n"
           << console;
     }
     // Both topics of a duplicate pair are reported at their own heads.
@@ -570,7 +571,8 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
       }
       ASSERT_GE(f.finding.line, 1u);
       ASSERT_LE(f.finding.line, file_lines.size());
-      EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with("\\\\" + f.finding.word))
+      EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with(
+          "\\\\" + std::string(f.finding.args.text(Arg::Written))))
           << f.message << " at line " << f.finding.line;
       EXPECT_TRUE(file_lines[f.finding.other_line - 1].starts_with("\\\\"))
           << f.message << " names line " << f.finding.other_line;

@@ -85,7 +85,7 @@ TEST(ParTool, LintOptionsCommentsAndExitStatus) {
     std::string wanted;  // a piece of standard output
     std::string absent;  // text that must not appear
   } rows[] = {
-      {"lint T.INI", 1, "T.INI:1:8: error: PACLEN takes 1 to 256; 300 is too high", "ZK110"},
+      {"lint T.INI", 1, "T.INI:1:8: error: PACLEN takes 1 to 256: 300 is too high", "ZK110"},
       {"lint --ignore=ZK103 T.INI", 0, "", "ZK103"},
       {"lint W.INI", 0, "W.INI:1:7: warning: ", "error"},
       {"lint --strict W.INI", 1, "[ZK107]", ""},

@@ -41,7 +41,7 @@ mapfile -t lint_values < <(grep -oE -- '--[a-z-]+=[a-z]+(\|[a-z]+)+' <<<"$lint_h
   done)
 codes_text=$("$build/zenk-par" explain 2>/dev/null || true)
 if ! grep -qE '(^|[^A-Z0-9])ZK[0-9]+' <<<"$codes_text"; then
-  codes_text=$(grep -oE 'LintCode\{"ZK[0-9]+"' "$source_dir/partool/lint_codes.cpp")
+  codes_text=$(grep -oE '\.code = "ZK[0-9]+"' "$source_dir/compiler/finding_table.cpp")
 fi
 mapfile -t codes < <(grep -oE 'ZK[0-9]+' <<<"$codes_text" | awk '!seen[$0]++')
 [ ${#codes[@]} -ge 30 ] || { echo "completion: only ${#codes[@]} codes found" >&2; exit 1; }
