@@ -182,8 +182,8 @@ for entry in $(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk
 done
 other="$work/elsewhere/zenk source"
 mkdir -p "$other"
-git archive --format=tar "$(git stash create)" 2>/dev/null | tar -x -C "$other" ||
-  git archive --format=tar HEAD | tar -x -C "$other"
+snapshot=$(git stash create)
+git archive --format=tar "${snapshot:-HEAD}" | tar -x -C "$other"
 [ ! -e "$other/.git" ] || fail "the tarball holds .git"
 out=$(cmake -S "$other" -B "$other/out" 2>&1) || { echo "$out"; fail "cmake failed elsewhere"; }
 cmake --build "$other/out" -j2 >/dev/null || fail "the build elsewhere failed"

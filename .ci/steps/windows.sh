@@ -144,8 +144,8 @@ echo "-- the same ZIP from a tarball in another folder, built without tests"
 # a commit, or nothing when there are none.)
 other=$(mktemp -d)/"zenk source"
 mkdir -p "$other"
-git archive --format=tar "$(git stash create)" 2>/dev/null | tar -x -C "$other" ||
-  git archive --format=tar HEAD | tar -x -C "$other"
+snapshot=$(git stash create)
+git archive --format=tar "${snapshot:-HEAD}" | tar -x -C "$other"
 out=$(cmake -S "$other" -B "$other/out" --toolchain "$PWD/$toolchain" -DZENK_TESTS=OFF 2>&1) \
   || { echo "$out"; fail "cmake failed elsewhere"; }
 cmake --build "$other/out" -j2 >/dev/null || fail "the build elsewhere (without tests) failed"
