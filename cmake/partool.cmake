@@ -3,7 +3,7 @@ zenk_collect_sources(ZENK_PAR_SOURCES ZENK_PAR_TEST_SOURCES "/partool/(ini_manua
                      partool)
 
 add_library(zenk_par_core STATIC ${ZENK_PAR_SOURCES})
-target_link_libraries(zenk_par_core PUBLIC zenk_core)
+target_link_libraries(zenk_par_core PUBLIC zenk_core PRIVATE nlohmann_json::nlohmann_json)
 
 # The browser build takes the library alone (cmake/web.cmake).
 if(EMSCRIPTEN)

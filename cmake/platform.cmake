@@ -4,6 +4,7 @@
 # collected with the rest of platform/. The tests of a half carry its suffix.
 # CMakeLists.txt includes this file before it builds zenk_core.
 set(zenk_halves_linux
+  platform/byte_streams_posix.cpp
   platform/direct_ports_linux.cpp
   platform/environment_posix.cpp
   platform/process_linux.cpp
@@ -18,6 +19,7 @@ set(zenk_half_tests_linux
   platform/speaker_linux_test.cpp)
 
 set(zenk_halves_windows
+  platform/byte_streams_windows.cpp
   platform/direct_ports_windows.cpp
   platform/environment_windows.cpp
   platform/process_windows.cpp
@@ -35,6 +37,7 @@ set(zenk_half_tests_windows
 # page, no ports, speaker or resident memory. Emscripten's environment is the
 # module's own, in memory, so the POSIX half serves.
 set(zenk_halves_web
+  platform/byte_streams_web.cpp
   platform/direct_ports_web.cpp
   platform/environment_posix.cpp
   platform/process_web.cpp

@@ -26,66 +26,102 @@ constexpr std::array kRows{
         .code = "ZK101",
         .name = "unknown-keyword",
         .severity = kError,
-        .arguments = args(A::Written, A::Suggestion),
+        .arguments = args(A::Written, A::Suggestion, A::Corrected),
         .message = {"unknown keyword {1}[; did you mean {2}?]",
                     "unbekanntes Schl\x81sselwort {1}[; gemeint ist wohl {2}?]"},
-        .explanation = {"No keyword begins with the first word of the line; zenk refuses the line. "
-                        "A keyword near it by spelling is suggested."},
+        .help = {"a line begins with a keyword of scc.ini(5)[; write {3}]",
+                 "eine Zeile beginnt mit einem Schl\x81"
+                 "sselwort aus scc.ini(5)[; {3} schreiben]"},
+        .explanation =
+            {"No keyword begins with the first word of the line; zenk refuses the line. "
+             "A keyword near it by spelling is suggested.",
+             "Kein Schl\x81"
+             "sselwort beginnt mit dem ersten Wort der Zeile; zenk weist die Zeile ab. Ein Schl\x81"
+             "sselwort, das \x84"
+             "hnlich geschrieben wird, wird vorgeschlagen."},
         .example = {"SCC.INI", {{{"PACLENN 100\r\n"}}}},
-        .fix = {"Correct the keyword: PACLEN 100."},
+        .fix = {"Correct the keyword: PACLEN 100.",
+                "Das Schl\x81"
+                "sselwort berichtigen: PACLEN 100."},
     },
     FindingRow{
         .kind = K::BadValue,
         .code = "ZK102",
         .name = "bad-value",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written),
+        .arguments = args(A::Keyword, A::Written, A::Rule),
         .message = {"{1}: cannot read the value {2}; the field keeps its value",
                     "{1}: der Wert {2} ist nicht lesbar; das Feld beh\x84lt seinen Wert"},
+        .help = {"{1} takes {3}", "{1} nimmt {3}"},
         .explanation = {"The value is not of the keyword's form (a number, a character, a colour, "
                         "a port list, an address); zenk refuses the line and the field keeps its "
-                        "value."},
+                        "value.",
+                        "Der Wert hat nicht die Form des Schl\x81"
+                        "sselworts (eine Zahl, ein Zeichen, eine Farbe, eine Portliste, eine "
+                        "Adresse); zenk weist die Zeile ab, und das Feld beh\x84"
+                        "lt seinen Wert."},
         .example = {"SCC.INI", {{{"FRACK abc\r\n"}}}},
-        .fix = {"Write a value of the keyword's form: FRACK 10."},
+        .fix = {"Write a value of the keyword's form: FRACK 10.",
+                "Einen Wert in der Form des Schl\x81"
+                "sselworts schreiben: FRACK 10."},
     },
     FindingRow{
         .kind = K::TooHigh,
         .code = "ZK103",
         .name = "too-high",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh),
+        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule),
         .message = {"{1}[ takes {3} to {4}]: {2} is too high; the field keeps its value",
                     "{1}[ nimmt {3} bis {4}]: {2} ist zu hoch; das Feld beh\x84lt seinen Wert"},
+        .help = {"{1} takes {5}", "{1} nimmt {5}"},
         .explanation = {"The number is above the keyword's range; zenk refuses the line and the "
-                        "field keeps its value."},
+                        "field keeps its value.",
+                        "Die Zahl liegt \x81"
+                        "ber dem Bereich des Schl\x81"
+                        "sselworts; zenk weist die Zeile ab, und das Feld beh\x84"
+                        "lt seinen Wert."},
         .example = {"SCC.INI", {{{"PACLEN 300\r\n"}}}},
-        .fix = {"Write a number within the range: PACLEN 256."},
+        .fix = {"Write a number within the range: PACLEN 256.",
+                "Eine Zahl im Bereich schreiben: PACLEN 256."},
     },
     FindingRow{
         .kind = K::TooLow,
         .code = "ZK104",
         .name = "too-low",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh),
+        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule),
         .message = {"{1}[ takes {3} to {4}]: {2} is too low; the field keeps its value",
                     "{1}[ nimmt {3} bis {4}]: {2} ist zu niedrig; das Feld beh\x84lt seinen Wert"},
+        .help = {"{1} takes {5}", "{1} nimmt {5}"},
         .explanation = {"The number is below the keyword's range; zenk refuses the line and the "
-                        "field keeps its value."},
+                        "field keeps its value.",
+                        "Die Zahl liegt unter dem Bereich des Schl\x81"
+                        "sselworts; zenk weist die Zeile ab, und das Feld beh\x84"
+                        "lt seinen Wert."},
         .example = {"SCC.INI", {{{"VLINES 5\r\n"}}}},
-        .fix = {"Write a number within the range: VLINES 25."},
+        .fix = {"Write a number within the range: VLINES 25.",
+                "Eine Zahl im Bereich schreiben: VLINES 25."},
     },
     FindingRow{
         .kind = K::ValueCut,
         .code = "ZK105",
         .name = "value-cut",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Written, A::Stored),
+        .arguments = args(A::Keyword, A::Written, A::Stored, A::Rule),
         .message = {"{1}: {2} is stored as {3}", "{1}: {2} wird als {3} gespeichert"},
+        .help = {"{1} takes {4}", "{1} nimmt {4}"},
         .explanation = {"The value is longer than its field: a callsign of more than 6 "
                         "characters, a colour of more than two digits, a text longer than its "
-                        "slot, more addresses than a list holds. The field keeps only the front."},
+                        "slot, more addresses than a list holds. The field keeps only the front.",
+                        "Der Wert ist l\x84"
+                        "nger als sein Feld: ein Rufzeichen von mehr als 6 Zeichen, eine Farbe von "
+                        "mehr als zwei Ziffern, ein Text l\x84"
+                        "nger als sein Platz, mehr Adressen, als eine Liste fasst. Das Feld beh\x84"
+                        "lt nur den Anfang."},
         .example = {"SCC.INI", {{{"MYCALL TOOLONGCALL\r\n"}}}},
-        .fix = {"Shorten the value to what the field holds: MYCALL DL1ABC."},
+        .fix = {"Shorten the value to what the field holds: MYCALL DL1ABC.",
+                "Den Wert auf das k\x81"
+                "rzen, was das Feld fasst: MYCALL DL1ABC."},
     },
     FindingRow{
         .kind = K::TextCut,
@@ -95,9 +131,18 @@ constexpr std::array kRows{
         .arguments = args(A::Keyword, A::Room, A::Stored),
         .message = {"{1} holds {2} characters; the text is cut to \"{3}\"",
                     "{1} fasst {2} Zeichen; der Text wird zu \"{3}\""},
-        .explanation = {"A text is longer than its slot; the slot keeps its front."},
+        .help = {"the slot keeps {2} characters; shorten the text to keep all of it",
+                 "der Platz beh\x84"
+                 "lt {2} Zeichen; den Text k\x81"
+                 "rzen, damit er ganz bleibt"},
+        .explanation = {"A text is longer than its slot; the slot keeps its front.",
+                        "Ein Text ist l\x84"
+                        "nger als sein Platz; der Platz beh\x84"
+                        "lt den Anfang."},
         .example = {"SCC.INI", {{{"RCMD "}, {"abcdefghij", 12}, {"\r\n"}}}},
-        .fix = {"Shorten the text to what the slot holds."},
+        .fix = {"Shorten the text to what the slot holds.",
+                "Den Text auf das k\x81"
+                "rzen, was der Platz fasst."},
     },
     FindingRow{
         .kind = K::ListFull,
@@ -107,23 +152,38 @@ constexpr std::array kRows{
         .arguments = args(A::Keyword, A::Room, A::Written),
         .message = {"{1} holds {2} {2:address|addresses}; the rest of the line is dropped: {3}",
                     "{1} fasst {2} {2:Adresse|Adressen}; der Rest der Zeile f\x84llt weg: {3}"},
+        .help = {"the list keeps {2} {2:address|addresses}; remove those behind them or put them "
+                 "in another list",
+                 "die Liste beh\x84"
+                 "lt {2} {2:Adresse|Adressen}; die \x81"
+                 "brigen entfernen oder in eine andere Liste schreiben"},
         .explanation = {"An address list holds a fixed number of addresses; the addresses behind "
-                        "them are dropped."},
+                        "them are dropped.",
+                        "Eine Adressliste fasst eine feste Zahl von Adressen; die Adressen "
+                        "dahinter fallen weg."},
         .example = {"SCC.INI", {{{"BADRESS 1"}, {" DB0A@", 11, true}, {"\r\n"}}}},
-        .fix = {"Remove the addresses the list has no room for."},
+        .fix = {"Remove the addresses the list has no room for.",
+                "Die Adressen entfernen, f\x81"
+                "r die die Liste keinen Platz hat."},
     },
     FindingRow{
         .kind = K::ReadInPart,
         .code = "ZK106",
         .name = "read-in-part",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Stored, A::Written),
+        .arguments = args(A::Keyword, A::Stored, A::Written, A::Corrected),
         .message = {"{1} reads {2}; the rest of the line is never read: {3}",
                     "{1} liest {2}; der Rest der Zeile wird nie gelesen: {3}"},
-        .explanation = {"Only the front of the value was read; the rest of the line is never "
-                        "looked at."},
+        .help = {"zenk reads no further than {2}[; write {4}], or put the rest behind a \";\"",
+                 "zenk liest nicht weiter als {2}[; {4} schreiben] oder den Rest hinter ein \";\" "
+                 "stellen"},
+        .explanation =
+            {"Only the front of the value was read; the rest of the line is never "
+             "looked at.",
+             "Nur der Anfang des Werts wurde gelesen; der Rest der Zeile wird nie angesehen."},
         .example = {"SCC.INI", {{{"FRACK 12abc\r\n"}}}},
-        .fix = {"Remove the rest, or put it behind a \";\" as a comment."},
+        .fix = {"Remove the rest, or put it behind a \";\" as a comment.",
+                "Den Rest entfernen oder als Kommentar hinter ein \";\" stellen."},
     },
     FindingRow{
         .kind = K::NoSuchPort,
@@ -135,10 +195,16 @@ constexpr std::array kRows{
                     "nothing",
                     "{1} setzt die Ports 0 bis {2}; Port {3} gibt es nicht, die Zeile \x84ndert "
                     "nichts"},
-        .explanation = {"A per-port value names a port that does not exist (ports 0 to 4); the "
-                        "line changes nothing."},
+        .help = {"{1} takes a port from 0 to {2} before its value",
+                 "{1} nimmt vor dem Wert einen Port von 0 bis {2}"},
+        .explanation =
+            {"A per-port value names a port that does not exist (ports 0 to 4); the "
+             "line changes nothing.",
+             "Ein Wert je Port nennt einen Port, den es nicht gibt (Ports 0 bis 4); die Zeile \x84"
+             "ndert nichts."},
         .example = {"SCC.INI", {{{"HBAUD 7 9600\r\n"}}}},
-        .fix = {"Name a port from 0 to 4: HBAUD 1 9600."},
+        .fix = {"Name a port from 0 to 4: HBAUD 1 9600.",
+                "Einen Port von 0 bis 4 nennen: HBAUD 1 9600."},
     },
     FindingRow{
         .kind = K::OutsidePortLimit,
@@ -149,11 +215,19 @@ constexpr std::array kRows{
         .message = {"{1} of port {2} should lie in {3} to {4}; {5} is stored as read",
                     "{1} von Port {2} sollte in {3} bis {4} liegen; {5} wird gespeichert, wie es "
                     "ist"},
+        .help = {"the terminal takes {3} to {4} for {1}",
+                 "das Terminal nimmt {3} bis {4} f\x81"
+                 "r {1}"},
         .explanation = {"A per-port value lies outside the limits kept for its keyword. zenk "
                         "stores it as read, but the terminal's own limits say the value makes no "
-                        "sense."},
+                        "sense.",
+                        "Ein Wert je Port liegt au\xE1"
+                        "erhalb der Grenzen seines Schl\x81"
+                        "sselworts. zenk speichert ihn, wie er ist, aber nach den Grenzen des "
+                        "Terminals ergibt der Wert keinen Sinn."},
         .example = {"SCC.INI", {{{"TXDELAY 0 999\r\n"}}}},
-        .fix = {"Write a value within the limits: TXDELAY 0 30."},
+        .fix = {"Write a value within the limits: TXDELAY 0 30.",
+                "Einen Wert innerhalb der Grenzen schreiben: TXDELAY 0 30."},
     },
     FindingRow{
         .kind = K::IgnoredKeyword,
@@ -164,9 +238,17 @@ constexpr std::array kRows{
         .message = {"{1} is read and ignored; the line changes nothing",
                     "{1} wird gelesen und \x81"
                     "bergangen; die Zeile \x84ndert nichts"},
-        .explanation = {"The keyword is known but read and dropped; the line changes nothing."},
+        .help = {"zenk reads {1} and drops it; remove the line, or write the keyword you meant",
+                 "zenk liest {1} und verwirft es; die Zeile entfernen oder das gemeinte Schl\x81"
+                 "sselwort schreiben"},
+        .explanation = {"The keyword is known but read and dropped; the line changes nothing.",
+                        "Das Schl\x81"
+                        "sselwort ist bekannt, wird aber gelesen und verworfen; die Zeile \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"LOOPCALL 1\r\n"}}}},
-        .fix = {"Remove the line, or write the keyword you meant."},
+        .fix = {"Remove the line, or write the keyword you meant.",
+                "Die Zeile entfernen oder das gemeinte Schl\x81"
+                "sselwort schreiben."},
     },
     FindingRow{
         .kind = K::SetAgain,
@@ -176,10 +258,17 @@ constexpr std::array kRows{
         .arguments = args(A::Keyword, A::Slot, A::OtherLine),
         .message = {"{1}{2} set again; line {3} is overridden",
                     "{1}{2} erneut gesetzt; Zeile {3} ist damit wirkungslos"},
+        .help = {"the last line counts; remove line {3} or this one",
+                 "die letzte Zeile gilt; Zeile {3} oder diese entfernen"},
         .explanation = {"The keyword (or the same port, slot or list of it) is set again; the "
-                        "earlier line has no effect. A note marks the earlier line."},
+                        "earlier line has no effect. A note marks the earlier line.",
+                        "Das Schl\x81"
+                        "sselwort (oder derselbe Port, Platz oder dieselbe Liste davon) wird "
+                        "erneut gesetzt; die fr\x81"
+                        "here Zeile bleibt ohne Wirkung. Ein Hinweis zeigt die fr\x81"
+                        "here Zeile."},
         .example = {"SCC.INI", {{{"ENGLISH 1\r\nENGLISH 0\r\n"}}}},
-        .fix = {"Keep one of the two lines."},
+        .fix = {"Keep one of the two lines.", "Eine der beiden Zeilen behalten."},
     },
     FindingRow{
         .kind = K::SetEarlier,
@@ -189,23 +278,44 @@ constexpr std::array kRows{
         .arguments = args(A::Keyword, A::Slot, A::OtherLine),
         .message = {"{1}{2} is set here first; line {3} sets it again",
                     "{1}{2} wird hier zuerst gesetzt; Zeile {3} setzt es erneut"},
-        .explanation = {"The earlier line of a keyword set twice; the later line overrides it."},
+        .help = {"line {3} overrides this line; keep one of them",
+                 "Zeile {3} hebt diese Zeile auf; eine von beiden behalten"},
+        .explanation = {"The earlier line of a keyword set twice; the later line overrides it.",
+                        "Die fr\x81"
+                        "here Zeile eines zweimal gesetzten Schl\x81"
+                        "sselworts; die sp\x84"
+                        "tere hebt sie auf."},
         .example = {"SCC.INI", {{{"ENGLISH 1\r\nENGLISH 0\r\n"}}}},
-        .fix = {"Keep one of the two lines."},
+        .fix = {"Keep one of the two lines.", "Eine der beiden Zeilen behalten."},
     },
     FindingRow{
         .kind = K::Abbreviation,
         .code = "ZK111",
         .name = "abbreviation",
         .severity = kWarning,
-        .arguments = args(A::Written, A::Keyword, A::Ignored, A::Nearest),
+        .arguments = args(A::Written, A::Keyword, A::Ignored, A::Nearest, A::Corrected),
         .message = {"{1} selects {2}[{3?}, which is ignored]; write {4} in full if you meant it",
                     "{1} w\x84hlt {2}[{3?}, das \x81"
                     "bergangen wird]; f\x81r {4} das Wort ausschreiben"},
+        .help = {"an abbreviation selects the first keyword in table order that begins with it[; "
+                 "for {4} write {5}]",
+                 "eine Abk\x81"
+                 "rzung w\x84"
+                 "hlt das erste Schl\x81"
+                 "sselwort der Tabelle, das mit ihr beginnt[; f\x81"
+                 "r {4} {5} schreiben]"},
         .explanation = {"An abbreviated keyword selects the first keyword in table order that "
-                        "begins with it, which is not the shortest keyword that begins with it."},
+                        "begins with it, which is not the shortest keyword that begins with it.",
+                        "Ein abgek\x81"
+                        "rztes Schl\x81"
+                        "sselwort w\x84"
+                        "hlt das erste Schl\x81"
+                        "sselwort der Tabelle, das mit ihm beginnt, und das ist nicht das k\x81"
+                        "rzeste, das mit ihm beginnt."},
         .example = {"SCC.INI", {{{"LO 1\r\n"}}}},
-        .fix = {"Write the keyword in full: LOG 1."},
+        .fix = {"Write the keyword in full: LOG 1.",
+                "Das Schl\x81"
+                "sselwort ausschreiben: LOG 1."},
     },
     FindingRow{
         .kind = K::StoreFull,
@@ -216,12 +326,20 @@ constexpr std::array kRows{
         .message = {"the standard-text store is full ({1} of {2} bytes free); this text is lost",
                     "der Standardtextspeicher ist voll ({1} von {2} Bytes frei); dieser Text geht "
                     "verloren"},
-        .explanation = {"The standard-text store is full; the text is lost."},
+        .help =
+            {"the store holds {2} bytes for all standard texts; shorten or remove other ST lines",
+             "der Speicher fasst {2} Bytes f\x81"
+             "r alle Standardtexte; andere ST-Zeilen k\x81"
+             "rzen oder entfernen"},
+        .explanation = {"The standard-text store is full; the text is lost.",
+                        "Der Standardtextspeicher ist voll; der Text geht verloren."},
         .example = {"SCC.INI",
                     {{{"ST @ 0123456789012345678901234567890123456789012345678901234567890123456789"
                        "012345678901234567890123456789012345678901234567890123456789\r\n",
                        26, true}}}},
-        .fix = {"Shorten or remove other standard texts."},
+        .fix = {"Shorten or remove other standard texts.",
+                "Andere Standardtexte k\x81"
+                "rzen oder entfernen."},
     },
     FindingRow{
         .kind = K::SemicolonInText,
@@ -231,10 +349,14 @@ constexpr std::array kRows{
         .arguments = args(A::Keyword),
         .message = {"{1}: the \";\" begins a comment and ends the text here",
                     "{1}: das \";\" beginnt einen Kommentar und beendet hier den Text"},
-        .explanation = {"A \";\" begins a comment, also inside a text value; the text ends before "
-                        "it."},
+        .help = {"a \";\" begins a comment wherever it stands; write the text without it",
+                 "ein \";\" beginnt immer einen Kommentar; den Text ohne es schreiben"},
+        .explanation =
+            {"A \";\" begins a comment, also inside a text value; the text ends before "
+             "it.",
+             "Ein \";\" beginnt einen Kommentar, auch in einem Text; der Text endet davor."},
         .example = {"SCC.INI", {{{"BTEXT 0 Hello; world\r\n"}}}},
-        .fix = {"Write the text without a \";\"."},
+        .fix = {"Write the text without a \";\".", "Den Text ohne \";\" schreiben."},
     },
     FindingRow{
         .kind = K::LongLine,
@@ -247,10 +369,17 @@ constexpr std::array kRows{
                     "die Zeile ist l\x84nger als 140 Zeichen; der Rest ab hier wird als eigene "
                     "Zeile \x81"
                     "bersetzt"},
+        .help = {"zenk reads 140 characters as a line; split the line or shorten it",
+                 "zenk liest 140 Zeichen als eine Zeile; die Zeile teilen oder k\x81"
+                 "rzen"},
         .explanation = {"A line holds more than 140 characters; zenk compiles the rest as a line "
-                        "of its own."},
+                        "of its own.",
+                        "Eine Zeile hat mehr als 140 Zeichen; zenk \x81"
+                        "bersetzt den Rest als eigene Zeile."},
         .example = {"SCC.INI", {{{"BTEXT 0 "}, {"x", 150}, {"\r\n"}}}},
-        .fix = {"Split or shorten the line."},
+        .fix = {"Split or shorten the line.",
+                "Die Zeile teilen oder k\x81"
+                "rzen."},
     },
     FindingRow{
         .kind = K::AfterCtrlZ,
@@ -260,11 +389,15 @@ constexpr std::array kRows{
         .arguments = args(A::Count),
         .message = {"Ctrl-Z ends the file here; the {1} bytes behind it are never read",
                     "Strg-Z beendet hier die Datei; die {1} Bytes dahinter werden nie gelesen"},
-        .explanation = {"A Ctrl-Z ends the file for zenk; the bytes behind it are never read."},
+        .help = {"remove the Ctrl-Z to have the lines behind it read",
+                 "das Strg-Z entfernen, damit die Zeilen dahinter gelesen werden"},
+        .explanation = {"A Ctrl-Z ends the file for zenk; the bytes behind it are never read.",
+                        "Ein Strg-Z beendet f\x81"
+                        "r zenk die Datei; die Bytes dahinter werden nie gelesen."},
         .example = {"SCC.INI",
                     {{{"ENGLISH 1\r\n\x1A"
                        "ENGLISH 0\r\n"}}}},
-        .fix = {"Remove the Ctrl-Z."},
+        .fix = {"Remove the Ctrl-Z.", "Das Strg-Z entfernen."},
     },
     FindingRow{
         .kind = K::Utf8,
@@ -274,12 +407,21 @@ constexpr std::array kRows{
         .arguments = args(A::Bytes, A::Stored),
         .message = {"UTF-8 sequence {1}; the terminal reads code page 437 and shows {2} instead",
                     "UTF-8-Folge {1}; das Terminal liest Codepage 437 und zeigt {2} an"},
-        .explanation = {"The file holds UTF-8 sequences; the terminal reads code page 437, so a "
-                        "letter such as \"\x84\" saved as UTF-8 arrives as two other characters."},
+        .help =
+            {"save the file in code page 437 (DOS German); the bytes are read one character each",
+             "die Datei in Codepage 437 (DOS deutsch) speichern; jedes Byte wird als ein Zeichen "
+             "gelesen"},
+        .explanation =
+            {"The file holds UTF-8 sequences; the terminal reads code page 437, so a "
+             "letter such as \"\x84\" saved as UTF-8 arrives as two other characters.",
+             "Die Datei enth\x84"
+             "lt UTF-8-Folgen; das Terminal liest Codepage 437, also kommt ein Buchstabe wie \"\x84"
+             "\", als UTF-8 gespeichert, als zwei andere Zeichen an."},
         .example = {"SCC.INI",
                     {{{"BTEXT 0 Gr\xC3\xBC\xC3\x9F"
                        "e\r\n"}}}},
-        .fix = {"Save the file in code page 437 (DOS German)."},
+        .fix = {"Save the file in code page 437 (DOS German).",
+                "Die Datei in Codepage 437 (DOS deutsch) speichern."},
     },
     FindingRow{
         .kind = K::Adjusted,
@@ -290,13 +432,24 @@ constexpr std::array kRows{
         .arguments = args(A::Field, A::Before, A::Stored),
         .message = {"{1} changed from {2} to {3} after the lines were read",
                     "{1} ge\x84ndert von {2} auf {3} nach dem Lesen der Zeilen"},
+        .help = {"the rules applied after the lines were read set {1} to {3}",
+                 "die Regeln nach dem Lesen der Zeilen setzen {1} auf {3}"},
         .explanation = {"After the lines were read, a field was changed: the serial port rules, "
                         "the card probe or the final adjustments (SAVEPORTS at most TPORTS; a "
                         "card sets SCCBASE and ROUTER). A change to a value the file set is a "
                         "warning at that line; completing a value the file left unset is a "
-                        "note."},
+                        "note.",
+                        "Nach dem Lesen der Zeilen wurde ein Feld ge\x84"
+                        "ndert: durch die Regeln der seriellen Schnittstelle, die Suche nach der "
+                        "Karte oder die letzten Anpassungen (SAVEPORTS h\x94"
+                        "chstens TPORTS; eine Karte setzt SCCBASE und ROUTER). Die \x8E"
+                        "nderung eines Werts, den die Datei gesetzt hat, ist eine Warnung an "
+                        "dieser Zeile; das Erg\x84"
+                        "nzen eines Werts, den die Datei nicht gesetzt hat, ein Hinweis."},
         .example = {"SCC.INI", {{{"TPORTS 2\r\nSAVEPORTS 9\r\n"}}}},
-        .fix = {"Write the value the field ends up with."},
+        .fix = {"Write the value the field ends up with.",
+                "Die Regel beachten, die das Feld ge\x84"
+                "ndert hat."},
     },
     FindingRow{
         .kind = K::PasswordCut,
@@ -306,10 +459,20 @@ constexpr std::array kRows{
         .arguments = args(A::Line, A::Length, A::Room),
         .message = {"password line {1} has {2} characters; its field keeps {3}",
                     "Passwortzeile {1} hat {2} Zeichen; ihr Feld beh\x84lt {3}"},
+        .help = {"the field keeps {3} characters; shorten line {1}",
+                 "das Feld beh\x84"
+                 "lt {3} Zeichen; Zeile {1} k\x81"
+                 "rzen"},
         .explanation = {"A line of SCC.PWD is longer than its field; the field keeps the front. "
-                        "The finding names the line and its length, never its content."},
+                        "The finding names the line and its length, never its content.",
+                        "Eine Zeile von SCC.PWD ist l\x84"
+                        "nger als ihr Feld; das Feld beh\x84"
+                        "lt den Anfang. Der Befund nennt die Zeile und ihre L\x84"
+                        "nge, nie ihren Inhalt."},
         .example = {"SCC.PWD", {{{"x", 100}, {"\r\n"}}}},
-        .fix = {"Shorten the line."},
+        .fix = {"Shorten the line.",
+                "Die Zeile k\x81"
+                "rzen."},
     },
     FindingRow{
         .kind = K::ListEntryDropped,
@@ -320,10 +483,16 @@ constexpr std::array kRows{
         .message = {"{1} has numbers 0 to {2}; {3} does not exist, so the line changes nothing",
                     "{1} hat die Nummern 0 bis {2}; {3} gibt es nicht, die Zeile \x84ndert "
                     "nichts"},
+        .help = {"{1} takes a number from 0 to {2} in front",
+                 "{1} nimmt vorn eine Nummer von 0 bis {2}"},
         .explanation = {"A list, slot or beacon number that does not exist; the line changes "
-                        "nothing."},
+                        "nothing.",
+                        "Eine Listen-, Platz- oder Bakennummer, die es nicht gibt; die Zeile \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"BTEXT 7 Hello\r\n"}}}},
-        .fix = {"Use a number the keyword has."},
+        .fix = {"Use a number the keyword has.",
+                "Eine Nummer verwenden, die das Schl\x81"
+                "sselwort hat."},
     },
     FindingRow{
         .kind = K::NoKey,
@@ -337,13 +506,25 @@ constexpr std::array kRows{
              "ST braucht einen Schl\x81ssel, einen Buchstaben oder eine Ziffer und "
              "dahinter ein Leerzeichen oder eine Ziffer; {1} ist keiner; die Zeile \x84ndert "
              "nichts"},
+        .help = {"an ST line begins with its key, as in ST A text",
+                 "eine ST-Zeile beginnt mit ihrem Schl\x81"
+                 "ssel, wie in ST A Text"},
         .explanation = {"The value lacks a part the keyword needs: an ST line without a key, a "
                         "SATTRIB line without its cell number, a LINKS line without its route, an "
                         "address keyword without an address, a beacon or L2CTEXT without its "
                         "text, a switch or MONITOR without a value. zenk passes over the line "
-                        "without a word; it changes nothing."},
+                        "without a word; it changes nothing.",
+                        "Dem Wert fehlt ein Teil, den das Schl\x81"
+                        "sselwort braucht: einer ST-Zeile der Schl\x81"
+                        "ssel, einer SATTRIB-Zeile die Zellennummer, einer LINKS-Zeile der Weg, "
+                        "einem Adress-Schl\x81"
+                        "sselwort die Adresse, einer Bake oder L2CTEXT der Text, einem Schalter "
+                        "oder MONITOR der Wert. zenk \x81"
+                        "bergeht die Zeile ohne ein Wort; sie \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"ST ! hello\r\n"}}}},
-        .fix = {"Write the missing part: SATTRIB 3 1F."},
+        .fix = {"Write the missing part: SATTRIB 3 1F.",
+                "Den fehlenden Teil schreiben: ST A Text."},
     },
     FindingRow{
         .kind = K::NoCell,
@@ -353,57 +534,76 @@ constexpr std::array kRows{
         .arguments = args(),
         .message = {"SATTRIB needs a cell number before its colour; the line changes nothing",
                     "SATTRIB braucht eine Zellennummer vor der Farbe; die Zeile \x84ndert nichts"},
-        .explanation = {"A SATTRIB line without its cell number changes nothing."},
+        .help = {"SATTRIB takes the cell number before the colour, as in SATTRIB 3 1F",
+                 "SATTRIB nimmt die Zellennummer vor der Farbe, wie in SATTRIB 3 1F"},
+        .explanation = {"A SATTRIB line without its cell number changes nothing.",
+                        "Eine SATTRIB-Zeile ohne Zellennummer \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"SATTRIB F1\r\n"}}}},
-        .fix = {"Write the cell number before the colour: SATTRIB 3 1F."},
+        .fix = {"Write the cell number before the colour: SATTRIB 3 1F.",
+                "Die Zellennummer vor die Farbe schreiben: SATTRIB 3 1F."},
     },
     FindingRow{
         .kind = K::NoRoute,
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(),
+        .arguments = args(A::Rule),
         .message = {"LINKS needs a station and its route; the line changes nothing",
                     "LINKS braucht eine Station und ihren Weg; die Zeile \x84ndert nichts"},
-        .explanation = {"A LINKS line without a station and its route changes nothing."},
+        .help = {"LINKS takes {1}", "LINKS nimmt {1}"},
+        .explanation = {"A LINKS line without a station and its route changes nothing.",
+                        "Eine LINKS-Zeile ohne Station und Weg \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"LINKS DB0ABC\r\n"}}}},
-        .fix = {"Write the station and its route."},
+        .fix = {"Write the station and its route.", "Die Station und ihren Weg schreiben."},
     },
     FindingRow{
         .kind = K::NoAddress,
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Keyword),
+        .arguments = args(A::Keyword, A::Rule),
         .message = {"{1} names no address; the line changes nothing",
                     "{1} nennt keine Adresse; die Zeile \x84ndert nichts"},
-        .explanation = {"An address keyword without an address changes nothing."},
+        .help = {"{1} takes {2}", "{1} nimmt {2}"},
+        .explanation = {"An address keyword without an address changes nothing.",
+                        "Ein Adress-Schl\x81"
+                        "sselwort ohne Adresse \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"CNOT ,\r\n"}}}},
-        .fix = {"Write the address."},
+        .fix = {"Write the address.", "Die Adresse schreiben."},
     },
     FindingRow{
         .kind = K::NoText,
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Keyword),
+        .arguments = args(A::Keyword, A::Rule),
         .message = {"{1} has no text; the line changes nothing",
                     "{1} hat keinen Text; die Zeile \x84ndert nichts"},
-        .explanation = {"A beacon or L2CTEXT line without its text changes nothing."},
+        .help = {"{1} takes {2}", "{1} nimmt {2}"},
+        .explanation = {"A beacon or L2CTEXT line without its text changes nothing.",
+                        "Eine Bake oder L2CTEXT ohne Text \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"L2CTEXT\r\n"}}}},
-        .fix = {"Write the text."},
+        .fix = {"Write the text.", "Den Text schreiben."},
     },
     FindingRow{
         .kind = K::NoValue,
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Keyword),
+        .arguments = args(A::Keyword, A::Rule),
         .message = {"{1} has no value; the line changes nothing",
                     "{1} hat keinen Wert; die Zeile \x84ndert nichts"},
-        .explanation = {"A keyword without its value changes nothing."},
+        .help = {"{1} takes {2}", "{1} nimmt {2}"},
+        .explanation = {"A keyword without its value changes nothing.",
+                        "Ein Schl\x81"
+                        "sselwort ohne seinen Wert \x84"
+                        "ndert nichts."},
         .example = {"SCC.INI", {{{"LOG\r\n"}}}},
-        .fix = {"Write the value."},
+        .fix = {"Write the value.", "Den Wert schreiben."},
     },
     FindingRow{
         .kind = K::LinkTableFull,
@@ -413,11 +613,18 @@ constexpr std::array kRows{
         .arguments = args(A::Room, A::Written),
         .message = {"the link table holds {1} stations and is full; LINKS {2} is lost",
                     "die Link-Tabelle fasst {1} Stationen und ist voll; LINKS {2} geht verloren"},
+        .help = {"the table holds {1} stations; remove the LINKS line of a station not needed",
+                 "die Tabelle fasst {1} Stationen; die LINKS-Zeile einer nicht gebrauchten Station "
+                 "entfernen"},
         .explanation = {"The link table holds 8 stations; a LINKS line for a ninth station is "
                         "lost without a word. A line for a station already in the table replaces "
-                        "its entry."},
+                        "its entry.",
+                        "Die Link-Tabelle fasst 8 Stationen; eine LINKS-Zeile f\x81"
+                        "r eine neunte Station geht ohne ein Wort verloren. Eine Zeile f\x81"
+                        "r eine Station, die schon in der Tabelle steht, ersetzt deren Eintrag."},
         .example = {"SCC.INI", {{{"LINKS DB0A@ 1 A\r\n", 9, true}}}},
-        .fix = {"Remove the links that are not needed."},
+        .fix = {"Remove the links that are not needed.",
+                "Die Links entfernen, die nicht gebraucht werden."},
     },
     FindingRow{
         .kind = K::ParameterCheck,
@@ -426,12 +633,24 @@ constexpr std::array kRows{
         .severity = kError,
         .arguments = args(A::Text),
         .message = {"{1}", "{1}"},
+        .help = {"compile the file again from its SCC.INI with zenk",
+                 "die Datei mit zenk neu aus ihrer SCC.INI \x81"
+                 "bersetzen"},
         .explanation = {"A parameter file holds what zenk never writes: a wrong size or "
                         "signature, bytes in reserved areas, a damaged standard-text store, an "
-                        "unended address list, a number outside its keyword's limits."},
+                        "unended address list, a number outside its keyword's limits.",
+                        "Eine Parameterdatei enth\x84"
+                        "lt, was zenk nie schreibt: eine falsche Gr\x94"
+                        "\xE1"
+                        "e oder Kennung, Bytes in reservierten Bereichen, einen besch\x84"
+                        "digten Standardtextspeicher, eine Adressliste ohne Ende, eine Zahl au\xE1"
+                        "erhalb der Grenzen ihres Schl\x81"
+                        "sselworts."},
         .example = {"SCC.PAR",
                     {{{std::string_view("\0", 1), static_cast<std::uint32_t>(kBlockSize)}}}},
-        .fix = {"Compile the file again from its SCC.INI with zenk."},
+        .fix = {"Compile the file again from its SCC.INI with zenk.",
+                "Die Datei mit zenk neu aus ihrer SCC.INI \x81"
+                "bersetzen."},
     },
     FindingRow{
         .kind = K::HelpWideLine,
@@ -444,11 +663,19 @@ constexpr std::array kRows{
                     "Zeile zu breit f\x81r das Hilfefenster im Stichwort '{1}': {2} Zeichen, "
                     "h\x94"
                     "chstens 68, ohne die Dachzeichen"},
+        .help = {"break the line before its 69th character; carets do not count",
+                 "die Zeile vor ihrem 69. Zeichen umbrechen; Dachzeichen z\x84"
+                 "hlen nicht"},
         .explanation = {"A line of a topic is wider than the help window: more than 68 "
                         "characters, carets and the line end not counted. zenk -h warns of the "
-                        "first such line of a topic."},
+                        "first such line of a topic.",
+                        "Eine Zeile eines Stichworts ist breiter als das Hilfefenster: mehr als 68 "
+                        "Zeichen, Dachzeichen und Zeilenende nicht gez\x84"
+                        "hlt. zenk -h warnt bei der ersten solchen Zeile eines "
+                        "Stichworts."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\ONE\r\n"}, {"w", 75}, {"\r\n"}}}},
-        .fix = {"Break the line before the 69th character."},
+        .fix = {"Break the line before the 69th character.",
+                "Die Zeile vor dem 69. Zeichen umbrechen."},
     },
     FindingRow{
         .kind = K::HelpLongTopic,
@@ -458,10 +685,16 @@ constexpr std::array kRows{
         .arguments = args(A::Written),
         .message = {"topic '{1}' is longer than the 161 lines a topic can show",
                     "Stichwort '{1}' ist l\x84nger als die 161 Zeilen, die ein Text zeigen kann"},
-        .explanation = {"A topic holds more than the 161 lines, its head counted, that the "
-                        "terminal can show; the lines behind them are never shown."},
+        .help = {"split the topic into two and refer from one to the other",
+                 "den Text in zwei teilen und vom einen auf den anderen verweisen"},
+        .explanation =
+            {"A topic holds more than the 161 lines, its head counted, that the "
+             "terminal can show; the lines behind them are never shown.",
+             "Ein Stichwort hat mehr als die 161 Zeilen, seine Kopfzeile mitgez\x84"
+             "hlt, die das Terminal zeigen kann; die Zeilen dahinter werden nie gezeigt."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\LONG\r\n"}, {"text\r\n", 170}}}},
-        .fix = {"Split the topic into two and refer from one to the other."},
+        .fix = {"Split the topic into two and refer from one to the other.",
+                "Den Text in zwei teilen und vom einen auf den anderen verweisen."},
     },
     FindingRow{
         .kind = K::HelpLongHead,
@@ -471,10 +704,19 @@ constexpr std::array kRows{
         .arguments = args(A::Written),
         .message = {"topic head '{1}' is too long; the index keeps 10 characters",
                     "Stichwortzeile '{1}' ist zu lang; der Index beh\x84lt 10 Zeichen"},
+        .help = {"a topic keyword has at most 10 characters",
+                 "ein Stichwort hat h\x94"
+                 "chstens 10 Zeichen"},
         .explanation = {"A topic head (a line beginning with \"\\\\\") holds a keyword of 12 "
-                        "characters or more; the index keeps its first 10."},
+                        "characters or more; the index keeps its first 10.",
+                        "Eine Stichwortzeile (eine Zeile, die mit \"\\\\\" beginnt) enth\x84"
+                        "lt ein Stichwort von 12 Zeichen oder mehr; der Index beh\x84"
+                        "lt die ersten 10."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\VERYLONGTOPICNAME\r\nx\r\n"}}}},
-        .fix = {"Shorten the keyword to at most 10 characters."},
+        .fix = {"Shorten the keyword to at most 10 characters.",
+                "Das Stichwort auf h\x94"
+                "chstens 10 Zeichen k\x81"
+                "rzen."},
     },
     FindingRow{
         .kind = K::HelpBlankPage,
@@ -484,11 +726,16 @@ constexpr std::array kRows{
         .arguments = args(A::Written),
         .message = {"a page of topic '{1}' holds only blank lines",
                     "eine Seite des Stichworts '{1}' enth\x84lt nur leere Zeilen"},
+        .help = {"a page has 18 lines; remove the blank lines",
+                 "eine Seite hat 18 Zeilen; die leeren Zeilen entfernen"},
         .explanation = {"A page of 18 lines of a topic holds only blank lines; the reader pages "
-                        "to an empty screen."},
+                        "to an empty screen.",
+                        "Eine Seite von 18 Zeilen eines Stichworts enth\x84"
+                        "lt nur leere Zeilen; der Leser bl\x84"
+                        "ttert auf einen leeren Schirm."},
         .example = {"TERMHELP.SCC",
                     {{kHelpRoom, {"\\\\ONE\r\n"}, {"\r\n", 40}, {"\\\\TWO\r\nx\r\n"}}}},
-        .fix = {"Remove the blank lines."},
+        .fix = {"Remove the blank lines.", "Die leeren Zeilen entfernen."},
     },
     FindingRow{
         .kind = K::HelpPageLength,
@@ -499,11 +746,21 @@ constexpr std::array kRows{
         .message = {"the last page of topic '{1}' holds a single line; pages have 18 lines",
                     "die letzte Seite des Stichworts '{1}' hat nur eine Zeile; Seiten haben 18 "
                     "Zeilen"},
+        .help = {"a page has 18 lines; shorten the topic by a line or lengthen it",
+                 "eine Seite hat 18 Zeilen; den Text um eine Zeile k\x81"
+                 "rzen oder verl\x84"
+                 "ngern"},
         .explanation = {"The last page of a topic holds a single line: a topic of 19 lines shows "
-                        "one line on its second page."},
+                        "one line on its second page.",
+                        "Die letzte Seite eines Stichworts enth\x84"
+                        "lt eine einzige Zeile: ein Text von 19 Zeilen zeigt eine Zeile auf seiner "
+                        "zweiten Seite."},
         .example = {"TERMHELP.SCC",
                     {{kHelpRoom, {"\\\\ONE\r\n"}, {"text\r\n", 18}, {"\\\\TWO\r\nx\r\n"}}}},
-        .fix = {"Shorten the topic by a line or lengthen it."},
+        .fix = {"Shorten the topic by a line or lengthen it.",
+                "Den Text um eine Zeile k\x81"
+                "rzen oder verl\x84"
+                "ngern."},
     },
     FindingRow{
         .kind = K::HelpDuplicate,
@@ -513,10 +770,17 @@ constexpr std::array kRows{
         .arguments = args(A::Written, A::OtherLine),
         .message = {"topic '{1}' is defined again; line {2} defines it first",
                     "Stichwort '{1}' ist doppelt; Zeile {2} hat es zuerst"},
+        .help = {"a reference reaches one of the two; rename or merge them",
+                 "ein Verweis erreicht nur einen der beiden; umbenennen oder zusammenlegen"},
         .explanation = {"Two topics have the same keyword (case not counted); a reference reaches "
-                        "only one. A note marks the first of them."},
+                        "only one. A note marks the first of them.",
+                        "Zwei Stichworte haben dasselbe Wort (ohne R\x81"
+                        "cksicht auf Gro\xE1"
+                        "- und Kleinschreibung); ein Verweis erreicht nur eines. Ein Hinweis zeigt "
+                        "das erste."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\BAUD\r\nx\r\n\\\\baud\r\ny\r\n"}}}},
-        .fix = {"Rename or merge one of the topics."},
+        .fix = {"Rename or merge one of the topics.",
+                "Eines der Stichworte umbenennen oder beide zusammenlegen."},
     },
     FindingRow{
         .kind = K::HelpDuplicateFirst,
@@ -526,9 +790,13 @@ constexpr std::array kRows{
         .arguments = args(A::Written, A::OtherLine),
         .message = {"topic '{1}' is defined here first; line {2} defines it again",
                     "Stichwort '{1}' steht hier zuerst; Zeile {2} hat es noch einmal"},
-        .explanation = {"The first of two topics with the same keyword."},
+        .help = {"line {2} has the same topic; rename or merge them",
+                 "Zeile {2} hat dasselbe Stichwort; umbenennen oder zusammenlegen"},
+        .explanation = {"The first of two topics with the same keyword.",
+                        "Das erste von zwei Stichworten mit demselben Wort."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\BAUD\r\nx\r\n\\\\baud\r\ny\r\n"}}}},
-        .fix = {"Rename or merge one of the topics."},
+        .fix = {"Rename or merge one of the topics.",
+                "Eines der Stichworte umbenennen oder beide zusammenlegen."},
     },
     FindingRow{
         .kind = K::HelpUnknownReference,
@@ -538,9 +806,14 @@ constexpr std::array kRows{
         .arguments = args(A::Written, A::Suggestion),
         .message = {"reference ^{1}^ names no topic[; did you mean {2}?]",
                     "Verweis ^{1}^ nennt kein Stichwort[; meinten Sie {2}?]"},
-        .explanation = {"A reference between two carets names no topic of the file."},
+        .help = {"a reference names a topic of the file between two carets[: write ^{2}^]",
+                 "ein Verweis nennt ein Stichwort der Datei zwischen zwei Dachzeichen[: ^{2}^ "
+                 "schreiben]"},
+        .explanation = {"A reference between two carets names no topic of the file.",
+                        "Ein Verweis zwischen zwei Dachzeichen nennt kein Stichwort der Datei."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\PACLEN\r\nsee ^PACLENN^\r\n"}}}},
-        .fix = {"Name a topic that exists: see ^PACLEN^."},
+        .fix = {"Name a topic that exists: see ^PACLEN^.",
+                "Ein vorhandenes Stichwort nennen: siehe ^PACLEN^."},
     },
     FindingRow{
         .kind = K::HelpLongReference,
@@ -551,10 +824,17 @@ constexpr std::array kRows{
         .message = {"reference too long; a topic has at most 10 characters",
                     "Verweis zu lang; ein Stichwort hat h\x94"
                     "chstens 10 Zeichen"},
+        .help = {"shorten the reference to the topic's keyword",
+                 "den Verweis auf das Stichwort k\x81"
+                 "rzen"},
         .explanation = {"A reference between carets holds 14 characters or more; no topic is "
-                        "that long."},
+                        "that long.",
+                        "Ein Verweis zwischen Dachzeichen hat 14 Zeichen oder mehr; kein Stichwort "
+                        "ist so lang."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\ONE\r\nsee ^AVERYLONGREFERENCE^\r\n"}}}},
-        .fix = {"Shorten the reference to the topic's keyword."},
+        .fix = {"Shorten the reference to the topic's keyword.",
+                "Den Verweis auf das Stichwort k\x81"
+                "rzen."},
     },
     FindingRow{
         .kind = K::HelpUnclosedReference,
@@ -564,9 +844,17 @@ constexpr std::array kRows{
         .arguments = args(),
         .message = {"reference not closed by a \"^\" on its line",
                     "Verweis nicht mit \"^\" auf seiner Zeile geschlossen"},
-        .explanation = {"A caret opens a reference that no caret closes on the same line."},
+        .help = {"close the reference with a \"^\" on the same line",
+                 "den Verweis mit einem \"^\" auf derselben Zeile schlie\xE1"
+                 "en"},
+        .explanation = {"A caret opens a reference that no caret closes on the same line.",
+                        "Ein Dachzeichen \x94"
+                        "ffnet einen Verweis, den kein Dachzeichen auf derselben Zeile schlie\xE1"
+                        "t."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\ONE\r\nx\r\nsee ^ONE\r\n"}}}},
-        .fix = {"Close the reference: see ^PACLEN^."},
+        .fix = {"Close the reference: see ^PACLEN^.",
+                "Den Verweis schlie\xE1"
+                "en: siehe ^PACLEN^."},
     },
     FindingRow{
         .kind = K::HelpNoRoom,
@@ -578,11 +866,23 @@ constexpr std::array kRows{
                     "{2:line|lines} of 70 blanks above line 1",
                     "die Hilfedatei braucht {1} Bytes mehr vor dem ersten Stichwort: {2} "
                     "{2:Zeile|Zeilen} mit 70 Leerzeichen vor Zeile 1 einf\x81gen"},
+        .help = {"the index takes the room before the first topic; add {2} {2:line|lines} of 70 "
+                 "blanks above line 1",
+                 "der Index nimmt den Platz vor dem ersten Stichwort; {2} {2:Zeile|Zeilen} mit 70 "
+                 "Leerzeichen vor Zeile 1 einf\x81"
+                 "gen"},
         .explanation = {"zenk -h writes the index over the lines before the first topic; they are "
                         "too few for it, and the file is left as it was. The message says how "
-                        "many lines of 70 blanks to add at the top."},
+                        "many lines of 70 blanks to add at the top.",
+                        "zenk -h schreibt den Index \x81"
+                        "ber die Zeilen vor dem ersten Stichwort; sie reichen daf\x81"
+                        "r nicht, und die Datei bleibt, wie sie war. Die Meldung sagt, wie viele "
+                        "Zeilen mit 70 Leerzeichen oben einzuf\x81"
+                        "gen sind."},
         .example = {"TERMHELP.SCC", {{{"\\\\ONE\r\nsee ^TWO^\r\n\\\\TWO\r\nx\r\n"}}}},
-        .fix = {"Add the lines of blanks the message names above line 1."},
+        .fix = {"Add the lines of blanks the message names above line 1.",
+                "Die Zeilen mit Leerzeichen, die die Meldung nennt, vor Zeile 1 einf\x81"
+                "gen."},
     },
     FindingRow{
         .kind = K::HelpOffsetTooLarge,
@@ -593,14 +893,18 @@ constexpr std::array kRows{
         .message = {"the help file is too large: offset {1} does not fit the index's 7 digits",
                     "die Hilfedatei ist zu gro\xE1: Offset {1} passt nicht in die 7 Stellen des "
                     "Index"},
+        .help = {"the index holds offsets below 10,000,000; make the help file smaller",
+                 "der Index fasst Offsets unter 10.000.000; die Hilfedatei verkleinern"},
         .explanation = {"A topic lies at an offset of 10,000,000 or more, which the index's 7 "
-                        "digits cannot hold; the file is not indexed."},
+                        "digits cannot hold; the file is not indexed.",
+                        "Ein Stichwort liegt bei einem Offset von 10.000.000 oder mehr, den die 7 "
+                        "Stellen des Index nicht fassen; die Datei wird nicht indiziert."},
         .example = {"TERMHELP.SCC",
                     {{kHelpRoom,
                       {"\\\\ONE\r\n"},
                       {"text text text text text text text text text text text text\r\n", 170000},
                       {"\\\\TWO\r\nx\r\n"}}}},
-        .fix = {"Make the help file smaller."},
+        .fix = {"Make the help file smaller.", "Die Hilfedatei verkleinern."},
     },
     FindingRow{
         .kind = K::HelpCtrlZInIndex,
@@ -611,10 +915,16 @@ constexpr std::array kRows{
         .message = {"a Ctrl-Z at offset {1} lies where the index goes; the file is not indexed",
                     "ein Strg-Z bei Offset {1} liegt, wo der Index hingeh\x94rt; die Datei wird "
                     "nicht indiziert"},
-        .explanation = {"A Ctrl-Z lies in the room the index would take; writing over it would "
-                        "bring the bytes behind it into the text, so the file is not indexed."},
+        .help = {"remove the Ctrl-Z before the first topic",
+                 "das Strg-Z vor dem ersten Stichwort entfernen"},
+        .explanation =
+            {"A Ctrl-Z lies in the room the index would take; writing over it would "
+             "bring the bytes behind it into the text, so the file is not indexed.",
+             "Ein Strg-Z liegt im Platz, den der Index braucht; ihn zu \x81"
+             "berschreiben br\x84"
+             "chte die Bytes dahinter in den Text, also wird die Datei nicht indiziert."},
         .example = {"TERMHELP.SCC", {{{"\x1A\r\n"}, kHelpRoom, {"\\\\ONE\r\nx\r\n"}}}},
-        .fix = {"Remove the Ctrl-Z."},
+        .fix = {"Remove the Ctrl-Z.", "Das Strg-Z entfernen."},
     },
     FindingRow{
         .kind = K::HelpTooManyTopics,
@@ -624,9 +934,13 @@ constexpr std::array kRows{
         .arguments = args(A::Count),
         .message = {"more topics than the index takes ({1})",
                     "mehr Stichworte, als der Index fasst ({1})"},
-        .explanation = {"The file has more topics than the index takes; it is not indexed."},
+        .help = {"the index takes fewer than {1} topics; merge topics",
+                 "der Index fasst weniger als {1} Stichworte; Stichworte zusammenlegen"},
+        .explanation =
+            {"The file has more topics than the index takes; it is not indexed.",
+             "Die Datei hat mehr Stichworte, als der Index fasst; sie wird nicht indiziert."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\T@\r\nx\r\n", 400, true}}}},
-        .fix = {"Merge topics."},
+        .fix = {"Merge topics.", "Stichworte zusammenlegen."},
     },
 };
 
@@ -665,10 +979,11 @@ constexpr bool rows_hold() {
   for (std::size_t i = 0; i < kRows.size(); ++i) {
     const FindingRow& row = kRows[i];
     if (static_cast<std::size_t>(row.kind) != i) return false;
-    if (row.code.size() != 5 || row.name.empty() || row.message.en.empty() ||
-        row.explanation.en.empty() || row.fix.en.empty() || row.example.file.empty()) {
-      return false;
+    // Both languages for every text.
+    for (const Words* words : {&row.message, &row.help, &row.explanation, &row.fix}) {
+      if (words->en.empty() || words->de.empty()) return false;
     }
+    if (row.code.size() != 5 || row.name.empty() || row.example.file.empty()) return false;
     const std::size_t n = row.arguments.count;
     for (const Words* words : {&row.message, &row.help}) {
       if (!template_fits(words->en, n) || !template_fits(words->de, n)) return false;

@@ -48,9 +48,11 @@ struct Example {
   std::array<ExamplePiece, 4> pieces{};
 };
 
+// The members a row may leave out have their defaults here, so that a row
+// written with designated initializers names only what it has.
 struct Words {
   std::string_view en;
-  std::string_view de;
+  std::string_view de = {};
   constexpr std::string_view pick(bool german) const { return german && !de.empty() ? de : en; }
 };
 
@@ -62,10 +64,10 @@ struct FindingRow {
   // A severity the finding takes instead where its row's explanation says
   // so (a change that only completed a value the file left unset is a
   // note); the default when none.
-  std::optional<Severity> other_severity;
+  std::optional<Severity> other_severity = std::nullopt;
   ArgList arguments;
   Words message;
-  Words help;  // the rule and, where it follows, the corrected line
+  Words help = {};  // the rule and, where it follows, the corrected line
   Words explanation;
   Example example;
   Words fix;  // how to mend a line of this kind, for the code as a whole

@@ -104,7 +104,9 @@ enum class Arg : std::uint8_t {
   OtherLine,  // the other line of a pair
   RangeLow,   // the range a refused number had to lie in, where it has one
   RangeHigh,
-  Ignored,  // not empty when the selected keyword is read and dropped
+  Ignored,    // not empty when the selected keyword is read and dropped
+  Rule,       // what the keyword takes, in words
+  Corrected,  // the line as it likely should read, where that follows
   Count_
 };
 

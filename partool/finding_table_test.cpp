@@ -40,11 +40,54 @@ TEST(FindingTable, EveryExampleGivesItsKindWithTheArgumentsItsRowNames) {
                     named.names.begin() + named.count)
               << f.code << " carries argument " << static_cast<int>(arg) << ": " << f.message;
         }
-        // Every place of the template was filled.
+        // Every place of the templates was filled, and the help line is the
+        // finding's own, not the code's general fix.
         EXPECT_EQ(f.message.find('{'), std::string::npos) << f.message;
         EXPECT_FALSE(f.message.empty()) << f.code;
+        EXPECT_EQ(f.help.find('{'), std::string::npos) << f.help;
+        EXPECT_FALSE(f.help.empty()) << f.code;
+        EXPECT_NE(f.help, row_of(f.finding.kind).fix.pick(german)) << f.code;
       }
     }
+  }
+}
+
+struct HelpCase {
+  const char* ini;
+  FindingKind kind;
+  bool german;
+  const char* help;
+};
+
+TEST(FindingTable, HelpLinesSayTheRuleAndTheCorrectedLine) {
+  const HelpCase cases[] = {
+      {"PACLEN=128\r\n", FindingKind::UnknownKeyword, false,
+       "a line begins with a keyword of scc.ini(5); write PACLEN 128"},
+      {"  pacLENN 100 ; slow\r\n", FindingKind::UnknownKeyword, false,
+       "a line begins with a keyword of scc.ini(5); write   PACLEN 100 ; slow"},
+      {"QWXZY 1\r\n", FindingKind::UnknownKeyword, false,
+       "a line begins with a keyword of scc.ini(5)"},
+      {"LO 1\r\n", FindingKind::Abbreviation, false,
+       "an abbreviation selects the first keyword in table order that begins with it; for LOG "
+       "write LOG 1"},
+      {"FRACK 12abc ; x\r\n", FindingKind::ReadInPart, false,
+       "zenk reads no further than 12; write FRACK 12 ; x, or put the rest behind a \";\""},
+      {"PACLEN 300\r\n", FindingKind::TooHigh, false, "PACLEN takes a whole number from 1 to 256"},
+      {"PACLEN 300\r\n", FindingKind::TooHigh, true, "PACLEN nimmt eine ganze Zahl von 1 bis 256"},
+      {"LOG\r\n", FindingKind::NoValue, false,
+       "LOG takes 1 for on or 0 for off; a word beginning with A or N, or with F as its second "
+       "letter, is off, any other word is on"},
+      {"BTEXT 7 Hallo\r\n", FindingKind::ListEntryDropped, true,
+       "BTEXT nimmt vorn eine Nummer von 0 bis 4"},
+  };
+  for (const HelpCase& c : cases) {
+    SCOPED_TRACE(c.ini);
+    const std::vector<LintFinding> found =
+        lint_bytes("SCC.INI", c.ini, LintFileKind::Ini, c.german, "");
+    const auto it = std::find_if(found.begin(), found.end(),
+                                 [&](const LintFinding& f) { return f.finding.kind == c.kind; });
+    ASSERT_NE(it, found.end());
+    EXPECT_EQ(it->help, c.help);
   }
 }
 

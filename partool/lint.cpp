@@ -147,6 +147,11 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
   }
 }
 
+// The text of a line of the file, "" for none.
+std::string line_text(const FileLines& lines, unsigned line) {
+  return line != 0 && line <= lines.size() ? lines.line(line) : std::string();
+}
+
 // The keyword a field of the difference list names ("HBAUD[2]" names HBAUD).
 std::uint16_t keyword_of_field(const std::string& field) {
   const std::string name = field.substr(0, field.find_first_of("[ ("));
@@ -222,11 +227,15 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
                                     const std::string& ports_setting) {
   std::vector<LintFinding> result;
   if (kind == LintFileKind::HelpFile) {
-    for (Finding& f : help_findings(bytes)) {
+    std::vector<Finding> found_in_help = help_findings(bytes);
+    const FileLines lines(found_in_help.empty() ? std::string_view() : bytes);
+    for (Finding& f : found_in_help) {
       LintFinding& found = result.emplace_back();
       found.file = shown;
       found.code = row_of(f.kind).code;
-      found.message = message_of(f, german, 0);
+      FindingText words = words_of(f, german, 0, line_text(lines, f.line));
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
       found.finding = std::move(f);
     }
     return result;
@@ -241,7 +250,9 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
       found.finding.args.set(Arg::Text, fault.text);
       found.finding.offset = fault.offset;
       found.code = row_of(FindingKind::ParameterCheck).code;
-      found.message = message_of(found.finding, german, 0);
+      FindingText words = words_of(found.finding, german, 0, {});
+      found.message = std::move(words.message);
+      found.help = std::move(words.help);
     }
     return result;
   }
@@ -311,6 +322,9 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
                                   : a.index < b.index;
   });
   result.reserve(order.size());
+  // A password file's lines are never looked at.
+  const FileLines lines(order.empty() || kind == LintFileKind::Password ? std::string_view()
+                                                                        : bytes);
   for (const Place& place : order) {
     Finding& f = sink.findings[place.index];
     if (kind == LintFileKind::Password && f.kind != FindingKind::PasswordCut) continue;
@@ -318,7 +332,9 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
     LintFinding& found = result.emplace_back();
     found.file = shown;
     found.code = row_of(f.kind).code;
-    found.message = message_of(f, german, targets.per_port_count);
+    FindingText words = words_of(f, german, targets.per_port_count, line_text(lines, f.line));
+    found.message = std::move(words.message);
+    found.help = std::move(words.help);
     found.finding = std::move(f);
   }
   return result;

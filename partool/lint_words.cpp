@@ -1,5 +1,6 @@
 #include "partool/lint_words.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -54,8 +55,115 @@ std::string slot_label(const Finding& f, bool german) {
   }
 }
 
+// What the keyword takes, in words.
+std::string rule_of(std::uint16_t type, bool german) {
+  if (type == 0 || type > kKeywordCount) return {};
+  const KeywordRule& rule = keyword_rule(type);
+  const auto pick = [german](std::string_view en, std::string_view de) {
+    return std::string(german ? de : en);
+  };
+  switch (rule.form) {
+    case ValueForm::Number: {
+      const std::string low = std::to_string(rule.minimum);
+      if (rule.maximum == 0)
+        return pick("a whole number of ", "eine ganze Zahl ab ") + low + pick(" or more", "");
+      return pick("a whole number from ", "eine ganze Zahl von ") + low + pick(" to ", " bis ") +
+             std::to_string(rule.maximum);
+    }
+    case ValueForm::PerPort:
+      return pick("a number for port 0, or a port from 0 to 4 and its number",
+                  "eine Zahl f\x81r Port 0 oder einen Port von 0 bis 4 und seine Zahl");
+    case ValueForm::Switch:
+      return pick(
+          "1 for on or 0 for off; a word beginning with A or N, or with F as its second "
+          "letter, is off, any other word is on",
+          "1 f\x81r ein oder 0 f\x81r aus; ein Wort, das mit A oder N beginnt oder als "
+          "zweiten Buchstaben F hat, ist aus, jedes andere ist ein");
+    case ValueForm::Character: return pick("one character", "ein Zeichen");
+    case ValueForm::Address:
+      return pick(
+          "an address: a callsign of up to 6 letters and digits, then -SSID from 0 to 15 "
+          "where needed",
+          "eine Adresse: ein Rufzeichen aus bis zu 6 Buchstaben und Ziffern, dahinter "
+          "n\x94tigenfalls -SSID von 0 bis 15");
+    case ValueForm::AddressList:
+      return pick(
+          "addresses separated by blanks, each a callsign of up to 6 letters and digits "
+          "with -SSID where needed",
+          "Adressen, durch Leerzeichen getrennt, jede ein Rufzeichen aus bis zu 6 "
+          "Buchstaben und Ziffern mit -SSID, wo n\x94tig");
+    case ValueForm::PortMask:
+      return pick("port numbers from 0 to 31, separated by blanks",
+                  "Portnummern von 0 bis 31, durch Leerzeichen getrennt");
+    case ValueForm::TextLine:
+      if (type == kw::BTEXT) {
+        return pick("a beacon number from 0 to 4 and its text",
+                    "eine Bakennummer von 0 bis 4 und ihren Text");
+      }
+      return pick("a text", "einen Text");
+    case ValueForm::LinkEntry:
+      return pick("a station, then its route", "eine Station und dahinter ihren Weg");
+    case ValueForm::Colour:
+      return pick("a cell number, then a colour of two hex digits",
+                  "eine Zellennummer und dahinter eine Farbe aus zwei Hexziffern");
+    case ValueForm::StandardText:
+      return pick("a key (a letter or digit, then a blank or a digit) and its text",
+                  "einen Schl\x81ssel (einen Buchstaben oder eine Ziffer, dahinter ein "
+                  "Leerzeichen oder eine Ziffer) und seinen Text");
+    case ValueForm::WriteText:
+      return pick(
+          "a slot digit from 0 to 9, then a text of two characters or more",
+          "eine Platzziffer von 0 bis 9 und dahinter einen Text von zwei Zeichen oder mehr");
+    case ValueForm::RemoteCommands: return pick("a text", "einen Text");
+    case ValueForm::Ignored: return pick("nothing: it is ignored", "nichts: es wird \x81"
+                                                                   "bergangen");
+  }
+  return {};
+}
+
+// The line with its columns [first, last] given way to the replacement.
+std::string replaced(std::string_view line, const Finding& f, std::string_view replacement) {
+  if (f.first_column == 0 || f.first_column > line.size() + 1) return {};
+  const std::size_t begin = f.first_column - 1;
+  const std::size_t end =
+      std::min<std::size_t>(std::max(f.last_column, f.first_column), line.size());
+  return std::string(line.substr(0, begin)) + std::string(replacement) +
+         std::string(line.substr(end));
+}
+
+// The line as it likely should read, where that follows from the finding.
+std::string corrected_line(const Finding& f, std::string_view line) {
+  if (line.empty()) return {};
+  switch (f.kind) {
+    case FindingKind::UnknownKeyword: {
+      const std::string_view word = f.args.text(Arg::Written);
+      const std::size_t equals = word.find('=');
+      const std::string key = upper(std::string(word.substr(0, equals)));
+      const char* cursor = key.c_str();
+      if (equals != std::string_view::npos && equals > 0 && find_keyword(cursor) != 0) {
+        // KEYWORD=VALUE: a blank, not "=", parts a keyword from its value.
+        return replaced(
+            line, f,
+            std::string(word.substr(0, equals)) + " " + std::string(word.substr(equals + 1)));
+      }
+      const std::string near = nearest_keyword(std::string(word));
+      return near.empty() ? std::string() : replaced(line, f, near);
+    }
+    case FindingKind::Abbreviation: return replaced(line, f, name_of(f.other_type));
+    case FindingKind::ReadInPart: {
+      if (f.first_column < 2 || f.first_column > line.size()) return {};
+      std::string front(line.substr(0, f.first_column - 1));
+      while (!front.empty() && (front.back() == ' ' || front.back() == '\t')) front.pop_back();
+      const std::size_t after = std::min<std::size_t>(f.last_column, line.size());
+      return front + std::string(line.substr(after));
+    }
+    default: return {};
+  }
+}
+
 // An argument the finding carries, or the one lint derives from it.
-std::string argument(const Finding& f, Arg name, bool german, std::uint16_t per_port_count) {
+std::string argument(const Finding& f, Arg name, bool german, std::uint16_t per_port_count,
+                     std::string_view line) {
   if (f.args.has(name)) return std::string(f.args.text(name));
   switch (name) {
     case Arg::Keyword: return name_of(f.type);
@@ -71,6 +179,8 @@ std::string argument(const Finding& f, Arg name, bool german, std::uint16_t per_
       return std::to_string(name == Arg::RangeLow ? low : high);
     }
     case Arg::Ignored: return is_ignored_keyword(f.type) ? "1" : "";
+    case Arg::Rule: return rule_of(f.type, german);
+    case Arg::Corrected: return corrected_line(f, line);
     case Arg::Suggestion:
       if (f.kind == FindingKind::UnknownKeyword) {
         return nearest_keyword(std::string(f.args.text(Arg::Written)));
@@ -124,14 +234,20 @@ std::string render_template(std::string_view text, std::span<const std::string> 
   return out;
 }
 
-std::string message_of(const Finding& f, bool german, std::uint16_t per_port_count) {
+FindingText words_of(const Finding& f, bool german, std::uint16_t per_port_count,
+                     std::string_view line) {
   const FindingRow& row = row_of(f.kind);
   std::array<std::string, 6> values;
   for (std::size_t i = 0; i < row.arguments.count; ++i) {
-    values[i] = argument(f, row.arguments.names[i], german, per_port_count);
+    values[i] = argument(f, row.arguments.names[i], german, per_port_count, line);
   }
-  return render_template(row.message.pick(german),
-                         std::span<const std::string>(values.data(), row.arguments.count));
+  const std::span<const std::string> given(values.data(), row.arguments.count);
+  return FindingText{render_template(row.message.pick(german), given),
+                     render_template(row.help.pick(german), given)};
+}
+
+std::string message_of(const Finding& f, bool german, std::uint16_t per_port_count) {
+  return words_of(f, german, per_port_count, {}).message;
 }
 
 }  // namespace zenk::par

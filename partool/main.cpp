@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "partool/par_tool.h"
+#include "platform/byte_streams.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
   zenk::platform::RealConsole out;
   zenk::platform::RealConsole err(zenk::platform::ConsoleStream::Error);
   zenk::platform::RealFileSystem files;
+  zenk::platform::StandardStreams streams;
   zenk::par::ToolServices services{files, out, err};
+  services.streams = &streams;
   const auto env = [](const char* name) {
     return zenk::platform::environment_variable(name).value_or("");
   };

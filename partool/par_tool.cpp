@@ -5,6 +5,7 @@
 #include "partool/block_diff.h"
 #include "partool/ini_writer.h"
 #include "partool/lint.h"
+#include "partool/lsp_server.h"
 #include "partool/par_file.h"
 
 namespace zenk::par {
@@ -32,7 +33,12 @@ constexpr const char* kUsage =
     "                         FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]; options\n"
     "                         --format=gcc|json, --ignore=CODE[,CODE], --strict,\n"
     "                         --lang=en|de\n"
-    "  zenk-par explain CODE  what a finding's code means, an example and the fix\n"
+    "  zenk-par explain [--lang=en|de] [CODE]\n"
+    "                         what a finding's code (or name) means, an example and\n"
+    "                         the fix; without CODE, the list of codes\n"
+    "  zenk-par lsp           a language server on standard input and output: the\n"
+    "                         findings, fixes, keyword help and help-file topics in\n"
+    "                         an editor, until the editor ends the session\n"
     "  zenk-par --help        this text\n"
     "  zenk-par --version     the version\n"
     "\n"
@@ -120,6 +126,13 @@ int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
   }
   if (command == "lint") return run_lint(args, services);
   if (command == "explain") return run_explain(args, services);
+  if (command == "lsp") {
+    if (services.streams == nullptr) return fail(services, "lsp needs standard input and output");
+    // The editor going away ends the session through the failed write.
+    platform::keep_running_when_reader_leaves();
+    LspSettings settings{services.ports_setting, services.locale.starts_with("de")};
+    return run_lsp(args, *services.streams, services.files, services.err, settings);
+  }
   if (command == "diff" && args.size() == 4 && args[1] == "--ignore-stamp") {
     return diff(services, args[2], args[3], true);
   }

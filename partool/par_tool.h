@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_streams.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 
@@ -21,6 +22,9 @@ struct ToolServices {
   // The console shows code page 437 itself (the Windows console); else lint
   // writes UTF-8.
   bool cp437_console = false;
+  // Standard input and output as bytes, for lsp; none where the program
+  // has no such streams.
+  platform::ByteStreams* streams = nullptr;
 };
 
 // Exit status: 0 done (diff: no difference; check: no finding), 1 diff
