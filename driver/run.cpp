@@ -142,9 +142,10 @@ int run_program(std::vector<std::string> args, Services& services, const std::st
                 const InstalledProgram* installed) {
   DataFiles files(services.files, home);
   Options options = scan_options(args);
-  const bool uses_data_files = options.job == Job::Compile || options.job == Job::EchoLines ||
-                               options.job == Job::IndexHelp;
-  if (installed && uses_data_files) return refuse_installed_home(services, options, home, *installed);
+  const bool uses_data_files =
+      options.job == Job::Compile || options.job == Job::EchoLines || options.job == Job::IndexHelp;
+  if (installed && uses_data_files)
+    return refuse_installed_home(services, options, home, *installed);
 
   std::optional<BlockView> resident;
   bool uses_block = options.job == Job::Compile || options.job == Job::EchoLines;

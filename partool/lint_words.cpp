@@ -115,8 +115,10 @@ std::string rule_of(std::uint16_t type, bool german) {
           "a slot digit from 0 to 9, then a text of two characters or more",
           "eine Platzziffer von 0 bis 9 und dahinter einen Text von zwei Zeichen oder mehr");
     case ValueForm::RemoteCommands: return pick("a text", "einen Text");
-    case ValueForm::Ignored: return pick("nothing: it is ignored", "nichts: es wird \x81"
-                                                                   "bergangen");
+    case ValueForm::Ignored:
+      return pick("nothing: it is ignored",
+                  "nichts: es wird \x81"
+                  "bergangen");
   }
   return {};
 }

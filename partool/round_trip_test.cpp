@@ -43,8 +43,8 @@ TEST(RoundTrip, DeletedStandardTextsCompileBackToTheSameBytes) {
   const auto below = [&random](unsigned n) {
     return std::uniform_int_distribution<unsigned>(0, n - 1)(random);
   };
-  static const std::vector<std::string> keys = {"0", "00", "01", "02", "1", "15", "A",
-                                                "A0", "A1", "A3", "B", "B0", "B9", "Z"};
+  static const std::vector<std::string> keys = {"0",  "00", "01", "02", "1",  "15", "A",
+                                                "A0", "A1", "A3", "B",  "B0", "B9", "Z"};
   constexpr int kFiles = 10000;
   for (int n = 0; n < kFiles; ++n) {
     // The first: deleting 00 leaves "\r01 b\r" behind the end, which only a
@@ -53,7 +53,8 @@ TEST(RoundTrip, DeletedStandardTextsCompileBackToTheSameBytes) {
     const unsigned lines = n == 0 ? 0 : 2 + below(12);
     for (unsigned i = 0; i < lines; ++i) {
       ini += "ST " + keys[below(static_cast<unsigned>(keys.size()))];
-      if (below(3) != 0) ini += " " + std::string(1 + below(12), static_cast<char>('a' + below(26)));
+      if (below(3) != 0)
+        ini += " " + std::string(1 + below(12), static_cast<char>('a' + below(26)));
       ini += "\n";
     }
     testing::Compiled first = compile_ini(ini);
