@@ -39,8 +39,9 @@ mapfile -t lint_values < <(grep -oE -- '--[a-z-]+=[a-z]+(\|[a-z]+)+' <<<"$lint_h
   while IFS='=' read -r option values; do
     tr '|' '\n' <<<"$values" | sed "s/^/$option=/"
   done)
-codes_text=$("$build/zenk-par" explain 2>/dev/null || true)
-if ! grep -qE '(^|[^A-Z0-9])ZK[0-9]+' <<<"$codes_text"; then
+# `zenk-par explain` lists the codes, one a line; else the code table.
+codes_text=$("$build/zenk-par" explain 2>/dev/null | grep -oE '^ZK[0-9]+' || true)
+if [ -z "$codes_text" ]; then
   codes_text=$(grep -oE '\.code = "ZK[0-9]+"' "$source_dir/compiler/finding_table.cpp")
 fi
 mapfile -t codes < <(grep -oE 'ZK[0-9]+' <<<"$codes_text" | awk '!seen[$0]++')
