@@ -45,6 +45,20 @@ inline constexpr std::uint16_t FIRST_PER_PORT = 54;     // TXDELAY
 inline constexpr std::uint16_t FIRST_NUMBER = 65;       // MAXPOLLS
 inline constexpr std::uint16_t TINFO = 72, ITIME = 93;  // both set the word at off::TINFO
 inline constexpr std::uint16_t CSELECT = 95;
+// The type of a keyword by its name; 0 for none.
+constexpr std::uint16_t type_named(std::string_view name) {
+  for (std::size_t i = 0; i < kKeywordNames.size(); ++i) {
+    if (kKeywordNames[i] == name) return static_cast<std::uint16_t>(i + 1);
+  }
+  return 0;
+}
+// The keywords the serial-port rules, the card probe and the finishing step
+// read and change.
+inline constexpr std::uint16_t RS232 = type_named("RS232"), COMBASE = type_named("COMBASE"),
+                               COMINT = type_named("COMINT"), SCCBASE = type_named("SCCBASE"),
+                               SCCPORTS = type_named("SCCPORTS"), ROUTER = type_named("ROUTER"),
+                               SAVEPORTS = type_named("SAVEPORTS");
+static_assert(RS232 && COMBASE && COMINT && SCCBASE && SCCPORTS && ROUTER && SAVEPORTS);
 }  // namespace kw
 
 // A per-port line sets ports 0 to 4; the sixth element of each array keeps

@@ -13,6 +13,8 @@ if(ZENK_FUZZ)
   target_link_libraries(fuzz_par_tool PRIVATE zenk_par_core)
   # The compile target also runs lint over the same input.
   target_link_libraries(fuzz_ini_compile PRIVATE zenk_par_core)
+  # The language server's target runs the server behind its message reader.
+  target_link_libraries(fuzz_lsp PRIVATE zenk_par_core nlohmann_json::nlohmann_json)
   # The help-file target runs lint over the same input.
   target_link_libraries(fuzz_help_index PRIVATE zenk_par_core)
 endif()

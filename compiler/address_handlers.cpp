@@ -40,6 +40,12 @@ void set_badress(const CompileLine& line, const char* value) {
     return;
   }
   if (collecting(line) && !names_no_address(line, value)) {
+    // A list number is one digit: "3A5XYZ" is list 3 with the address A5XYZ.
+    if (value != number && *value != ' ' && *value != ',') {
+      const char* end = value;
+      while (*end != '\0' && *end != ' ' && *end != ',') ++end;
+      report_number_runs_on(line, number, static_cast<int>(list), value, end);
+    }
     check_addresses(line, value, kListSize / kAddressSize);
     report_stored(line, static_cast<int>(list));
   }
@@ -100,6 +106,7 @@ void check_addresses(const CompileLine& line, const char* value, std::size_t roo
                                written.starts_with(stored))) {
       Finding finding(FindingKind::ValueCut);
       finding.args.set(Arg::Stored, stored);
+      finding.port = static_cast<int>(count);  // the address's place in its list
       report_finding(line, std::move(finding), value + word, value + end);
     }
     pos += used;
@@ -117,6 +124,14 @@ void check_address_line(const CompileLine& line, const char* value) {
     default:
       if (names_no_address(line, value)) return;
       break;
+  }
+  // A ";" right behind an address ends a list as a comment.
+  if (line.ctx.place.cut_at_semicolon && line.type != kw::CONNECT && line.type != kw::DCALL) {
+    const char* end = value;
+    while (*end != '\0') ++end;
+    if (end > value && end[-1] != ' ' && end[-1] != ',') {
+      report_finding(line, Finding(FindingKind::SemicolonInList), end, end + 1);
+    }
   }
   switch (line.type) {
     case kw::CONNECT:

@@ -47,6 +47,7 @@ void set_colour(const CompileLine& line, char* value) {
     report_no_effect(line);
     return;
   }
+  const char* index_end = cursor;
   std::uint8_t colour = 0;
   bool cut = false;
   const char* digits = skip_blanks(cursor);
@@ -66,6 +67,7 @@ void set_colour(const CompileLine& line, char* value) {
   line.ctx.block.set_word(off::ATTRIBUTES + 2 * static_cast<std::size_t>(word),
                           static_cast<std::uint16_t>(colour << 8));
   if (!collecting(line)) return;
+  if (digits == index_end) report_number_runs_on(line, value, static_cast<int>(*index), digits, cursor);
   check_colour(line, digits, cursor, cut, colour);
   report_stored(line, static_cast<int>(word));
 }

@@ -55,6 +55,12 @@ void report_rest_unread(const CompileLine& line, const char* read, const char* e
 // is empty.
 void report_no_effect(const CompileLine& line);
 
+// Tells a collecting sink that a slot, cell or list number [number, value)
+// ran into the value behind it without a blank: the line reads as `index`
+// with the value [value, end).
+void report_number_runs_on(const CompileLine& line, const char* number, int index,
+                           const char* value, const char* end);
+
 // Tells a collecting sink that the line's value reached its field.
 void report_stored(const CompileLine& line, int index = -1);
 

@@ -30,7 +30,52 @@ void ConsoleVoice::report(Finding finding) {
     case FindingKind::TooHigh:
     case FindingKind::TooLow: say_bad_line(finding); break;
     case FindingKind::StoreFull: console_.say("\aStandardtextspeicher voll!\n"); break;
+    case FindingKind::SerialPairMissing:
+      console_.say(
+          "\aFatal:    COMBASE und COMINT m\x81"
+          "ssen gemeinsam angegeben werden!\n");
+      break;
+    case FindingKind::SccAddressNotBy8:
+    case FindingKind::SccAddressNotBy32:
+    case FindingKind::SccCardNotFound:
+    case FindingKind::SccCardOnEmptyBus:
+    case FindingKind::SccOddChannels:
+    case FindingKind::SccWrongCard:
+      say_probe_error(finding);
+      probe_rang_ = true;
+      break;
+    case FindingKind::NoInterface:
+      // The BEL sounds once per probe: a probe error's line has sounded it.
+      if (!probe_rang_) console_.write("\a");
+      console_.say("Warnung:  Keine Schnittstelle definiert, COM1 aktiviert!\n");
+      break;
     default: break;  // lint's alone
+  }
+}
+
+void ConsoleVoice::say_probe_error(const Finding& finding) {
+  // The address as the probe gives it: "$030C".
+  const std::string base(finding.args.text(Arg::Address));
+  console_.say("\aSCC-Init: ");
+  switch (finding.kind) {
+    case FindingKind::SccOddChannels:
+      console_.say(
+          "Ungerade Anzahl von SCC-Kan\x84"
+          "len. Bitte Karte \x81"
+          "berpr\x81"
+          "fen!\n");
+      break;
+    case FindingKind::SccCardNotFound:
+    case FindingKind::SccCardOnEmptyBus:
+      console_.say("SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n");
+      break;
+    case FindingKind::SccAddressNotBy8:
+      console_.print("Adresse %s nicht durch 8 teilbar, bitte korrigieren!\n", base.c_str());
+      break;
+    case FindingKind::SccAddressNotBy32:
+      console_.print("Adresse %s nicht durch 32 teilbar, bitte korrigieren!\n", base.c_str());
+      break;
+    default: console_.print("Falsche Karte meldet sich an Adresse %s\n", base.c_str()); break;
   }
 }
 

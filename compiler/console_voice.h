@@ -25,9 +25,11 @@ class ConsoleVoice final : public FindingSink {
 
  private:
   void say_bad_line(const Finding& finding);
+  void say_probe_error(const Finding& finding);
 
   platform::Console& console_;
   const BlockView& block_;
+  bool probe_rang_ = false;  // a probe error's line has sounded the BEL
 };
 
 }  // namespace zenk

@@ -71,6 +71,16 @@ void report_no_effect(const CompileLine& line) {
   report_finding(line, std::move(finding), keyword, line.value);
 }
 
+void report_number_runs_on(const CompileLine& line, const char* number, int index,
+                           const char* value, const char* end) {
+  if (!collecting(line)) return;
+  Finding finding(FindingKind::NumberRunsOn);
+  finding.port = index;
+  finding.args.set(Arg::Written, std::string(number, end));
+  finding.args.set(Arg::Stored, std::string(value, end));
+  report_finding(line, std::move(finding), number, end);
+}
+
 void report_stored(const CompileLine& line, int index) {
   if (!collecting(line)) return;
   const char* at = line.value != nullptr ? line.value : line.text;

@@ -9,6 +9,8 @@ namespace zenk {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 using A = Arg;
 using K = FindingKind;
 constexpr Severity kError = Severity::Error;
@@ -49,9 +51,9 @@ constexpr std::array kRows{
         .code = "ZK102",
         .name = "bad-value",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written, A::Rule),
-        .message = {"{1}: cannot read the value {2}; the field keeps its value",
-                    "{1}: der Wert {2} ist nicht lesbar; das Feld beh\x84lt seinen Wert"},
+        .arguments = args(A::Keyword, A::Written, A::Rule, A::Field, A::Stored),
+        .message = {"{1}: cannot read the value {2}[{4!}; the field keeps its value][; yet {4} now holds {5}]",
+                    "{1}: der Wert {2} ist nicht lesbar[{4!}; das Feld beh\x84lt seinen Wert][; dennoch enth\x84lt {4} jetzt {5}]"},
         .help = {"{1} takes {3}", "{1} nimmt {3}"},
         .explanation = {"The value is not of the keyword's form (a number, a character, a colour, "
                         "a port list, an address); zenk refuses the line and the field keeps its "
@@ -70,9 +72,9 @@ constexpr std::array kRows{
         .code = "ZK103",
         .name = "too-high",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule),
-        .message = {"{1}[ takes {3} to {4}]: {2} is too high; the field keeps its value",
-                    "{1}[ nimmt {3} bis {4}]: {2} ist zu hoch; das Feld beh\x84lt seinen Wert"},
+        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule, A::Field, A::Stored),
+        .message = {"{1}[ takes {3} to {4}]: {2} is too high[{6!}; the field keeps its value][; yet {6} now holds {7}]",
+                    "{1}[ nimmt {3} bis {4}]: {2} ist zu hoch[{6!}; das Feld beh\x84lt seinen Wert][; dennoch enth\x84lt {6} jetzt {7}]"},
         .help = {"{1} takes {5}", "{1} nimmt {5}"},
         .explanation = {"The number is above the keyword's range; zenk refuses the line and the "
                         "field keeps its value.",
@@ -89,9 +91,9 @@ constexpr std::array kRows{
         .code = "ZK104",
         .name = "too-low",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule),
-        .message = {"{1}[ takes {3} to {4}]: {2} is too low; the field keeps its value",
-                    "{1}[ nimmt {3} bis {4}]: {2} ist zu niedrig; das Feld beh\x84lt seinen Wert"},
+        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule, A::Field, A::Stored),
+        .message = {"{1}[ takes {3} to {4}]: {2} is too low[{6!}; the field keeps its value][; yet {6} now holds {7}]",
+                    "{1}[ nimmt {3} bis {4}]: {2} ist zu niedrig[{6!}; das Feld beh\x84lt seinen Wert][; dennoch enth\x84lt {6} jetzt {7}]"},
         .help = {"{1} takes {5}", "{1} nimmt {5}"},
         .explanation = {"The number is below the keyword's range; zenk refuses the line and the "
                         "field keeps its value.",
@@ -107,7 +109,7 @@ constexpr std::array kRows{
         .code = "ZK105",
         .name = "value-cut",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Written, A::Stored, A::Rule),
+        .arguments = args(A::Keyword, A::Written, A::Stored, A::Rule, A::Field),
         .message = {"{1}: {2} is stored as {3}", "{1}: {2} wird als {3} gespeichert"},
         .help = {"{1} takes {4}", "{1} nimmt {4}"},
         .explanation = {"The value is longer than its field: a callsign of more than 6 "
@@ -128,7 +130,7 @@ constexpr std::array kRows{
         .code = "ZK105",
         .name = "value-cut",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Room, A::Stored),
+        .arguments = args(A::Keyword, A::Room, A::Stored, A::Field),
         .message = {"{1} holds {2} characters; the text is cut to \"{3}\"",
                     "{1} fasst {2} Zeichen; der Text wird zu \"{3}\""},
         .help = {"the slot keeps {2} characters; shorten the text to keep all of it",
@@ -190,11 +192,9 @@ constexpr std::array kRows{
         .code = "ZK107",
         .name = "no-such-port",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Most, A::Port),
-        .message = {"{1} sets ports 0 to {2}; port {3} does not exist, so the line changes "
-                    "nothing",
-                    "{1} setzt die Ports 0 bis {2}; Port {3} gibt es nicht, die Zeile \x84ndert "
-                    "nichts"},
+        .arguments = args(A::Keyword, A::Most, A::Port, A::Field, A::Stored),
+        .message = {"{1} sets ports 0 to {2}; port {3} does not exist[{4!}, so the line changes nothing][; yet {4} now holds {5}]",
+                    "{1} setzt die Ports 0 bis {2}; Port {3} gibt es nicht[{4!}, die Zeile \x84ndert nichts][; dennoch enth\x84lt {4} jetzt {5}]"},
         .help = {"{1} takes a port from 0 to {2} before its value",
                  "{1} nimmt vor dem Wert einen Port von 0 bis {2}"},
         .explanation =
@@ -211,7 +211,7 @@ constexpr std::array kRows{
         .code = "ZK108",
         .name = "port-limit",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Port, A::Low, A::High, A::Stored),
+        .arguments = args(A::Keyword, A::Port, A::Low, A::High, A::Stored, A::Field),
         .message = {"{1} of port {2} should lie in {3} to {4}; {5} is stored as read",
                     "{1} von Port {2} sollte in {3} bis {4} liegen; {5} wird gespeichert, wie es "
                     "ist"},
@@ -234,10 +234,10 @@ constexpr std::array kRows{
         .code = "ZK109",
         .name = "ignored-keyword",
         .severity = kWarning,
-        .arguments = args(A::Keyword),
-        .message = {"{1} is read and ignored; the line changes nothing",
+        .arguments = args(A::Keyword, A::Field, A::Stored),
+        .message = {"{1} is read and ignored[{2!}; the line changes nothing][; yet {2} now holds {3}]",
                     "{1} wird gelesen und \x81"
-                    "bergangen; die Zeile \x84ndert nichts"},
+                    "bergangen[{2!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
         .help = {"zenk reads {1} and drops it; remove the line, or write the keyword you meant",
                  "zenk liest {1} und verwirft es; die Zeile entfernen oder das gemeinte Schl\x81"
                  "sselwort schreiben"},
@@ -404,19 +404,23 @@ constexpr std::array kRows{
         .code = "ZK116",
         .name = "utf-8",
         .severity = kWarning,
-        .arguments = args(A::Bytes, A::Stored),
-        .message = {"UTF-8 sequence {1}; the terminal reads code page 437 and shows {2} instead",
-                    "UTF-8-Folge {1}; das Terminal liest Codepage 437 und zeigt {2} an"},
+        .arguments = args(A::Bytes, A::Stored, A::Count, A::Lines, A::Lines_),
+        .message = {"{3} UTF-8 {3:sequence|sequences} on {4:line|lines} {5}; the terminal reads "
+                    "code page 437 and shows {1} as {2}",
+                    "{3} UTF-8-{3:Folge|Folgen} in {4:Zeile|den Zeilen} {5}; das Terminal liest "
+                    "Codepage 437 und zeigt {1} als {2}"},
         .help =
             {"save the file in code page 437 (DOS German); the bytes are read one character each",
              "die Datei in Codepage 437 (DOS deutsch) speichern; jedes Byte wird als ein Zeichen "
              "gelesen"},
         .explanation =
             {"The file holds UTF-8 sequences; the terminal reads code page 437, so a "
-             "letter such as \"\x84\" saved as UTF-8 arrives as two other characters.",
+             "letter such as \"\x84\" saved as UTF-8 arrives as two other characters. One "
+             "finding stands for the whole file, at its first sequence, with the lines of all.",
              "Die Datei enth\x84"
              "lt UTF-8-Folgen; das Terminal liest Codepage 437, also kommt ein Buchstabe wie \"\x84"
-             "\", als UTF-8 gespeichert, als zwei andere Zeichen an."},
+             "\", als UTF-8 gespeichert, als zwei andere Zeichen an. Ein Befund steht f\x81r "
+             "die ganze Datei, an ihrer ersten Folge, mit den Zeilen aller."},
         .example = {"SCC.INI",
                     {{{"BTEXT 0 Gr\xC3\xBC\xC3\x9F"
                        "e\r\n"}}}},
@@ -437,19 +441,22 @@ constexpr std::array kRows{
         .explanation = {"After the lines were read, a field was changed: the serial port rules, "
                         "the card probe or the final adjustments (SAVEPORTS at most TPORTS; a "
                         "card sets SCCBASE and ROUTER). A change to a value the file set is a "
-                        "warning at that line; completing a value the file left unset is a "
-                        "note.",
+                        "warning at that line, with a note at the line whose value made the rule "
+                        "act; completing a value the file left unset is no finding.",
                         "Nach dem Lesen der Zeilen wurde ein Feld ge\x84"
                         "ndert: durch die Regeln der seriellen Schnittstelle, die Suche nach der "
                         "Karte oder die letzten Anpassungen (SAVEPORTS h\x94"
                         "chstens TPORTS; eine Karte setzt SCCBASE und ROUTER). Die \x8E"
                         "nderung eines Werts, den die Datei gesetzt hat, ist eine Warnung an "
-                        "dieser Zeile; das Erg\x84"
-                        "nzen eines Werts, den die Datei nicht gesetzt hat, ein Hinweis."},
-        .example = {"SCC.INI", {{{"TPORTS 2\r\nSAVEPORTS 9\r\n"}}}},
-        .fix = {"Write the value the field ends up with.",
-                "Die Regel beachten, die das Feld ge\x84"
-                "ndert hat."},
+                        "dieser Zeile, mit einem Hinweis an der Zeile, deren Wert die Regel "
+                        "ausl\x94ste; das Erg\x84"
+                        "nzen eines Werts, den die Datei nicht gesetzt hat, ist kein Befund."},
+        .example = {"SCC.INI", {{{"TPORTS 2\r\nSAVEPORTS 5\r\n"}}}},
+        .fix = {"Change the line the note names, whose value made the rule act: writing the "
+                "changed value where the warning stands may switch something else.",
+                "Die Zeile \x84ndern, die der Hinweis nennt und deren Wert die Regel "
+                "ausl\x94ste: den ge\x84nderten Wert an die Stelle der Warnung zu schreiben, "
+                "kann anderes umschalten."},
     },
     FindingRow{
         .kind = K::PasswordCut,
@@ -479,10 +486,9 @@ constexpr std::array kRows{
         .code = "ZK118",
         .name = "no-such-entry",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Most, A::Port),
-        .message = {"{1} has numbers 0 to {2}; {3} does not exist, so the line changes nothing",
-                    "{1} hat die Nummern 0 bis {2}; {3} gibt es nicht, die Zeile \x84ndert "
-                    "nichts"},
+        .arguments = args(A::Keyword, A::Most, A::Port, A::Field, A::Stored),
+        .message = {"{1} has numbers 0 to {2}; {3} does not exist[{4!}, so the line changes nothing][; yet {4} now holds {5}]",
+                    "{1} hat die Nummern 0 bis {2}; {3} gibt es nicht[{4!}, die Zeile \x84ndert nichts][; dennoch enth\x84lt {4} jetzt {5}]"},
         .help = {"{1} takes a number from 0 to {2} in front",
                  "{1} nimmt vorn eine Nummer von 0 bis {2}"},
         .explanation = {"A list, slot or beacon number that does not exist; the line changes "
@@ -499,13 +505,11 @@ constexpr std::array kRows{
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Written),
+        .arguments = args(A::Written, A::Field, A::Stored),
         .message =
-            {"ST needs a key, a letter or digit and then a blank or a digit; {1} is none; "
-             "the line changes nothing",
+            {"ST needs a key, a letter or digit and then a blank or a digit; {1} is none[{2!}; the line changes nothing][; yet {2} now holds {3}]",
              "ST braucht einen Schl\x81ssel, einen Buchstaben oder eine Ziffer und "
-             "dahinter ein Leerzeichen oder eine Ziffer; {1} ist keiner; die Zeile \x84ndert "
-             "nichts"},
+             "dahinter ein Leerzeichen oder eine Ziffer; {1} ist keiner[{2!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
         .help = {"an ST line begins with its key, as in ST A text",
                  "eine ST-Zeile beginnt mit ihrem Schl\x81"
                  "ssel, wie in ST A Text"},
@@ -531,9 +535,9 @@ constexpr std::array kRows{
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(),
-        .message = {"SATTRIB needs a cell number before its colour; the line changes nothing",
-                    "SATTRIB braucht eine Zellennummer vor der Farbe; die Zeile \x84ndert nichts"},
+        .arguments = args(A::Field, A::Stored),
+        .message = {"SATTRIB needs a cell number before its colour[{1!}; the line changes nothing][; yet {1} now holds {2}]",
+                    "SATTRIB braucht eine Zellennummer vor der Farbe[{1!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {1} jetzt {2}]"},
         .help = {"SATTRIB takes the cell number before the colour, as in SATTRIB 3 1F",
                  "SATTRIB nimmt die Zellennummer vor der Farbe, wie in SATTRIB 3 1F"},
         .explanation = {"A SATTRIB line without its cell number changes nothing.",
@@ -548,9 +552,9 @@ constexpr std::array kRows{
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Rule),
-        .message = {"LINKS needs a station and its route; the line changes nothing",
-                    "LINKS braucht eine Station und ihren Weg; die Zeile \x84ndert nichts"},
+        .arguments = args(A::Rule, A::Field, A::Stored),
+        .message = {"LINKS needs a station and its route[{2!}; the line changes nothing][; yet {2} now holds {3}]",
+                    "LINKS braucht eine Station und ihren Weg[{2!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
         .help = {"LINKS takes {1}", "LINKS nimmt {1}"},
         .explanation = {"A LINKS line without a station and its route changes nothing.",
                         "Eine LINKS-Zeile ohne Station und Weg \x84"
@@ -563,9 +567,9 @@ constexpr std::array kRows{
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Rule),
-        .message = {"{1} names no address; the line changes nothing",
-                    "{1} nennt keine Adresse; die Zeile \x84ndert nichts"},
+        .arguments = args(A::Keyword, A::Rule, A::Field, A::Stored),
+        .message = {"{1} names no address[{3!}; the line changes nothing][; yet {3} now holds {4}]",
+                    "{1} nennt keine Adresse[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {3} jetzt {4}]"},
         .help = {"{1} takes {2}", "{1} nimmt {2}"},
         .explanation = {"An address keyword without an address changes nothing.",
                         "Ein Adress-Schl\x81"
@@ -579,9 +583,9 @@ constexpr std::array kRows{
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Rule),
-        .message = {"{1} has no text; the line changes nothing",
-                    "{1} hat keinen Text; die Zeile \x84ndert nichts"},
+        .arguments = args(A::Keyword, A::Rule, A::Field, A::Stored),
+        .message = {"{1} has no text[{3!}; the line changes nothing][; yet {3} now holds {4}]",
+                    "{1} hat keinen Text[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {3} jetzt {4}]"},
         .help = {"{1} takes {2}", "{1} nimmt {2}"},
         .explanation = {"A beacon or L2CTEXT line without its text changes nothing.",
                         "Eine Bake oder L2CTEXT ohne Text \x84"
@@ -594,9 +598,9 @@ constexpr std::array kRows{
         .code = "ZK120",
         .name = "no-effect",
         .severity = kWarning,
-        .arguments = args(A::Keyword, A::Rule),
-        .message = {"{1} has no value; the line changes nothing",
-                    "{1} hat keinen Wert; die Zeile \x84ndert nichts"},
+        .arguments = args(A::Keyword, A::Rule, A::Field, A::Stored),
+        .message = {"{1} has no value[{3!}; the line changes nothing][; yet {3} now holds {4}]",
+                    "{1} hat keinen Wert[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {3} jetzt {4}]"},
         .help = {"{1} takes {2}", "{1} nimmt {2}"},
         .explanation = {"A keyword without its value changes nothing.",
                         "Ein Schl\x81"
@@ -610,9 +614,9 @@ constexpr std::array kRows{
         .code = "ZK121",
         .name = "link-table-full",
         .severity = kWarning,
-        .arguments = args(A::Room, A::Written),
-        .message = {"the link table holds {1} stations and is full; LINKS {2} is lost",
-                    "die Link-Tabelle fasst {1} Stationen und ist voll; LINKS {2} geht verloren"},
+        .arguments = args(A::Room, A::Written, A::Field, A::Stored),
+        .message = {"the link table holds {1} stations and is full; LINKS {2} is lost[; yet {3} now holds {4}]",
+                    "die Link-Tabelle fasst {1} Stationen und ist voll; LINKS {2} geht verloren[; dennoch enth\x84lt {3} jetzt {4}]"},
         .help = {"the table holds {1} stations; remove the LINKS line of a station not needed",
                  "die Tabelle fasst {1} Stationen; die LINKS-Zeile einer nicht gebrauchten Station "
                  "entfernen"},
@@ -942,6 +946,331 @@ constexpr std::array kRows{
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\T@\r\nx\r\n", 400, true}}}},
         .fix = {"Merge topics.", "Stichworte zusammenlegen."},
     },
+    FindingRow{
+        .kind = K::SerialPairMissing,
+        .code = "ZK122",
+        .name = "serial-pair-missing",
+        .severity = kError,
+        .arguments = args(A::Keyword, A::Written, A::Missing),
+        .message = {"{1} {2} is given without {3}: zenk says \"Fatal:\" and falls back to COM1 "
+                    "(COMBASE $03F8, COMINT 4)",
+                    "{1} {2} steht ohne {3}: zenk meldet \"Fatal:\" und nimmt COM1 (COMBASE "
+                    "$03F8, COMINT 4)"},
+        .help = {"COMBASE and COMINT describe a serial port together; add {3} beside {1}",
+                 "COMBASE und COMINT beschreiben einen seriellen Port gemeinsam; {3} neben {1} "
+                 "erg\x84nzen"},
+        .explanation = {"COMBASE and COMINT describe a serial port together; one without the "
+                        "other makes zenk print its \"Fatal:\" line and fall back to COM1.",
+                        "COMBASE und COMINT beschreiben einen seriellen Port gemeinsam; eines "
+                        "ohne das andere l\x84sst zenk seine \"Fatal:\"-Zeile ausgeben und COM1 "
+                        "nehmen."},
+        .example = {"SCC.INI", {{{"COMBASE $2F8\r\n"}}}},
+        .fix = {"Add the other keyword of the pair: COMBASE $2F8 with COMINT 3.",
+                "Das andere Schl\x81sselwort des Paars erg\x84nzen: COMBASE $2F8 mit COMINT 3."},
+    },
+    FindingRow{
+        .kind = K::SccAddressNotBy8,
+        .code = "ZK123",
+        .name = "scc-address-not-by-8",
+        .severity = kWarning,
+        .arguments = args(A::Address),
+        .message = {"SCCBASE {1} is not a multiple of 8; the card is not tested and its channels "
+                    "are set to 0",
+                    "SCCBASE {1} ist nicht durch 8 teilbar; die Karte wird nicht gepr\x81"
+                    "ft, ihre Kan\x84le werden auf 0 gesetzt"},
+        .help = {"a card's base address is a multiple of 8, as $0300",
+                 "die Basisadresse einer Karte ist durch 8 teilbar, etwa $0300"},
+        .explanation = {"SCCBASE must be a multiple of 8; zenk tests no card at another address, "
+                        "says \"SCC-Init:\" and sets the channels to 0.",
+                        "SCCBASE muss durch 8 teilbar sein; an einer anderen Adresse pr\x81"
+                        "ft zenk keine Karte, meldet \"SCC-Init:\" und setzt die Kan\x84le auf "
+                        "0."},
+        .example = {"SCC.INI", {{{"SCCBASE $30C\r\n"}}}},
+        .fix = {"Write the card's base address: SCCBASE $300.",
+                "Die Basisadresse der Karte schreiben: SCCBASE $300."},
+    },
+    FindingRow{
+        .kind = K::SccAddressNotBy32,
+        .code = "ZK124",
+        .name = "scc-address-not-by-32",
+        .severity = kWarning,
+        .arguments = args(A::Address),
+        .message = {"a digipeater card answers at SCCBASE {1}, which is not a multiple of 32; "
+                    "its channels are set to 0",
+                    "eine Digipeater-Karte antwortet bei SCCBASE {1}, die nicht durch 32 teilbar "
+                    "ist; ihre Kan\x84le werden auf 0 gesetzt"},
+        .help = {"a digipeater card's base address is a multiple of 32, as $0300",
+                 "die Basisadresse einer Digipeater-Karte ist durch 32 teilbar, etwa $0300"},
+        .explanation = {"A digipeater card answered at an SCCBASE that is not a multiple of 32; "
+                        "zenk says \"SCC-Init:\" and sets its channels to 0.",
+                        "Eine Digipeater-Karte antwortete bei einer SCCBASE, die nicht durch 32 "
+                        "teilbar ist; zenk meldet \"SCC-Init:\" und setzt ihre Kan\x84le auf 0."},
+        .example = {"SCC.INI", {{{"SCCBASE $310\r\n"}}}, "sim:digi@0x310/4"},
+        .fix = {"Set the card and SCCBASE to a multiple of 32.",
+                "Karte und SCCBASE auf ein Vielfaches von 32 setzen."},
+    },
+    FindingRow{
+        .kind = K::SccCardNotFound,
+        .code = "ZK125",
+        .name = "scc-card-not-found",
+        .severity = kWarning,
+        .arguments = args(A::Address),
+        .message = {"no SCC card answers at SCCBASE {1}; its channels are set to 0",
+                    "keine SCC-Karte antwortet bei SCCBASE {1}; ihre Kan\x84le werden auf 0 "
+                    "gesetzt"},
+        .help = {"write the base address the card is set to",
+                 "die Basisadresse schreiben, auf die die Karte eingestellt ist"},
+        .explanation = {"No SCC card answers at SCCBASE on the ports described; zenk says "
+                        "\"SCC-Init:\" and sets the channels to 0.",
+                        "An SCCBASE antwortet auf den beschriebenen Ports keine SCC-Karte; zenk "
+                        "meldet \"SCC-Init:\" und setzt die Kan\x84le auf 0."},
+        .example = {"SCC.INI", {{{"SCCBASE $300\r\n"}}}, "sim:user@0x200/2"},
+        .fix = {"Write the card's base address, or remove SCCBASE.",
+                "Die Basisadresse der Karte schreiben oder SCCBASE entfernen."},
+    },
+    FindingRow{
+        .kind = K::SccCardOnEmptyBus,
+        .code = "ZK126",
+        .name = "scc-card-on-empty-bus",
+        .severity = kWarning,
+        .arguments = args(A::Address, A::Written),
+        .message = {"no SCC card answers at SCCBASE {1} on the empty bus lint probes, so its "
+                    "channels are set to 0",
+                    "keine SCC-Karte antwortet bei SCCBASE {1} auf dem leeren Bus, den lint "
+                    "pr\x81"
+                    "ft, also werden ihre Kan\x84le auf 0 gesetzt"},
+        .help = {"describe the card with ZENK_PORTS=sim:user@{2}/2 (in the page, in the ports "
+                 "box)",
+                 "die Karte mit ZENK_PORTS=sim:user@{2}/2 beschreiben (auf der Seite im Feld "
+                 "der Ports)"},
+        .explanation = {"Without a described card lint probes an empty bus, where no card "
+                        "answers: the channels are set to 0, as zenk sets them on a machine "
+                        "without the card.",
+                        "Ohne beschriebene Karte pr\x81"
+                        "ft lint einen leeren Bus, an dem keine Karte antwortet: die Kan\x84le "
+                        "werden auf 0 gesetzt, wie zenk sie auf einem Rechner ohne die Karte "
+                        "setzt."},
+        .example = {"SCC.INI", {{{"SCCBASE $300\r\n"}}}},
+        .fix = {"Describe the card: ZENK_PORTS=sim:user@0x300/2, or the page's ports box.",
+                "Die Karte beschreiben: ZENK_PORTS=sim:user@0x300/2 oder das Feld der Ports auf "
+                "der Seite."},
+    },
+    FindingRow{
+        .kind = K::SccOddChannels,
+        .code = "ZK127",
+        .name = "scc-odd-channels",
+        .severity = kWarning,
+        .arguments = args(A::Address, A::Count),
+        .message = {"the card at SCCBASE {1} answers with an odd number of channels ({2}); its "
+                    "channels are set to 0",
+                    "die Karte bei SCCBASE {1} meldet eine ungerade Zahl von Kan\x84len ({2}); "
+                    "ihre Kan\x84le werden auf 0 gesetzt"},
+        .help = {"an SCC chip has two channels; check the card",
+                 "ein SCC-Baustein hat zwei Kan\x84le; die Karte pr\x81"
+                 "fen"},
+        .explanation = {"The card answers with an odd number of channels; an SCC chip has two, "
+                        "so zenk says \"SCC-Init:\" and sets the channels to 0.",
+                        "Die Karte meldet eine ungerade Zahl von Kan\x84len; ein SCC-Baustein "
+                        "hat zwei, also meldet zenk \"SCC-Init:\" und setzt die Kan\x84le auf 0."},
+        .example = {"SCC.INI", {{{"SCCBASE $300\r\n"}}}, "sim:user@0x300/3"},
+        .fix = {"Check the card.", "Die Karte pr\x81"
+                                   "fen."},
+    },
+    FindingRow{
+        .kind = K::SccWrongCard,
+        .code = "ZK128",
+        .name = "scc-wrong-card",
+        .severity = kWarning,
+        .arguments = args(A::Address),
+        .message = {"a latch or memory, not an SCC card, answers at SCCBASE {1}; its channels "
+                    "are set to 0",
+                    "ein Latch oder Speicher, keine SCC-Karte, antwortet bei SCCBASE {1}; ihre "
+                    "Kan\x84le werden auf 0 gesetzt"},
+        .help = {"write the SCC card's base address", "die Basisadresse der SCC-Karte schreiben"},
+        .explanation = {"A port at SCCBASE keeps what is written, as a latch or memory does: "
+                        "no SCC card is there, and zenk says \"SCC-Init:\" and sets the channels "
+                        "to 0.",
+                        "Ein Port an SCCBASE beh\x84lt, was geschrieben wird, wie ein Latch "
+                        "oder Speicher: dort ist keine SCC-Karte, und zenk meldet \"SCC-Init:\" "
+                        "und setzt die Kan\x84le auf 0."},
+        .example = {"SCC.INI", {{{"SCCBASE $300\r\n"}}}, "sim:latch@0x300"},
+        .fix = {"Write the SCC card's base address.", "Die Basisadresse der SCC-Karte schreiben."},
+    },
+    FindingRow{
+        .kind = K::NoInterface,
+        .code = "ZK129",
+        .name = "no-interface",
+        .severity = kWarning,
+        .arguments = args(),
+        .message = {"no SCC channel and no serial port leave the terminal without an interface; "
+                    "zenk switches COM1 on",
+                    "ohne SCC-Kanal und ohne seriellen Port hat das Terminal keine "
+                    "Schnittstelle; zenk schaltet COM1 ein"},
+        .help = {"set RS232 to the port the terminal uses, or describe the SCC card",
+                 "RS232 auf den Port setzen, den das Terminal nutzt, oder die SCC-Karte "
+                 "beschreiben"},
+        .explanation = {"Neither an SCC channel nor a serial port is left; zenk says "
+                        "\"Warnung:\" and switches COM1 on.",
+                        "Weder ein SCC-Kanal noch ein serieller Port bleibt; zenk meldet "
+                        "\"Warnung:\" und schaltet COM1 ein."},
+        .example = {"SCC.INI", {{{"RS232 0\r\n"}}}},
+        .fix = {"Set RS232, or give the SCC card's base address.",
+                "RS232 setzen oder die Basisadresse der SCC-Karte angeben."},
+    },
+    FindingRow{
+        .kind = K::CauseOfChange,
+        .code = "ZK117",
+        .name = "adjusted",
+        .severity = kNote,
+        .arguments = args(A::Keyword, A::Field),
+        .message = {"{1} set here makes zenk change {2}", "{1} hier gesetzt l\x84sst zenk {2} \x84ndern"},
+        .help = {"{1} set here is the cause; change this line", "{1} hier ist die Ursache; diese Zeile \x84ndern"},
+        .explanation = {"The line whose value made a rule change a field after the lines were "
+                        "read.",
+                        "Die Zeile, deren Wert eine Regel ein Feld nach dem Lesen der Zeilen "
+                        "\x84ndern lie\xE1."},
+        .example = {"SCC.INI", {{{"TPORTS 2\r\nSAVEPORTS 5\r\n"}}}},
+        .fix = {"Change this line.", "Diese Zeile \x84ndern."},
+    },
+    FindingRow{
+        .kind = K::ByteOrderMark,
+        .code = "ZK130",
+        .name = "byte-order-mark",
+        .severity = kError,
+        .arguments = args(),
+        .message = {"a UTF-8 byte-order mark (EF BB BF) begins the file; zenk reads it as part "
+                    "of the first keyword and refuses line 1",
+                    "eine UTF-8-Bytereihenfolgemarke (EF BB BF) beginnt die Datei; zenk liest sie "
+                    "als Teil des ersten Schl\x81sselworts und weist Zeile 1 ab"},
+        .help = {"remove the three bytes in front of the first keyword",
+                 "die drei Bytes vor dem ersten Schl\x81sselwort entfernen"},
+        .explanation = {"An editor that saves UTF-8 may put a byte-order mark in front of the "
+                        "file. zenk reads code page 437: the three bytes become part of the "
+                        "first keyword, which is then unknown.",
+                        "Ein Editor, der UTF-8 speichert, setzt m\x94glicherweise eine "
+                        "Bytereihenfolgemarke an den Anfang der Datei. zenk liest Codepage 437: "
+                        "die drei Bytes werden Teil des ersten Schl\x81sselworts, das dann "
+                        "unbekannt ist."},
+        .example = {"SCC.INI", {{{"\xEF\xBB\xBFMYCALL DL1ABC\r\n"}}}},
+        .fix = {"Remove the byte-order mark; save the file in code page 437 without one.",
+                "Die Bytereihenfolgemarke entfernen; die Datei in Codepage 437 ohne sie "
+                "speichern."},
+    },
+    FindingRow{
+        .kind = K::SwitchWord,
+        .code = "ZK131",
+        .name = "switch-word",
+        .severity = kWarning,
+        .arguments = args(A::Keyword, A::Written, A::Stored),
+        .message = {"{1}: zenk reads {2} by its first letters and switches {1} {3:on|off}",
+                    "{1}: zenk liest {2} nach den ersten Buchstaben und schaltet {1} "
+                    "{3:ein|aus}"},
+        .help = {"write 1 for on or 0 for off: a word beginning with A or N, or with F as its "
+                 "second letter, is off, any other word is on",
+                 "1 f\x81r ein oder 0 f\x81r aus schreiben: ein Wort, das mit A oder N beginnt "
+                 "oder als zweiten Buchstaben F hat, ist aus, jedes andere ist ein"},
+        .explanation = {"A switch takes a digit or a word, and a word only by its first letters: "
+                        "FALSE, DISABLED and FALSCH are on, AN and AKTIV are off.",
+                        "Ein Schalter nimmt eine Ziffer oder ein Wort, ein Wort nur nach seinen "
+                        "ersten Buchstaben: FALSE, DISABLED und FALSCH sind ein, AN und AKTIV "
+                        "aus."},
+        .example = {"SCC.INI", {{{"LOG FALSE\r\n"}}}},
+        .fix = {"Write 1 for on or 0 for off: LOG 0.", "1 f\x81r ein oder 0 f\x81r aus schreiben: "
+                                                       "LOG 0."},
+    },
+    FindingRow{
+        .kind = K::NumberRunsOn,
+        .code = "ZK132",
+        .name = "number-runs-on",
+        .severity = kWarning,
+        .arguments = args(A::Keyword, A::Written, A::Slot, A::Stored),
+        .message = {"{1}: {2} is read as{3} with the value {4}",
+                    "{1}: {2} wird als{3} mit dem Wert {4} gelesen"},
+        .help = {"{1} reads its number, then the value; a blank between them keeps them apart",
+                 "{1} liest seine Nummer, dann den Wert; ein Leerzeichen dazwischen h\x84lt sie "
+                 "auseinander"},
+        .explanation = {"A slot, cell or list number in front of a value ends where the number "
+                        "ends: WRITE takes one digit, so WRITE 10 HALLO writes \"0 HALLO\" into "
+                        "slot 1; SATTRIB 21E sets cell 21; BADRESS 3A5XYZ puts A5XYZ into list "
+                        "3.",
+                        "Eine Platz-, Zellen- oder Listennummer vor einem Wert endet, wo die Zahl "
+                        "endet: WRITE nimmt eine Ziffer, also schreibt WRITE 10 HALLO \"0 HALLO\" "
+                        "in Platz 1; SATTRIB 21E setzt Zelle 21; BADRESS 3A5XYZ setzt A5XYZ in "
+                        "Liste 3."},
+        .example = {"SCC.INI", {{{"WRITE 10 HALLO\r\n"}}}},
+        .fix = {"Put a blank between the number and the value: SATTRIB 2 1E.",
+                "Ein Leerzeichen zwischen Nummer und Wert setzen: SATTRIB 2 1E."},
+    },
+    FindingRow{
+        .kind = K::SemicolonInList,
+        .code = "ZK133",
+        .name = "semicolon-in-list",
+        .severity = kWarning,
+        .arguments = args(A::Keyword),
+        .message = {"{1}: the \";\" begins a comment; the list ends before it",
+                    "{1}: das \";\" beginnt einen Kommentar; die Liste endet davor"},
+        .help = {"separate the addresses with blanks or commas",
+                 "die Adressen durch Leerzeichen oder Kommas trennen"},
+        .explanation = {"A \";\" begins a comment wherever it stands, also right behind an "
+                        "address: the addresses behind it are never read.",
+                        "Ein \";\" beginnt \x81"
+                        "berall einen Kommentar, auch direkt hinter einer Adresse: die Adressen "
+                        "dahinter werden nie gelesen."},
+        .example = {"SCC.INI", {{{"MCALLS A;B;C\r\n"}}}},
+        .fix = {"Separate the addresses with blanks: MCALLS A B C.",
+                "Die Adressen durch Leerzeichen trennen: MCALLS A B C."},
+    },
+    FindingRow{
+        .kind = K::SharedWord,
+        .code = "ZK134",
+        .name = "shared-word",
+        .severity = kWarning,
+        .arguments = args(A::Keyword, A::Other, A::OtherLine),
+        .message = {"{1} sets the same word as {2}; line {3} is overridden",
+                    "{1} setzt dasselbe Wort wie {2}; Zeile {3} ist damit wirkungslos"},
+        .help = {"{1} and {2} are one setting; keep one of the lines",
+                 "{1} und {2} sind eine Einstellung; eine der Zeilen behalten"},
+        .explanation = {"TINFO and ITIME set one word of the block; the later line overrides "
+                        "the earlier.",
+                        "TINFO und ITIME setzen dasselbe Wort des Blocks; die sp\x84tere Zeile "
+                        "hebt die fr\x81here auf."},
+        .example = {"SCC.INI", {{{"TINFO 5\r\nITIME 9\r\n"}}}},
+        .fix = {"Keep one of the two lines.", "Eine der beiden Zeilen behalten."},
+    },
+    FindingRow{
+        .kind = K::HelpNulByte,
+        .code = "ZK214",
+        .name = "help-nul-byte",
+        .severity = kWarning,
+        .arguments = args(),
+        .message = {"a NUL byte in a help line; the terminal ends the line there",
+                    "ein NUL-Byte in einer Hilfezeile; das Terminal beendet die Zeile dort"},
+        .help = {"remove the NUL byte", "das NUL-Byte entfernen"},
+        .explanation = {"A NUL byte ends a line of text for the terminal: what stands behind it "
+                        "on the line is never shown.",
+                        "Ein NUL-Byte beendet f\x81r das Terminal eine Textzeile: was dahinter "
+                        "steht, wird nie gezeigt."},
+        .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\ONE\r\nab\0cd\r\n"sv}}}},
+        .fix = {"Remove the NUL byte.", "Das NUL-Byte entfernen."},
+    },
+    FindingRow{
+        .kind = K::HelpCtrlZ,
+        .code = "ZK215",
+        .name = "help-ctrl-z",
+        .severity = kError,
+        .arguments = args(A::Count),
+        .message = {"a Ctrl-Z ends the file for zenk -h here; the index holds none of the {1} "
+                    "{1:topic|topics} behind it",
+                    "ein Strg-Z beendet hier die Datei f\x81r zenk -h; der Index enth\x84lt keins "
+                    "der {1} {1:Stichwort|Stichworte} dahinter"},
+        .help = {"remove the Ctrl-Z", "das Strg-Z entfernen"},
+        .explanation = {"The indexer reads up to the first Ctrl-Z. One before topics leaves "
+                        "them out of the index, and the terminal cannot show them.",
+                        "Der Indexer liest bis zum ersten Strg-Z. Eines vor Stichworten l\x84sst "
+                        "sie aus dem Index, und das Terminal kann sie nicht zeigen."},
+        .example = {"TERMHELP.SCC", {{kHelpRoom, {"\x1A\r\n\\\\ONE\r\nx\r\n"}}}},
+        .fix = {"Remove the Ctrl-Z.", "Das Strg-Z entfernen."},
+    },
 };
 
 // A template's references lie within its row's arguments, and its brackets
@@ -963,8 +1292,8 @@ constexpr bool template_fits(std::string_view text, std::size_t arguments) {
       const std::size_t close = text.find('}', i);
       if (close == std::string_view::npos) return false;
       const char after = text[i + 2];
-      if (after != '}' && after != '?' && after != ':') return false;
-      if (after == '?' && close != i + 3) return false;
+      if (after != '}' && after != '?' && after != '!' && after != ':') return false;
+      if ((after == '?' || after == '!') && close != i + 3) return false;
       if (after == ':' && text.substr(i, close - i).find('|') == std::string_view::npos) {
         return false;
       }

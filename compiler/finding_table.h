@@ -9,6 +9,7 @@
 //   {n}          the argument's text
 //   {n:one|more} "one" when the argument is 1, else "more"
 //   {n?}         nothing; inside [...] it only asks that the argument is set
+//   {n!}         nothing; inside [...] it asks that the argument is empty
 //   [...]        shown only when every argument named inside is not empty
 // Bytes of code page 437.
 
@@ -24,13 +25,13 @@
 namespace zenk {
 
 struct ArgList {
-  std::array<Arg, 6> names{};
+  std::array<Arg, 8> names{};
   std::uint8_t count = 0;
 };
 
 template <typename... Names>
 constexpr ArgList args(Names... names) {
-  static_assert(sizeof...(Names) <= 6);
+  static_assert(sizeof...(Names) <= 8);
   return ArgList{{names...}, static_cast<std::uint8_t>(sizeof...(Names))};
 }
 
@@ -46,6 +47,7 @@ struct ExamplePiece {
 struct Example {
   std::string_view file;  // "SCC.INI", "SCC.PWD", "TERMHELP.SCC" or "SCC.PAR"
   std::array<ExamplePiece, 4> pieces{};
+  std::string_view ports{};  // the bus lint probes (ZENK_PORTS); "" for the empty bus
 };
 
 // The members a row may leave out have their defaults here, so that a row

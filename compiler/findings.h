@@ -68,7 +68,27 @@ enum class FindingKind : std::uint8_t {
   HelpOffsetTooLarge,     // an offset too large for the index
   HelpCtrlZInIndex,       // a Ctrl-Z where the index would go
   HelpTooManyTopics,      // more topics than the index takes
-  Count_                  // the number of kinds; stays last
+  // The serial-port rules and the card probe, each at the line that set the
+  // value it is about.
+  SerialPairMissing,  // COMBASE without COMINT or the reverse: the port falls back to COM1
+  SccAddressNotBy8,   // SCCBASE not a multiple of 8: no port is touched
+  SccAddressNotBy32,  // a digipeater card at a base not a multiple of 32
+  SccCardNotFound,    // no card answers at SCCBASE: its channels are set to 0
+  SccCardOnEmptyBus,  // the same, on the empty bus lint probes without a described card
+  SccOddChannels,     // an odd number of channels answers
+  SccWrongCard,       // a latch or memory answers at SCCBASE
+  NoInterface,        // neither an SCC channel nor a serial port: COM1 is switched on
+  CauseOfChange,      // a note: the value set at this line made a later rule change a field
+  // Lines zenk takes without a word, where it takes them otherwise than
+  // they read.
+  ByteOrderMark,      // a UTF-8 byte-order mark in front of the first keyword
+  SwitchWord,         // a switch word whose first letters give the opposite of its meaning
+  NumberRunsOn,       // a slot, cell or list number run together with the value behind it
+  SemicolonInList,    // a ";" right behind an address ends the list as a comment
+  SharedWord,         // TINFO and ITIME set one word: the later overrides the other
+  HelpNulByte,        // a NUL byte in a help line
+  HelpCtrlZ,          // a Ctrl-Z before topics: the indexer reads no further
+  Count_              // the number of kinds; stays last
 };
 
 inline constexpr std::size_t kFindingKindCount = static_cast<std::size_t>(FindingKind::Count_);
@@ -95,6 +115,9 @@ enum class Arg : std::uint8_t {
   Offset,      // an offset in the file
   Suggestion,  // the nearest name that exists
   Text,        // a whole message made elsewhere
+  Address,     // an I/O address as zenk prints it ("$030C")
+  Missing,     // the keyword a pair lacks
+  Lines_,      // the lines a finding about many places stands for ("3, 7, 12")
   // Derived by lint from the finding.
   Keyword,    // the keyword's name
   Nearest,    // the keyword an abbreviation is nearest to
@@ -107,13 +130,14 @@ enum class Arg : std::uint8_t {
   Ignored,    // not empty when the selected keyword is read and dropped
   Rule,       // what the keyword takes, in words
   Corrected,  // the line as it likely should read, where that follows
+  Other,      // the keyword of the other line
   Count_
 };
 
 // A finding's arguments: a few named texts, numbers as their decimal text.
 class FindingArgs {
  public:
-  static constexpr std::size_t kMost = 4;
+  static constexpr std::size_t kMost = 6;
   void set(Arg name, std::string value);
   void set(Arg name, std::string_view value) { set(name, std::string(value)); }
   void set(Arg name, const char* value) { set(name, std::string(value)); }
@@ -169,6 +193,9 @@ class FindingSink {
   // A value reached its field: keyword type, and the port, list or slot
   // (-1 for none). A sink tells from these which lines override others.
   virtual void stored(std::uint16_t type, int index, unsigned line, unsigned column) = 0;
+  // The last piece of a line has been compiled (or the file ended): what
+  // the block holds now is what the line left in it.
+  virtual void line_ended() {}
 };
 
 // Where the piece of text compile_line sees stands in the file: its physical

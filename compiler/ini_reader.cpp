@@ -124,11 +124,14 @@ void compile_lines(platform::DosTextReader& reader, CompileContext& ctx) {
     continues = line[n - 1] != ini::kLineEnd;
     std::size_t cut = prepare_line(line.data());
     ++ctx.state.line_number;
-    if (cut == 0) continue;
-    ctx.place.cut_at_semicolon = line[cut] == ini::kComment;
-    line[cut] = '\0';
-    compile_line(ctx, line.data());
+    if (cut != 0) {
+      ctx.place.cut_at_semicolon = line[cut] == ini::kComment;
+      line[cut] = '\0';
+      compile_line(ctx, line.data());
+    }
+    if (ctx.findings != nullptr && !continues) ctx.findings->line_ended();
   }
+  if (ctx.findings != nullptr && continues) ctx.findings->line_ended();
 }
 
 // Packed DOS date and time of the INI file's last write; nothing when the
@@ -160,27 +163,12 @@ void stamp_block(const DataFiles& files, const std::string& ini_path, BlockView 
 // runs the router.
 constexpr std::uint16_t kSccCardBase = 0x300;
 
-void report_adjusted(CompileContext& ctx, const char* field, std::size_t offset, unsigned before,
-                     unsigned after) {
-  if (ctx.findings == nullptr || before == after) return;
-  Finding finding(FindingKind::Adjusted);
-  finding.args.set(Arg::Field, field);
-  finding.args.set(Arg::Before, std::int64_t{before});
-  finding.args.set(Arg::Stored, std::int64_t{after});
-  finding.offset = offset;
-  emit(ctx, std::move(finding));
-}
-
 void apply_finishing_adjustments(CompileContext& ctx) {
   BlockView block = ctx.block;
   if (block.word(off::SAVEPORTS) > block.word(off::TPORTS)) {
-    report_adjusted(ctx, "SAVEPORTS", off::SAVEPORTS, block.word(off::SAVEPORTS),
-                    block.word(off::TPORTS));
     block.set_word(off::SAVEPORTS, block.word(off::TPORTS));
   }
   if (block.word(off::SCCPORTS) != 0) {
-    report_adjusted(ctx, "SCCBASE", off::SCCBASE, block.word(off::SCCBASE), kSccCardBase);
-    report_adjusted(ctx, "ROUTER", off::ROUTER, block.byte(off::ROUTER), 1);
     block.set_word(off::SCCBASE, kSccCardBase);
     block.set_byte(off::ROUTER, 1);
   }

@@ -2,6 +2,7 @@
 // and QTEXT.
 
 #include <cstring>
+#include <string>
 
 #include "block/keyword_table.h"
 #include "compiler/handlers.h"
@@ -41,6 +42,41 @@ void check_switch_rest(const CompileLine& line, const char* value) {
   report_rest_unread(line, value, end);
 }
 
+// Words that say on or off in English or German, upper case, whose first
+// letters the switch reads the other way: FALSE, DISABLED and FALSCH are on,
+// AN and AKTIV off.
+struct SwitchWordMeaning {
+  const char* word;
+  std::uint8_t meant;
+};
+constexpr SwitchWordMeaning kSwitchWords[] = {
+    {"FALSE", 0},     {"DISABLED", 0},    {"DISABLE", 0},    {"NIE", 0},
+    {"DEAKTIV", 0},   {"DEAKTIVIERT", 0}, {"INAKTIV", 0},    {"FALSCH", 0},
+    {"AN", 1},        {"AKTIV", 1},       {"AKTIVIERT", 1},  {"ANGESCHALTET", 1},
+    {"ENABLED", 1},   {"TRUE", 1},        {"YES", 1},        {"JA", 1},
+    {"EIN", 1},       {"ON", 1},          {"WAHR", 1},       {"NO", 0},
+    {"NEIN", 0},      {"OFF", 0},         {"AUS", 0},        {"NONE", 0},
+};
+
+// A word whose meaning the switch reads the other way.
+void check_switch_word(const CompileLine& line, const char* value) {
+  if (*value >= '0' && *value <= '9') return;
+  const char* end = value;
+  while (*end != '\0' && *end != ' ') ++end;
+  std::string word(value, end);
+  for (char& c : word) c = upcase_char(c);
+  for (const SwitchWordMeaning& known : kSwitchWords) {
+    if (word != known.word) continue;
+    const std::uint8_t read = switch_value(word.c_str());
+    if ((read != 0) == (known.meant != 0)) return;
+    Finding finding(FindingKind::SwitchWord);
+    finding.args.set(Arg::Written, std::string(value, end));
+    finding.args.set(Arg::Stored, std::int64_t{read});
+    report_finding(line, std::move(finding), value, end);
+    return;
+  }
+}
+
 }  // namespace
 
 void set_switch(const CompileLine& line, char* value) {
@@ -48,7 +84,10 @@ void set_switch(const CompileLine& line, char* value) {
     report_no_effect(line);
     return;
   }
-  if (collecting(line)) check_switch_rest(line, value);  // in the operator's letters
+  if (collecting(line)) {  // in the operator's letters
+    check_switch_word(line, value);
+    check_switch_rest(line, value);
+  }
   upcase_text(value);
   std::size_t offset = kSwitchOffsets[line.type - kw::FIRST_SWITCH];
   line.ctx.block.set_byte(offset, switch_value(value));

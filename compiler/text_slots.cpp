@@ -51,6 +51,13 @@ void set_write_slot(const CompileLine& line, const char* value) {
     return;
   }
   put_text(line.ctx.block, off::WRITE + off::WRITE_SLOT_SIZE * slot, kWriteText, text);
+  // A slot is one digit: "10 HALLO" is slot 1 with the text "0 HALLO".
+  if (collecting(line) && is_digit(value[1])) {
+    const char* end = text;
+    while (*end != '\0') ++end;
+    while (end > text && end[-1] == ' ') --end;
+    report_number_runs_on(line, value, static_cast<int>(slot), text, end);
+  }
   check_cut(line, text, kWriteText.max_text);
   report_stored(line, static_cast<int>(slot));
 }

@@ -88,8 +88,8 @@ int compile(Services& services, DataFiles& files, const Options& options,
   IniReadResult read = read_ini_file(IniInputs{files, options.ini_name, options.par_name}, ctx);
   if (read.read_failed) return 1;  // the old parameter file stays as it was
 
-  settle_serial_port(block, services.console);
-  probe_scc_card(block, services.console, services.ports);
+  settle_serial_port(block, ctx.sink());
+  probe_scc_card(block, services.console, services.ports, ctx.sink());
   if (options.tune_requests != 0) {
     services.console.flush();  // everything said so far is out before the pause
     play_tune(services.speaker);

@@ -1,6 +1,11 @@
 #include "hardware/scc_probe.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "block/keyword_table.h"
+#include "compiler/console_voice.h"
 
 namespace zenk {
 
@@ -127,49 +132,52 @@ ProbeError probe_cards(BlockView block, platform::Console& console, PortIo& port
   return error;
 }
 
-void report_probe_error(BlockView block, platform::Console& console, ProbeError error,
-                        std::uint16_t base) {
-  if (error == ProbeError::None) return;
-  console.say("\aSCC-Init: ");
-  block.set_word(off::SCCPORTS, 0);
+// An I/O address as the console prints it: "$030C".
+std::string address_text(std::uint16_t base) {
+  char text[8];
+  std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(base));
+  return text;
+}
+
+// The finding each probe error is.
+FindingKind kind_of(ProbeError error) {
   switch (error) {
-    case ProbeError::OddCount:
-      console.say(
-          "Ungerade Anzahl von SCC-Kan\x84"
-          "len. Bitte Karte \x81"
-          "berpr\x81"
-          "fen!\n");
-      break;
-    case ProbeError::NotFound:
-      console.say("SCC-Karte nicht gefunden, SCC-Kanaele auf 0 gesetzt!\n");
-      break;
-    case ProbeError::NotBy8:
-      console.print("Adresse $%04X nicht durch 8 teilbar, bitte korrigieren!\n", base);
-      break;
-    case ProbeError::NotBy32:
-      console.print("Adresse $%04X nicht durch 32 teilbar, bitte korrigieren!\n", base);
-      break;
-    case ProbeError::WrongCard:
-      console.print("Falsche Karte meldet sich an Adresse $%04X\n", base);
-      break;
-    case ProbeError::None: break;
+    case ProbeError::OddCount: return FindingKind::SccOddChannels;
+    case ProbeError::NotFound: return FindingKind::SccCardNotFound;
+    case ProbeError::NotBy8: return FindingKind::SccAddressNotBy8;
+    case ProbeError::NotBy32: return FindingKind::SccAddressNotBy32;
+    default: return FindingKind::SccWrongCard;
   }
 }
 
+void report_probe_error(BlockView block, FindingSink& sink, ProbeError error,
+                        std::uint16_t base, unsigned channels) {
+  if (error == ProbeError::None) return;
+  block.set_word(off::SCCPORTS, 0);
+  Finding finding(kind_of(error));
+  finding.type = kw::SCCBASE;
+  finding.args.set(Arg::Address, address_text(base));
+  if (error == ProbeError::OddCount) finding.args.set(Arg::Count, std::int64_t{channels});
+  sink.report(std::move(finding));
+}
+
 // The terminal needs one interface at least: without an SCC channel and a
-// serial port, COM1 is switched on. The BEL sounds once per probe.
-void fall_back_to_com1(BlockView block, platform::Console& console, ProbeError error) {
+// serial port, COM1 is switched on. The BEL sounds once per probe: the
+// console voice leaves it out after a probe error's line.
+void fall_back_to_com1(BlockView block, FindingSink& sink) {
   if (block.word(off::SCCPORTS) != 0 || block.word(off::RS232) != 0) return;
   block.set_word(off::RS232, 1);
   block.set_word(off::COMBASE, kCom1Base);
   block.set_word(off::COMINT, kCom1Interrupt);
-  if (error == ProbeError::None) console.write("\a");
-  console.say("Warnung:  Keine Schnittstelle definiert, COM1 aktiviert!\n");
+  Finding finding(FindingKind::NoInterface);
+  finding.type = kw::RS232;
+  sink.report(std::move(finding));
 }
 
 }  // namespace
 
-void probe_scc_card(BlockView block, platform::Console& console, platform::PortIo& ports) {
+void probe_scc_card(BlockView block, platform::Console& console, platform::PortIo& ports,
+                    FindingSink& sink) {
   std::uint16_t base = block.word(off::SCCBASE);
   block.set_word(off::SCCPORTS, 0);
   ProbeError error = ProbeError::None;
@@ -185,9 +193,14 @@ void probe_scc_card(BlockView block, platform::Console& console, platform::PortI
       }
       error = probe_cards(block, console, ports, base);
     }
-    report_probe_error(block, console, error, base);
+    report_probe_error(block, sink, error, base, block.word(off::SCCPORTS));
   }
-  fall_back_to_com1(block, console, error);
+  fall_back_to_com1(block, sink);
+}
+
+void probe_scc_card(BlockView block, platform::Console& console, platform::PortIo& ports) {
+  ConsoleVoice voice(console, block);
+  probe_scc_card(block, console, ports, voice);
 }
 
 }  // namespace zenk

@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+
+#include "block/keyword_table.h"
+#include "compiler/console_voice.h"
 
 namespace zenk {
 
@@ -39,12 +43,23 @@ void fill_in_standard_address(SerialSetting& s) {
   }
 }
 
-// A base address without an interrupt line, or the reverse, falls back to COM1.
-void enforce_base_with_interrupt(SerialSetting& s, platform::Console& console) {
+// A base address without an interrupt line, or the reverse, falls back to
+// COM1. The finding names the keyword that was given and the one missing.
+void enforce_base_with_interrupt(SerialSetting& s, FindingSink& sink) {
   if ((s.base == 0) == (s.interrupt == 0)) return;
-  console.say(
-      "\aFatal:    COMBASE und COMINT m\x81"
-      "ssen gemeinsam angegeben werden!\n");
+  Finding finding(FindingKind::SerialPairMissing);
+  if (s.base != 0) {
+    char text[8];
+    std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(s.base));
+    finding.type = kw::COMBASE;
+    finding.args.set(Arg::Written, text);
+    finding.args.set(Arg::Missing, "COMINT");
+  } else {
+    finding.type = kw::COMINT;
+    finding.args.set(Arg::Written, std::int64_t{s.interrupt});
+    finding.args.set(Arg::Missing, "COMBASE");
+  }
+  sink.report(std::move(finding));
   s = {1, kCom1Base, kCom1Interrupt};
 }
 
@@ -57,14 +72,19 @@ void classify_by_base(SerialSetting& s) {
 
 }  // namespace
 
-void settle_serial_port(BlockView block, platform::Console& console) {
+void settle_serial_port(BlockView block, FindingSink& sink) {
   SerialSetting s{block.word(off::RS232), block.word(off::COMBASE), block.word(off::COMINT)};
   fill_in_standard_address(s);
-  enforce_base_with_interrupt(s, console);
+  enforce_base_with_interrupt(s, sink);
   classify_by_base(s);
   block.set_word(off::RS232, s.kind);
   block.set_word(off::COMBASE, s.base);
   block.set_word(off::COMINT, s.interrupt);
+}
+
+void settle_serial_port(BlockView block, platform::Console& console) {
+  ConsoleVoice voice(console, block);
+  settle_serial_port(block, voice);
 }
 
 }  // namespace zenk

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "helpindex/help_voice.h"
 #include "helpindex/index_writer.h"
 #include "helpindex/reference_check.h"
 #include "platform/text_stream.h"
@@ -59,32 +60,22 @@ class CopyWhileReading final : public platform::File {
 // Refuses an area that the file cannot take without losing a topic.
 bool area_fits(const HelpScanResult& scan, int topics, const IndexArea& area,
                platform::Console& console, FindingSink* findings) {
+  HelpVoice events(console, findings);
   std::uint64_t largest = std::max(scan.last_offset, area.page_offset);
   if (largest >= kFirstOffsetTooLarge) {
-    console.print(
-        "\aFatal: Helpfile zu gro\xE1"
-        ", Offset %llu passt nicht in den Index!\n",
-        static_cast<unsigned long long>(largest));
-    report_help_event(findings, FindingKind::HelpOffsetTooLarge, 0, {}, Arg::Offset,
+    report_help_event(events, FindingKind::HelpOffsetTooLarge, 0, 0, {}, Arg::Offset,
                       static_cast<std::int64_t>(largest));
     return false;
   }
   // A Ctrl-Z ends the text; writing over it would bring the bytes behind it
   // into the help text, and the next run would read another file.
   if (scan.ctrl_z && area.length > *scan.ctrl_z) {
-    console.print(
-        "\aFatal: Dateiende-Zeichen (Ctrl-Z) bei Offset %llu l\x84ge im Index, "
-        "Helpfile nicht ge\x84ndert!\n",
-        static_cast<unsigned long long>(*scan.ctrl_z));
-    report_help_event(findings, FindingKind::HelpCtrlZInIndex, 0, {}, Arg::Offset,
+    report_help_event(events, FindingKind::HelpCtrlZInIndex, 0, 0, {}, Arg::Offset,
                       static_cast<std::int64_t>(*scan.ctrl_z));
     return false;
   }
   if (topics > 0 && area.length > scan.first_head) {
-    console.print(
-        "\aFatal: Platz f\x81r den Index vor dem ersten Stichwort um %llu Bytes zu klein!\n",
-        static_cast<unsigned long long>(area.length - scan.first_head));
-    report_help_event(findings, FindingKind::HelpNoRoom, scan.first_head_line, {}, Arg::Bytes,
+    report_help_event(events, FindingKind::HelpNoRoom, scan.first_head_line, 0, {}, Arg::Bytes,
                       static_cast<std::int64_t>(area.length - scan.first_head));
     return false;
   }
@@ -202,8 +193,8 @@ int HelpIndexer::index(const std::string& path, std::unique_ptr<platform::File> 
     return 1;
   }
   if (table_.count == HelpTopicTable::kCapacity) {
-    console_.say("Fatal: zu viele Stichworte. Bitte an Tolvek melden!\n");
-    report_help_event(findings_, FindingKind::HelpTooManyTopics, 0, {}, Arg::Count,
+    HelpVoice events(console_, findings_);
+    report_help_event(events, FindingKind::HelpTooManyTopics, 0, 0, {}, Arg::Count,
                       HelpTopicTable::kCapacity);
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compiler/progress_line.h"
+#include "helpindex/help_voice.h"
 
 namespace zenk {
 
@@ -33,7 +34,7 @@ bool is_index_head(std::string_view piece) {
 class HelpScan {
  public:
   HelpScan(HelpTopicTable& table, platform::Console& console, FindingSink* findings)
-      : table_(table), console_(console), findings_(findings) {
+      : table_(table), console_(console), events_(console, findings) {
     table_.count = 0;
   }
 
@@ -68,13 +69,12 @@ class HelpScan {
     if (table_.count == 0) return;
     const char* previous = keyword(table_.count - 1);
     if (blank_page_) {
-      console_.print("Hinweis: Leere Seite im Text '%s' vor Zeile %d\n", previous, result_.lines);
-      report_help_event(findings_, FindingKind::HelpBlankPage, physical_line_, previous);
+      report_help_event(events_, FindingKind::HelpBlankPage, physical_line_, result_.lines,
+                        previous);
     }
     if (page_line_ % kHelpPageLines == 1) {
-      console_.print("Hinweis: Ung\x81nstige Seitenl\x84nge Seite im Text '%s' vor Zeile %d\n",
-                     previous, result_.lines);
-      report_help_event(findings_, FindingKind::HelpPageLength, physical_line_, previous);
+      report_help_event(events_, FindingKind::HelpPageLength, physical_line_, result_.lines,
+                        previous);
     }
   }
 
@@ -89,8 +89,7 @@ class HelpScan {
       char shown[kHelpPieceLength + 1];
       std::memcpy(shown, text.data(), text.size());
       shown[text.size()] = '\0';
-      console_.print("Warnung: Stichwort '%s' zu lang in Zeile %d\n", shown, result_.lines);
-      report_help_event(findings_, FindingKind::HelpLongHead, physical_line_, shown);
+      report_help_event(events_, FindingKind::HelpLongHead, physical_line_, result_.lines, shown);
     }
 
     // The first eleven characters, the line end among them, less the last.
@@ -120,10 +119,8 @@ class HelpScan {
     result_.lines = next_line_number(result_.lines);
     ++page_line_;
     if (page_line_ > kMaxTopicLines) {
-      console_.print("Warnung: Text l\x84nger als maximal darstellbar vor Zeile %d\n",
-                     result_.lines);
       // Far enough in front of the first topic, the lines count as a text too.
-      report_help_event(findings_, FindingKind::HelpLongTopic, physical_line_,
+      report_help_event(events_, FindingKind::HelpLongTopic, physical_line_, result_.lines,
                         table_.count > 0 ? keyword(table_.count - 1) : "");
       page_line_ = 0;
     }
@@ -134,9 +131,7 @@ class HelpScan {
     if (width <= kMaxLineWidth || width_warned_) return;
     width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
     if (width > kMaxLineWidth) {
-      console_.print("Warnung: Zeile zu lang im Text '%s' ab Zeile %d\n", keyword(table_.count - 1),
-                     result_.lines);
-      report_help_event(findings_, FindingKind::HelpWideLine, physical_line_,
+      report_help_event(events_, FindingKind::HelpWideLine, physical_line_, result_.lines,
                         keyword(table_.count - 1), Arg::Length,
                         // the characters besides the line end
                         static_cast<std::int64_t>(width - 1));
@@ -146,7 +141,7 @@ class HelpScan {
 
   HelpTopicTable& table_;
   platform::Console& console_;
-  FindingSink* findings_;
+  HelpVoice events_;
   HelpScanResult result_;
   std::uint32_t physical_line_ = 0;  // the line of the current piece, from 1
   std::uint64_t line_start_ = 0;     // where the line of the current piece begins
@@ -157,18 +152,6 @@ class HelpScan {
 };
 
 }  // namespace
-
-void report_help_event(FindingSink* findings, FindingKind kind, std::uint32_t line,
-                       std::string_view word, Arg amount_name, std::int64_t amount,
-                       std::uint32_t other_line) {
-  if (findings == nullptr) return;
-  Finding finding(kind);
-  finding.line = line;
-  if (takes_arg(kind, Arg::Written)) finding.args.set(Arg::Written, word);
-  if (amount_name != Arg::Count_) finding.args.set(amount_name, amount);
-  finding.other_line = other_line;
-  findings->report(std::move(finding));
-}
 
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
                               platform::Console& console, FindingSink* findings) {

@@ -40,15 +40,10 @@ constexpr std::int32_t next_line_number(std::int32_t line) {
 }
 
 // Fills table from entry 0. Stops at the end of the text or when the table
-// is full (table.count reaches its capacity). Every warning and hint also
-// goes to findings, when given, at the physical line (from 1) it is about.
+// is full (table.count reaches its capacity). Every warning and hint is
+// said on console and also goes to findings, when given, at the physical
+// line (from 1) it is about.
 HelpScanResult scan_help_file(platform::DosTextReader& reader, HelpTopicTable& table,
                               platform::Console& console, FindingSink* findings = nullptr);
-
-// Reports a help-file event to findings, when given; other_line is the
-// other line of a pair.
-void report_help_event(FindingSink* findings, FindingKind kind, std::uint32_t line,
-                       std::string_view word = {}, Arg amount_name = Arg::Count_,
-                       std::int64_t amount = 0, std::uint32_t other_line = 0);
 
 }  // namespace zenk

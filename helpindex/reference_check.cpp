@@ -23,7 +23,7 @@ namespace bytes = platform::byte_scan;
 
 ReferenceCheck::ReferenceCheck(const HelpTopicTable& table, platform::Console& console,
                                FindingSink* findings)
-    : keywords_(table), console_(console), findings_(findings) {
+    : keywords_(table), console_(console), events_(console, findings) {
   console_.print(
       "Querverweise werden auf Konsistenz gepr\x81"
       "ft...\n");
@@ -113,7 +113,6 @@ const char* ReferenceCheck::take_open(const char* p, const char* end) {
     line_end();
   } else if (length == kTooLongReference) {
     // Once it has its fourteenth character nothing more is kept or counted.
-    console_.print("Warnung: Stichwort zu lang in Zeile %d\n", static_cast<int>(lines_));
     report(FindingKind::HelpLongReference, "");
     state_ = State::TooLong;
   }
@@ -128,8 +127,6 @@ void ReferenceCheck::caret() {
     return;
   }
   if (!keywords_.contains_padded(text_)) {
-    console_.print("Warnung: '%s' in Zeile %d nicht im Index\n", text_.data(),
-                   static_cast<int>(lines_));
     report(FindingKind::HelpUnknownReference, text_.data());
   }
   state_ = State::Outside;
@@ -138,9 +135,9 @@ void ReferenceCheck::caret() {
 void ReferenceCheck::line_end() {
   pass_line_ends(1);
   if (state_ == State::Open) {
-    console_.print("Warnung: Stichwort nicht geschlossen in Zeile %d\n", static_cast<int>(lines_));
     // The line end is already counted: the reference stood on the line before.
-    report_help_event(findings_, FindingKind::HelpUnclosedReference, lines_, text_.data());
+    report_help_event(events_, FindingKind::HelpUnclosedReference, lines_,
+                      static_cast<std::int32_t>(lines_), text_.data());
     state_ = State::Outside;
   }
   // A reference already reported as too long stays open: the next caret
@@ -163,7 +160,7 @@ void ReferenceCheck::pass_line_ends(std::size_t count) {
 }
 
 void ReferenceCheck::report(FindingKind kind, const char* word) {
-  report_help_event(findings_, kind, lines_ + 1, word);
+  report_help_event(events_, kind, lines_ + 1, static_cast<std::int32_t>(lines_), word);
 }
 
 void check_help_references(platform::File& file, const HelpTopicTable& table,

@@ -4,6 +4,7 @@
 // long. Writes nothing.
 
 #include "compiler/findings.h"
+#include "helpindex/help_voice.h"
 #include "helpindex/help_topic_table.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -44,7 +45,7 @@ class ReferenceCheck {
 
   KeywordLookup keywords_;
   platform::Console& console_;
-  FindingSink* findings_;
+  HelpVoice events_;  // says each warning on console_ and hands it to the findings
   State state_ = State::Outside;
   // Only the first ten characters are looked up, up to a NUL, which ends the
   // text; the rest are only counted. Zeros fill the rest of the array.

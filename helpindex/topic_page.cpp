@@ -1,6 +1,7 @@
 #include "helpindex/topic_page.h"
 
 #include "helpindex/help_scan.h"
+#include "helpindex/help_voice.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,7 @@ class TopicPage {
 
 void append_topic_page(const HelpTopicTable& table, std::string& text, platform::Console& console,
                        TopicSortSpace& space, FindingSink* findings) {
+  HelpVoice events(console, findings);
   // Each keyword upper-cased once, then the keywords in order, equal ones
   // in the order of the file.
   auto& folded = space.folded;
@@ -93,7 +95,6 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
   // takes the end one again.
   TopicPage page(text);
   const FoldedKeyword above_all = fold_keyword(kAboveAll);
-  const char* previous = kBelowAll;
   FoldedKeyword previous_folded = fold_keyword(kBelowAll);
   struct ByKeyword {
     const std::array<FoldedKeyword, HelpTopicTable::kCapacity>& folded;
@@ -108,12 +109,11 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
     // Equal keywords stand in the order of the file: the first is the one
     // every later one repeats.
     for (auto extra = low + (low != high ? 1 : 0); extra < high; ++extra) {
-      console.print("Warnung: Stichwort %s doppelt\n", previous);
       const HelpTopic& original = table.entries[*low];
       const HelpTopic& again = table.entries[*extra];
-      report_help_event(findings, FindingKind::HelpDuplicateFirst, original.line, original.keyword,
+      report_help_event(events, FindingKind::HelpDuplicateFirst, original.line, 0, original.keyword,
                         Arg::Count_, 0, again.line);
-      report_help_event(findings, FindingKind::HelpDuplicate, again.line, again.keyword,
+      report_help_event(events, FindingKind::HelpDuplicate, again.line, 0, again.keyword,
                         Arg::Count_, 0, original.line);
     }
     const std::size_t next = static_cast<std::size_t>(high - first);
@@ -123,7 +123,6 @@ void append_topic_page(const HelpTopicTable& table, std::string& text, platform:
       best = table.entries[order[next]].keyword;
       best_folded = folded_at(next);
     }
-    previous = best;
     previous_folded = best_folded;
     if (std::strlen(best) >= 2) page.add(best);
   }

@@ -14,9 +14,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr int kClean = 0;
-constexpr int kTrouble = 2;
-
 constexpr const char* kExplainUsage =
     "Usage: zenk-par explain [--lang=en|de] [CODE]\n"
     "Tells what a finding's code means, with an example that gives it and how\n"

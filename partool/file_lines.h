@@ -32,6 +32,26 @@ class FileLines {
 
   std::size_t size() const { return starts_.size(); }
 
+  // Where line number (from 1) begins in the bytes.
+  std::size_t begin(std::size_t number) const { return starts_[number - 1]; }
+
+  // The byte of the file at a column (bytes from 1, CRs not counted) of
+  // line number (from 1); just behind its last byte but CRs when the line
+  // is shorter.
+  std::size_t offset(std::size_t number, std::size_t column) const {
+    const std::size_t begin = starts_[number - 1];
+    std::size_t end = number < starts_.size() ? starts_[number] - 1 : text_.size();
+    std::size_t counted = 0;
+    for (std::size_t at = begin; at < end; ++at) {
+      if (text_[at] != '\r' && ++counted == column) return at;
+    }
+    while (end > begin && text_[end - 1] == '\r') --end;
+    return end;
+  }
+
+  // The bytes up to the Ctrl-Z.
+  std::string_view bytes() const { return text_; }
+
   // False when line number (from 1) cannot hold a "lint: ignore=" comment,
   // as most lines cannot: then no copy of the line is needed to know. A CR
   // inside the line, which the copy drops, could split the mark.

@@ -22,10 +22,20 @@ TEST(FindingTable, EveryExampleGivesItsKindWithTheArgumentsItsRowNames) {
     const std::string file(row.example.file);
     for (const bool german : {false, true}) {
       const std::vector<LintFinding> found =
-          lint_bytes(file, bytes, lint_file_kind(file, bytes), german, "");
+          lint_bytes(file, bytes, lint_file_kind(file, bytes), german,
+                     std::string(row.example.ports));
       const auto it = std::find_if(found.begin(), found.end(), [&](const LintFinding& f) {
         return f.finding.kind == row.kind;
       });
+      // A note of a pair stands beneath the finding of its pair, under its code.
+      const auto noted = std::find_if(found.begin(), found.end(), [&](const LintFinding& f) {
+        return std::any_of(f.related.begin(), f.related.end(),
+                           [&](const RelatedPlace& note) { return note.kind == row.kind; });
+      });
+      if (it == found.end() && noted != found.end()) {
+        EXPECT_EQ(noted->code, row.code);
+        continue;
+      }
       if (it == found.end()) {
         ADD_FAILURE() << "not given; the first finding: "
                       << (found.empty() ? "none" : found[0].message);

@@ -3,12 +3,15 @@
 // block, collects what the compiler reports, and says it in gcc's form or as
 // JSON, in English or German. SCC.PAR files give check's findings.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "block/parameter_block.h"
 #include "compiler/findings.h"
 #include "partool/par_tool.h"
 
@@ -29,6 +32,7 @@ struct RelatedPlace {
   unsigned first_column = 0;  // bytes from 1; 0 when no column
   unsigned last_column = 0;
   std::string message;  // code page 437
+  FindingKind kind = FindingKind::SetEarlier;  // the note's own kind
 };
 
 struct LintFinding {
@@ -61,6 +65,11 @@ std::vector<LintFinding> lint_reported(const std::string& shown, std::string_vie
                                        LintFileKind kind, bool german,
                                        const std::string& ports_setting,
                                        const std::set<std::string>& ignored = {});
+
+// The block an INI's bytes compile into, with the serial rules and the
+// probe as lint runs them.
+std::array<std::uint8_t, kBlockSize> compiled_block(std::string_view ini,
+                                                    const std::string& ports_setting);
 
 // The codes a "; lint: ignore=CODE[,CODE]" comment on the line names.
 std::set<std::string> ignored_on_line(const std::string& line);

@@ -13,6 +13,7 @@
 #include "platform/data_files.h"
 #include "platform/file_system.h"
 #include "platform/string_console.h"
+#include "platform/virtual_file_system.h"
 
 namespace zenk::par {
 
@@ -24,31 +25,6 @@ struct HelpSink final : FindingSink {
   std::vector<Finding> findings;
   void report(Finding finding) override { findings.push_back(std::move(finding)); }
   void stored(std::uint16_t, int, unsigned, unsigned) override {}
-};
-
-// Reading and writing over bytes held in memory.
-class MemoryCursor {
- public:
-  long read(std::string_view data, char* buffer, std::size_t size) {
-    if (position_ >= data.size()) return 0;
-    const std::size_t n = std::min(size, data.size() - position_);
-    std::memcpy(buffer, data.data() + position_, n);
-    position_ += n;
-    return static_cast<long>(n);
-  }
-  void write(std::string& data, const char* bytes, std::size_t size) {
-    if (position_ == data.size()) {
-      data.append(bytes, size);  // the usual case, without filling first
-    } else {
-      if (data.size() < position_ + size) data.resize(position_ + size);
-      std::memcpy(data.data() + position_, bytes, size);
-    }
-    position_ += size;
-  }
-  void seek(std::uint64_t offset) { position_ = static_cast<std::size_t>(offset); }
-
- private:
-  std::size_t position_ = 0;
 };
 
 // The one file the indexer works on, held by the caller: lint's copy of the
@@ -85,7 +61,7 @@ class HelpFileInMemory final : public platform::FileSystem {
 
    private:
     std::string_view bytes_;
-    MemoryCursor cursor_;
+    platform::MemoryCursor cursor_;
   };
 
   class NewFile final : public platform::Replacement {
@@ -106,7 +82,7 @@ class HelpFileInMemory final : public platform::FileSystem {
 
    private:
     std::string bytes_;
-    MemoryCursor cursor_;
+    platform::MemoryCursor cursor_;
   };
 
   std::string_view bytes_;

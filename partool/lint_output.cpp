@@ -81,6 +81,7 @@ std::string json_of(const LintFinding& found) {
   out += ",\"severity\":" + json_string(severity_word(f.severity));
   out += ",\"code\":" + json_string(found.code);
   out += ",\"message\":" + json_string(found.message);
+  out += ",\"help\":" + json_string(found.help);
   out += ",\"keyword\":" + json_string(name_of(f.type));
   const std::string_view field = f.args.text(Arg::Field);
   const std::string_view before =

@@ -17,10 +17,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr int kClean = 0;
-constexpr int kErrors = 1;
-constexpr int kTrouble = 2;
-
 struct LintOptions {
   bool json = false;
   bool strict = false;
@@ -141,7 +137,7 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
   }
   if (options.json) out += first_json ? "[]\n" : "\n]\n";
   write_out();
-  return errors || (options.strict && warnings) ? kErrors : kClean;
+  return errors || (options.strict && warnings) ? kFound : kClean;
 }
 
 }  // namespace zenk::par

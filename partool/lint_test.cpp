@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <optional>
 #include <utility>
@@ -17,7 +18,11 @@
 #include <vector>
 
 #include "block/keyword_table.h"
+#include "hardware/scc_probe.h"
+#include "hardware/serial_port.h"
 #include "helpindex/help_index.h"
+#include "platform/ports.h"
+#include "partool/block_decoder.h"
 #include "compiler/finding_table.h"
 #include "partool/par_file.h"
 #include "platform/data_files.h"
@@ -73,7 +78,6 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"TXDELAY 0 999\n", "ZK108", 1, 9, Severity::Warning, "should lie in 1 to 100"},
       {"LOOPCALL 1\n", "ZK109", 1, 1, Severity::Warning, "LOOPCALL is read and ignored"},
       {"ENGLISH 1\nENGLISH 0\n", "ZK110", 2, 9, Severity::Warning, "line 1 is overridden"},
-      {"ENGLISH 1\nENGLISH 0\n", "ZK110", 1, 9, Severity::Note, "line 2 sets it again"},
       {"LO 1\n", "ZK111", 1, 1, Severity::Warning,
        "LO selects LOOPCALL, which is ignored; write LOG"},
       {"BTEXT 0 Hallo; Welt\n", "ZK113", 1, 14, Severity::Warning, "begins a comment"},
@@ -81,17 +85,14 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       {"LOG 1\n\x1AGERMAN 1\n", "ZK115", 2, 1, Severity::Warning, "never read"},
       {"BTEXT 0 Gr\xC3\xBC\xC3\x9F"
        "e\n",
-       "ZK116", 1, 11, Severity::Warning, "UTF-8 sequence C3 BC"},
-      // A change to a value the INI set is a warning at its line; completing
-      // a value left unset is a note.
+       "ZK116", 1, 11, Severity::Warning, "2 UTF-8 sequences on line 1;"},
+      // A change to a value the INI set is a warning at its line.
       {"SCCPORTS 2\nROUTER 0\n", "ZK117", 2, 8, Severity::Warning, "ROUTER changed from 0 to 1"},
-      {"COMBASE 100\n", "ZK117", 1, 9, Severity::Warning, "COMBASE changed from 0x0064"},
-      {"MYCALL DL1ABC\n", "ZK117", 0, 0, Severity::Note, "COMINT changed from 0 to 4"},
+      {"COMBASE 100\n", "ZK122", 1, 9, Severity::Error, "COMBASE $0064 is given without COMINT"},
       {"BTEXT 7 Hallo\n", "ZK118", 1, 7, Severity::Warning, "7 does not exist"},
       // Standard texts: a key set again, also by a key that clashes with it;
       // a value without a key; a text lost to the full store.
       {"ST A eins\nST A zwei\n", "ZK110", 2, 4, Severity::Warning, "ST A set again; line 1"},
-      {"ST A1 eins\nST A\n", "ZK110", 1, 4, Severity::Note, "ST A1 is set here first; line 2"},
       {"ST Ab eins\n", "ZK120", 1, 4, Severity::Warning, "ST needs a key"},
       {full_store.c_str(), "ZK112", 25, 4, Severity::Warning, "store is full"},
       // The link table: a station without its route, a ninth station, a
@@ -131,6 +132,25 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       // A switch takes one digit or its first word.
       {"LOG 12\n", "ZK106", 1, 6, Severity::Warning, "LOG reads 1"},
       {"LOG yes please\n", "ZK106", 1, 9, Severity::Warning, "LOG reads yes"},
+      // Lines zenk takes without a word, otherwise than they read: a switch
+      // word read the other way, a number run into its value, a ";" that
+      // ends a list, two keywords of one word, a misspelling by a swap.
+      {"LOG FALSE\n", "ZK131", 1, 5, Severity::Warning, "reads FALSE by its first letters and "
+                                                         "switches LOG on"},
+      {"LOG AN\n", "ZK131", 1, 5, Severity::Warning, "switches LOG off"},
+      {"CBELL false\n", "ZK131", 1, 7, Severity::Warning, "switches CBELL on"},
+      {"INSMODE disabled\n", "ZK131", 1, 9, Severity::Warning, "switches INSMODE on"},
+      {"WRITE 10 HALLO\n", "ZK132", 1, 7, Severity::Warning,
+       "WRITE: 10 HALLO is read as slot 1 with the value 0 HALLO"},
+      {"SATTRIB 21E\n", "ZK132", 1, 9, Severity::Warning,
+       "SATTRIB: 21E is read as cell 21 with the value E"},
+      {"BADRESS 3A5XYZ\n", "ZK132", 1, 9, Severity::Warning,
+       "BADRESS: 3A5XYZ is read as list 3 with the value A5XYZ"},
+      {"MCALLS A;B;C\n", "ZK133", 1, 9, Severity::Warning, "MCALLS: the \";\" begins a comment"},
+      {"TINFO 5\nITIME 9\n", "ZK134", 2, 7, Severity::Warning,
+       "ITIME sets the same word as TINFO; line 1 is overridden"},
+      {"FRAKC 5\n", "ZK101", 1, 1, Severity::Error, "did you mean FRACK?"},
+      {"\xEF\xBB\xBFMYCALL DL1ABC\n", "ZK130", 1, 1, Severity::Error, "byte-order mark"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.ini);
@@ -152,6 +172,8 @@ TEST(Lint, AnOrdinaryIniGivesNoWarning) {
       "CSELECT 2\nSATTRIB 1 1F\nCSELECT 10\nSATTRIB 1 2F\n",
       // Full but not over: ten addresses, a colour with leading zeros.
       "MCALLS A B C D E F G H I J\nSATTRIB 3 001F\nENGLISH ON\nLOG 1\n",
+      // Stored as written, as zenk-par show decodes the record.
+      "CONNECT DB0ABC-A\n",
   };
   for (const char* ini : inis) {
     for (const LintFinding& f : lint_ini(ini)) {
@@ -278,11 +300,15 @@ TEST(Lint, NearestKeywordByEditDistance) {
   EXPECT_EQ(nearest_keyword("paclenn"), "PACLEN");
   EXPECT_EQ(nearest_keyword("TXDELY"), "TXDELAY");
   EXPECT_EQ(nearest_keyword("QQQQQQQQ"), "");
+  // Two neighbours swapped are one edit.
+  EXPECT_EQ(nearest_keyword("FRAKC"), "FRACK");
+  EXPECT_EQ(nearest_keyword("PCALEN"), "PACLEN");
 }
 
 // The search for the nearest keyword leaves names out early; it must pick
 // what a full count over every name picks: fewer than three edits, at most
-// one for every three characters of the name, the first of equally near.
+// one for every three characters of the name, the first of equally near; a
+// swap of two neighbours is one edit.
 TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
   const auto distance = [](const std::string& a, std::string_view b) {
     std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
@@ -292,6 +318,9 @@ TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
       for (std::size_t j = 1; j <= b.size(); ++j) {
         d[i][j] = std::min(
             {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
       }
     }
     return d[a.size()][b.size()];
@@ -303,10 +332,13 @@ TEST(Lint, NearestKeywordPicksWhatAFullCountPicks) {
     for (int edits = static_cast<int>(random() % 4); edits > 0; --edits) {
       const std::size_t at = random() % (word.size() + 1);
       const char letter = letters[random() % letters.size()];
-      switch (random() % 3) {
+      switch (random() % 4) {
         case 0: word.insert(at, 1, letter); break;
         case 1:
           if (at < word.size()) word.erase(at, 1);
+          break;
+        case 2:
+          if (at + 1 < word.size()) std::swap(word[at], word[at + 1]);
           break;
         default:
           if (at < word.size()) word[at] = letter;
@@ -345,7 +377,9 @@ TEST(Lint, AgreesWithTheCompileOverRandomInis) {
     const std::string ini = random.file();
     std::vector<unsigned> refused;
     for (const LintFinding& f : lint_ini(ini)) {
-      if (f.finding.severity == Severity::Error) refused.push_back(f.finding.line);
+      if (f.finding.severity == Severity::Error && f.finding.kind != FindingKind::SerialPairMissing) {
+        refused.push_back(f.finding.line);
+      }
     }
     // zenk's line numbers, one for each piece of up to 140 characters, and
     // the physical line each stands in.
@@ -377,6 +411,267 @@ TEST(Lint, AgreesWithTheCompileOverRandomInis) {
     std::sort(printed.begin(), printed.end());
     EXPECT_EQ(refused, printed) << "seed " << seed << "\n" << ini;
   }
+}
+
+// The fields of the block after the first `lines` lines of an INI, decoded
+// as zenk-par show decodes them, less those the step after the last line
+// rewrites.
+std::map<std::string, std::string> fields_after(const std::string& ini, unsigned lines) {
+  std::size_t end = 0;
+  for (unsigned n = 0; n < lines && end != std::string::npos; ++n) {
+    end = ini.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  testing::Compiled compiled = testing::compile_ini(ini.substr(0, end));
+  std::map<std::string, std::string> fields;
+  for (const Field& f : describe_block(compiled.view())) {
+    if (f.name == "SAVEPORTS" || f.name == "SCCBASE" || f.name == "ROUTER" ||
+        f.name.starts_with("ini_")) {
+      continue;
+    }
+    fields[f.name] = f.value;
+  }
+  return fields;
+}
+
+std::vector<std::string> split(const std::string& value, const std::string& between) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = value.find(between, start)) != std::string::npos;
+       start = at + between.size()) {
+    parts.push_back(value.substr(start, at - start));
+  }
+  parts.push_back(value.substr(start));
+  return parts;
+}
+
+// What a finding says the line stored, or that it stored nothing, is what
+// the block holds after the line: each line's claim is held to the INI
+// compiled up to the line before it and up to the line itself.
+TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
+  const std::string cases[] = {"MONITOR 0-3\n", "MONITOR 1 x\n", "MONITOR 0 32\n", "DCALL AB\n",
+                               "MYCALL DL1ABC - 1\n", "CONNECT DB0ABC-A\n", "DCALL DB0ABC-\n"};
+  std::vector<std::string> inis(std::begin(cases), std::end(cases));
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) inis.push_back(testing::RandomIni(seed).file());
+  std::size_t claims = 0;
+  for (const std::string& ini : inis) {
+    std::map<unsigned, std::map<std::string, std::string>> after_line;
+    for (const LintFinding& found : lint_ini(ini)) {
+      const Finding& f = found.finding;
+      const FindingKind k = f.kind;
+      const bool nothing = k == FindingKind::BadValue || k == FindingKind::TooHigh ||
+                           k == FindingKind::TooLow || k == FindingKind::NoSuchPort ||
+                           k == FindingKind::ListEntryDropped || k == FindingKind::NoKey ||
+                           k == FindingKind::NoCell || k == FindingKind::NoRoute ||
+                           k == FindingKind::NoAddress || k == FindingKind::NoText ||
+                           k == FindingKind::NoValue || k == FindingKind::IgnoredKeyword ||
+                           k == FindingKind::LinkTableFull;
+      const bool stored = k == FindingKind::ValueCut || k == FindingKind::TextCut ||
+                          k == FindingKind::ListFull || k == FindingKind::OutsidePortLimit;
+      if ((!nothing && !stored) || f.line == 0) continue;
+      if (f.type == kw::LINKS || (k == FindingKind::ListFull && f.type == kw::BADRESS)) continue;
+      SCOPED_TRACE(ini + "\n" + found.message);
+      const auto decoded = [&](unsigned lines) -> const std::map<std::string, std::string>& {
+        auto it = after_line.find(lines);
+        if (it == after_line.end()) it = after_line.emplace(lines, fields_after(ini, lines)).first;
+        return it->second;
+      };
+      const std::map<std::string, std::string>& before = decoded(f.line - 1);
+      const std::map<std::string, std::string>& after = decoded(f.line);
+      ++claims;
+      const std::string field(k == FindingKind::ListFull ? keyword_name(f.type)
+                                                         : f.args.text(Arg::Field));
+      const std::string claimed(f.args.text(k == FindingKind::ListFull ? Arg::Room : Arg::Stored));
+      if (nothing && field.empty()) {
+        EXPECT_EQ(before, after);
+        continue;
+      }
+      if (field.empty() || !after.count(field)) {
+        ADD_FAILURE() << "no field for the claim: " << field;
+        continue;
+      }
+      const std::string& value = after.at(field);
+      EXPECT_NE(found.message.find(claimed), std::string::npos);
+      if (nothing) {
+        EXPECT_EQ(value, claimed);
+        EXPECT_NE(before.at(field), value);
+      } else if (k == FindingKind::OutsidePortLimit) {
+        EXPECT_EQ(split(value, " ").at(static_cast<std::size_t>(f.port)), claimed);
+      } else if (k == FindingKind::ListFull) {  // the addresses the full list holds
+        EXPECT_EQ(std::to_string(value == "(none)" ? 0 : split(value, ", ").size()), claimed);
+      } else if (k == FindingKind::TextCut) {  // a text, shown between quotes
+        EXPECT_EQ(value, "\"" + claimed + "\"");
+      } else if (f.type != kw::CONNECT && f.type != kw::DCALL && f.type != kw::SATTRIB) {
+        EXPECT_EQ(split(value, ", ").at(static_cast<std::size_t>(f.port)), claimed);
+      } else {
+        EXPECT_EQ(value, claimed);
+      }
+    }
+  }
+  EXPECT_GT(claims, 300u);
+}
+
+// One cause, one finding: the byte-order mark, not the keyword it hides,
+// with the edit that removes it; an abbreviation of an ignored keyword; the
+// UTF-8 of a whole file, with its count and lines. Words meant as written
+// give none.
+TEST(Lint, OneCauseIsOneFinding) {
+  const auto codes = [](const std::vector<LintFinding>& found) {
+    std::vector<std::string> out;
+    for (const LintFinding& f : found) out.push_back(f.code + "@" + std::to_string(f.finding.line));
+    return out;
+  };
+  const std::vector<LintFinding> mark = lint_ini("\xEF\xBB\xBFMYCALL DL1ABC\nPACLEN 100\n");
+  EXPECT_EQ(codes(mark), std::vector<std::string>{"ZK130@1"});
+  ASSERT_EQ(mark[0].fixes.size(), 1u);
+  EXPECT_EQ(mark[0].fixes[0].begin, 0u);
+  EXPECT_EQ(mark[0].fixes[0].end, 3u);
+  EXPECT_EQ(mark[0].fixes[0].replacement, "");
+  // Behind the mark a word that is no keyword stays unknown.
+  EXPECT_EQ(codes(lint_ini("\xEF\xBB\xBFXYZZY 1\n")),
+            (std::vector<std::string>{"ZK101@1", "ZK130@1"}));
+  EXPECT_EQ(codes(lint_ini("LO 1\n")), std::vector<std::string>{"ZK111@1"});
+  const std::vector<LintFinding> utf8 =
+      lint_ini("BTEXT 0 Gr\xC3\xBC\xC3\x9F" "e\nPACLEN 100\nBTEXT 1 \xE2\x82\xAC\n");
+  ASSERT_EQ(codes(utf8), std::vector<std::string>{"ZK116@1"});
+  EXPECT_NE(utf8[0].message.find("3 UTF-8 sequences on lines 1, 3;"), std::string::npos)
+      << utf8[0].message;
+  for (const char* ini : {"LOG OFF\nCBELL NEIN\nECHO ON\nKNAX JA\nBLINK 0\n", "WRITE 1 HALLO\n",
+                          "SATTRIB 2 1E\n", "BADRESS 3 A5XYZ\n", "MCALLS A B ; my calls\n",
+                          "TINFO 5\nPACLEN 100\n"}) {
+    for (const LintFinding& f : lint_ini(ini)) {
+      EXPECT_TRUE(f.code != "ZK131" && f.code != "ZK132" && f.code != "ZK133" &&
+                  f.code != "ZK134" && f.code != "ZK110")
+          << ini << f.message;
+    }
+  }
+}
+
+// A password file's findings carry no byte of its passwords, whatever the
+// lines hold: not in the message, the help, the arguments or the notes.
+TEST(Lint, PasswordFileFindingsCarryNoPasswordByte) {
+  const std::string first = "geheim123" + std::string(100, 'q') + "\xC3\xBC";
+  const std::string second = "XYZZY\xEF\xBB\xBF" + std::string(200, 'w');
+  for (const std::string& bytes :
+       {first + "\n" + second + "\n", "\xEF\xBB\xBF" + first + "\n", second + "\n" + first}) {
+    for (const bool german : {false, true}) {
+      for (const LintFinding& f :
+           lint_bytes("SCC.PWD", bytes, LintFileKind::Password, german, "")) {
+        std::string said = f.message + "\n" + f.help;
+        for (std::size_t i = 0; i < f.finding.args.size(); ++i) {
+          said += "\n" + std::string(f.finding.args.text(f.finding.args.name_at(i)));
+        }
+        for (const RelatedPlace& note : f.related) said += "\n" + note.message;
+        for (const FixIt& fix : f.fixes) said += "\n" + fix.replacement;
+        for (const char* secret : {"geheim", "qqq", "www", "XYZZY", "\xC3\xBC"}) {
+          EXPECT_EQ(said.find(secret), std::string::npos) << said;
+        }
+      }
+    }
+  }
+}
+
+// The other line of a pair, and the line whose value made a later rule
+// change a field, stand beneath the finding as its notes; a value completed
+// where the INI set nothing is no finding.
+TEST(Lint, TheOtherLineOfAPairIsANoteBeneathItsFinding) {
+  const struct {
+    const char* ini;
+    const char* code;
+    unsigned line;
+    std::vector<std::pair<unsigned, std::string>> related;
+  } cases[] = {
+      {"ENGLISH 1\nENGLISH 0\n", "ZK110", 2, {{1, "line 2 sets it again"}}},
+      {"ST A1 eins\nST A\n", "ZK110", 2, {{1, "ST A1 is set here first; line 2"}}},
+      {"SCCPORTS 2\nROUTER 0\n", "ZK117", 2, {{1, "SCCPORTS set here makes zenk change ROUTER"}}},
+      {"TPORTS 3\nSAVEPORTS 5\n", "ZK117", 2, {{1, "TPORTS set here makes zenk change SAVEPORTS"}}},
+      {"SCCBASE $280\nSCCPORTS 2\n", "ZK126", 2, {{1, "SCCBASE changed from 0x0280 to 0x0300"}}},
+      {"SCCBASE $30C\n", "ZK123", 1, {}},
+      {"COMBASE $2F8\nCOMINT 0\n", "ZK122", 1, {{2, "COMINT changed from 0 to 4"}}},
+      {"RS232 0\nCOMBASE 0\n", "ZK129", 1, {{2, "COMBASE changed from 0x0000 to 0x03F8"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    const std::vector<LintFinding> found = lint_reported("T.INI", c.ini, LintFileKind::Ini, false, "");
+    const auto it = std::find_if(found.begin(), found.end(), [&](const LintFinding& f) {
+      return f.code == c.code && f.finding.line == c.line;
+    });
+    ASSERT_NE(it, found.end());
+    ASSERT_EQ(it->related.size(), c.related.size());
+    for (std::size_t i = 0; i < c.related.size(); ++i) {
+      EXPECT_EQ(it->related[i].line, c.related[i].first);
+      EXPECT_NE(it->related[i].message.find(c.related[i].second), std::string::npos)
+          << it->related[i].message;
+    }
+    // The notes stand beneath it, not on their own; nothing stands without
+    // a line.
+    for (const LintFinding& f : found) {
+      EXPECT_NE(f.finding.severity, Severity::Note) << f.message;
+      EXPECT_NE(f.finding.line, 0u) << f.message;
+    }
+  }
+  EXPECT_TRUE(lint_ini("MYCALL DL1ABC\n").empty());
+  // The help file's first topic of two stands beneath the second.
+  const std::vector<LintFinding> help = lint_bytes(
+      "TERMHELP.SCC",
+      std::string(12 * 72, ' ') + "\r\n\\\\ONE\r\nx\r\n\\\\one\r\ny\r\n", LintFileKind::HelpFile,
+      false, "");
+  ASSERT_EQ(help.size(), 1u);
+  ASSERT_EQ(help[0].related.size(), 1u);
+  EXPECT_EQ(help[0].related[0].line, 2u);
+  EXPECT_NE(help[0].related[0].message.find("topic 'ONE' is defined here first; line 4"),
+            std::string::npos);
+}
+
+// zenk's whole compile of an INI, as the driver runs it on an empty bus:
+// what its console says.
+std::string zenk_console(const std::string& ini) {
+  testing::Compiled compiled = testing::compile_ini(ini);
+  platform::StringConsole console;
+  settle_serial_port(compiled.view(), console);
+  platform::FloatingBus bus;
+  probe_scc_card(compiled.view(), console, bus);
+  return compiled.console + console.text();
+}
+
+// Every "Fatal:", "SCC-Init:" and "Warnung:" line zenk prints about an INI
+// has its finding at the line that set the value, and no finding of an INI
+// stands without a line. (The "Hinweis:" of unreachable ports is about the
+// machine, not the INI: lint's bus is always reachable.)
+TEST(Lint, EveryWarningZenkPrintsHasItsFindingAtALine) {
+  const struct {
+    const char* head;
+    std::set<FindingKind> kinds;
+  } heads[] = {
+      {"Fatal:", {FindingKind::SerialPairMissing}},
+      {"SCC-Init:",
+       {FindingKind::SccAddressNotBy8, FindingKind::SccAddressNotBy32, FindingKind::SccCardNotFound,
+        FindingKind::SccCardOnEmptyBus, FindingKind::SccOddChannels, FindingKind::SccWrongCard}},
+      {"Warnung:", {FindingKind::NoInterface}},
+  };
+  std::vector<std::string> inis{"RS232 0\n", "SCCBASE $30C\nRS232 0\n", "COMINT 3\nRS232 0\n",
+                                "SCCPORTS 4\n"};
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) inis.push_back(testing::RandomIni(seed).file());
+  std::map<std::string, std::size_t> seen;
+  for (const std::string& ini : inis) {
+    const std::string console = zenk_console(ini);
+    const std::vector<LintFinding> found = lint_ini(ini);
+    for (const auto& head : heads) {
+      std::size_t said = 0;
+      for (std::size_t at = console.find(head.head); at != std::string::npos;
+           at = console.find(head.head, at + 1)) {
+        ++said;
+      }
+      const auto reported = std::count_if(found.begin(), found.end(), [&](const LintFinding& f) {
+        return head.kinds.count(f.finding.kind) != 0;
+      });
+      EXPECT_EQ(static_cast<std::size_t>(reported), said) << head.head << "\n" << ini << console;
+      seen[head.head] += said;
+    }
+    for (const LintFinding& f : found) EXPECT_NE(f.finding.line, 0u) << f.message << "\n" << ini;
+  }
+  // Each kind of line came up.
+  for (const char* head : {"Fatal:", "SCC-Init:", "Warnung:"}) EXPECT_GT(seen[head], 0u) << head;
 }
 
 // A help file of CR LF lines: room enough before the first topic unless
@@ -424,13 +719,6 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
        1,
        Severity::Warning,
        "topic 'one' is defined again; line 13 defines it first"},
-      {{"\\\\ONE", "x", "\\\\one", "y"},
-       12,
-       "ZK206",
-       13,
-       1,
-       Severity::Note,
-       "topic 'ONE' is defined here first; line 15 defines it again"},
       {{"\\\\ONE", "see ^TWO^ and ^ONF^", "\\\\TWO"},
        12,
        "ZK207",
@@ -448,6 +736,10 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
        Severity::Error,
        "needs 101 more bytes before its first topic: add 2 lines of 70 blanks above line 1"},
       {{"\x1A", "\\\\ONE"}, 0, "ZK212", 0, 0, Severity::Error, "Ctrl-Z at offset"},
+      {{"\\\\ONE", std::string("ab\0cd", 5)}, 12, "ZK214", 14, 3, Severity::Warning,
+       "a NUL byte in a help line"},
+      {{"\x1A", "\\\\ONE", "x", "\\\\TWO"}, 12, "ZK215", 13, 1, Severity::Error,
+       "the index holds none of the 2 topics behind it"},
   };
   for (const HelpRow& row : rows) {
     SCOPED_TRACE(row.code);
@@ -529,10 +821,7 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
         ++said;
       }
     }
-    const auto notes = std::count_if(found.begin(), found.end(), [](const LintFinding& f) {
-      return f.finding.kind == FindingKind::HelpDuplicateFirst;
-    });
-    EXPECT_EQ(found.size() - static_cast<std::size_t>(notes), said) << console;
+    EXPECT_EQ(found.size(), said) << console;
     // The scan counts lines of at most 79 characters as zenk does, from 1:
     // a wide line is reported at the line zenk names.
     const std::regex wide("Zeile zu lang im Text '[^']*' ab Zeile ([0-9]+)");
@@ -563,17 +852,17 @@ TEST(Lint, AgreesWithTheHelpIndexerOverRandomHelpFiles) {
           << f.finding.line << " " << word << "\n"
           << console;
     }
-    // Both topics of a duplicate pair are reported at their own heads.
+    // Both topics of a duplicate pair are reported at their own heads: the
+    // first as the note beneath the finding at the second.
     for (const LintFinding& f : found) {
-      if (f.finding.kind != FindingKind::HelpDuplicate &&
-          f.finding.kind != FindingKind::HelpDuplicateFirst) {
-        continue;
-      }
+      if (f.finding.kind != FindingKind::HelpDuplicate) continue;
       ASSERT_GE(f.finding.line, 1u);
       ASSERT_LE(f.finding.line, file_lines.size());
       EXPECT_TRUE(file_lines[f.finding.line - 1].starts_with(
           "\\\\" + std::string(f.finding.args.text(Arg::Written))))
           << f.message << " at line " << f.finding.line;
+      ASSERT_EQ(f.related.size(), 1u) << f.message;
+      EXPECT_EQ(f.related[0].line, f.finding.other_line);
       EXPECT_TRUE(file_lines[f.finding.other_line - 1].starts_with("\\\\"))
           << f.message << " names line " << f.finding.other_line;
     }

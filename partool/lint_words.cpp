@@ -139,6 +139,7 @@ std::string corrected_line(const Finding& f, std::string_view line) {
   switch (f.kind) {
     case FindingKind::UnknownKeyword: {
       const std::string_view word = f.args.text(Arg::Written);
+      if (word.starts_with("\xEF\xBB\xBF")) return replaced(line, f, word.substr(3));
       const std::size_t equals = word.find('=');
       const std::string key = upper(std::string(word.substr(0, equals)));
       const char* cursor = key.c_str();
@@ -169,7 +170,8 @@ std::string argument(const Finding& f, Arg name, bool german, std::uint16_t per_
   if (f.args.has(name)) return std::string(f.args.text(name));
   switch (name) {
     case Arg::Keyword: return name_of(f.type);
-    case Arg::Nearest: return name_of(f.other_type);
+    case Arg::Nearest:
+    case Arg::Other: return name_of(f.other_type);
     case Arg::Slot: return slot_label(f, german);
     case Arg::Port: return f.port < 0 ? std::string() : std::to_string(f.port);
     case Arg::Line: return std::to_string(f.line);
@@ -222,8 +224,9 @@ std::string render_template(std::string_view text, std::span<const std::string> 
     const std::size_t close = text.find('}', i);
     static const std::string kNone;
     const std::string& value = index < values.size() ? values[index] : kNone;
-    if (value.empty()) all_set = false;
     const char form = text[i + 2];
+    // {n!} asks that the argument is empty; every other form that it is set.
+    if (value.empty() != (form == '!')) all_set = false;
     if (form == '}') {
       to += value;
     } else if (form == ':') {
@@ -239,7 +242,7 @@ std::string render_template(std::string_view text, std::span<const std::string> 
 FindingText words_of(const Finding& f, bool german, std::uint16_t per_port_count,
                      std::string_view line) {
   const FindingRow& row = row_of(f.kind);
-  std::array<std::string, 6> values;
+  std::array<std::string, 8> values;
   for (std::size_t i = 0; i < row.arguments.count; ++i) {
     values[i] = argument(f, row.arguments.names[i], german, per_port_count, line);
   }

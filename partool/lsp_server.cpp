@@ -211,9 +211,11 @@ struct LspServer::State {
 
   // ---- output ------------------------------------------------------------
 
-  void send(const json& message) {
+  void send(const json& message) { send_body(dump(message)); }
+  void send_body(std::string_view body) {
     if (output_lost) return;
-    if (!io.write(frame_message(dump(message)))) output_lost = true;
+    // The header apart from the body: a large body is not copied.
+    if (!io.write(frame_header(body.size())) || !io.write(body)) output_lost = true;
   }
   void reply(const json& id, json result) {
     send(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
@@ -277,33 +279,93 @@ struct LspServer::State {
     }
   }
 
-  json diagnostics_of(const OpenDocument& open) const {
+  // The findings as the protocol's diagnostics, as JSON text. A large file
+  // has many thousands: they are written straight into one text (strings
+  // escaped by the JSON library) rather than built as a tree of objects,
+  // which took several times as long as the lint.
+  void append_position(std::string& out, const Document& doc, std::size_t text_offset) const {
+    const TextPosition p = doc.position_of(text_offset, encoding);
+    out += "{\"line\":";
+    out += std::to_string(p.line);
+    out += ",\"character\":";
+    out += std::to_string(p.character);
+    out += '}';
+  }
+  void append_range(std::string& out, const Document& doc, ByteRange bytes) const {
+    out += "{\"start\":";
+    append_position(out, doc, doc.text_offset_of_byte(bytes.begin));
+    out += ",\"end\":";
+    append_position(out, doc, doc.text_offset_of_byte(bytes.end));
+    out += '}';
+  }
+  static void append_string(std::string& out, std::string_view text) {
+    // Most texts need no escape at all; the others go through the library.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return b >= 0x20 && b < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+      out += dump(json(text));
+      return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+  }
+
+  std::string diagnostics_of(const OpenDocument& open) const {
     const Document& doc = *open.doc;
     const bool password = open.kind == LintFileKind::Password;
-    json list = json::array();
-    list.get_ref<json::array_t&>().reserve(open.findings.size() + doc.unmapped().size());
+    std::string out = "[";
+    out.reserve(open.findings.size() * 200 + 64);
+    const auto begin_item = [&](ByteRange range, int severity) {
+      if (out.size() > 1) out += ',';
+      out += "{\"range\":";
+      append_range(out, doc, range);
+      out += ",\"severity\":";
+      out += std::to_string(severity);
+      out += ",\"source\":\"zenk\",\"message\":";
+    };
     for (const LintFinding& found : open.findings) {
       const Finding& f = found.finding;
-      json d{{"range", range_json(doc, finding_bytes(doc, f.line, f.first_column, f.last_column))},
-             {"severity", severity_of(f.severity)},
-             {"source", "zenk"},
-             {"message",
-              utf8(found.help.empty() ? found.message : found.message + "\nhelp: " + found.help)}};
-      if (!found.code.empty()) d["code"] = found.code;
-      if (changes_nothing(f.kind)) d["tags"] = json::array({kTagUnnecessary});
-      if (!found.related.empty()) {
-        json related = json::array();
-        for (const RelatedPlace& place : found.related) {
-          related.push_back(json{
-              {"location",
-               json{{"uri", open.uri},
-                    {"range", range_json(doc, finding_bytes(doc, place.line, place.first_column,
-                                                            place.last_column))}}},
-              {"message", utf8(place.message)}});
-        }
-        d["relatedInformation"] = std::move(related);
+      begin_item(finding_bytes(doc, f.line, f.first_column, f.last_column),
+                 severity_of(f.severity));
+      append_string(
+          out, utf8(found.help.empty() ? found.message : found.message + "\nhelp: " + found.help));
+      if (!found.code.empty()) {
+        out += ",\"code\":";
+        append_string(out, found.code);
       }
-      list.push_back(std::move(d));
+      if (changes_nothing(f.kind)) {
+        out += ",\"tags\":[" + std::to_string(kTagUnnecessary) + "]";
+      }
+      if (!found.related.empty()) {
+        out += ",\"relatedInformation\":[";
+        for (std::size_t i = 0; i < found.related.size(); ++i) {
+          const RelatedPlace& place = found.related[i];
+          out += i == 0 ? "{\"location\":{\"uri\":" : ",{\"location\":{\"uri\":";
+          append_string(out, open.uri);
+          out += ",\"range\":";
+          append_range(out, doc,
+                       finding_bytes(doc, place.line, place.first_column, place.last_column));
+          out += "},\"message\":";
+          append_string(out, utf8(place.message));
+          out += '}';
+        }
+        out += ']';
+      }
+      out += '}';
+      // The overridden line of a pair, a note beneath lint's finding, is
+      // also shown at its own line, faded: it changes nothing.
+      for (const RelatedPlace& place : found.related) {
+        if (place.kind != FindingKind::SetEarlier) continue;
+        begin_item(finding_bytes(doc, place.line, place.first_column, place.last_column),
+                   severity_of(Severity::Note));
+        append_string(out, utf8(place.message));
+        out += ",\"code\":";
+        append_string(out, found.code);
+        out += ",\"tags\":[" + std::to_string(kTagUnnecessary) + "]}";
+      }
     }
     for (const UnmappedChar& u : doc.unmapped()) {
       std::string message;
@@ -320,19 +382,22 @@ struct LspServer::State {
                       : "'" + ch + "' (" + hex + ") is not in code page 437; it is read as '?'";
       }
       const std::size_t byte = doc.byte_of_text_offset(u.offset);
-      list.push_back(json{{"range", range_json(doc, ByteRange{byte, byte + 1})},
-                          {"severity", kSeverityError},
-                          {"source", "zenk"},
-                          {"message", message}});
+      begin_item(ByteRange{byte, byte + 1}, kSeverityError);
+      append_string(out, message);
+      out += '}';
     }
-    return list;
+    out += ']';
+    return out;
   }
 
   void publish(const OpenDocument& open) {
     if (!push_diagnostics) return;
-    json params{{"uri", open.uri}, {"diagnostics", diagnostics_of(open)}};
-    if (!open.version.is_null()) params["version"] = open.version;
-    notify("textDocument/publishDiagnostics", std::move(params));
+    std::string body =
+        "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"uri\":";
+    append_string(body, open.uri);
+    if (!open.version.is_null()) body += ",\"version\":" + dump(open.version);
+    body += ",\"diagnostics\":" + diagnostics_of(open) + "}}";
+    send_body(body);
   }
 
   void did_open(const json& params) {
@@ -377,9 +442,10 @@ struct LspServer::State {
     }
   }
 
-  json pull_diagnostics(const json& params) {
+  void pull_diagnostics(const json& id, const json& params) {
     OpenDocument& open = document_of(params);
-    return json{{"kind", "full"}, {"items", diagnostics_of(open)}};
+    send_body("{\"jsonrpc\":\"2.0\",\"id\":" + dump(id) +
+              ",\"result\":{\"kind\":\"full\",\"items\":" + diagnostics_of(open) + "}}");
   }
 
   // ---- initialize ---------------------------------------------------------
@@ -834,7 +900,7 @@ struct LspServer::State {
       shut_down = true;
       reply(id, nullptr);
     } else if (method == "textDocument/diagnostic") {
-      reply(id, pull_diagnostics(params));
+      pull_diagnostics(id, params);
     } else if (method == "textDocument/hover") {
       reply(id, hover(params));
     } else if (method == "textDocument/completion") {
@@ -909,7 +975,7 @@ int run_lsp(const std::vector<std::string>& args, platform::ByteStreams& io,
     // the only way served.
     if (args[i] == "--stdio") continue;
     err.write("zenk-par: lsp takes no argument but --stdio\nTry 'zenk-par --help'.\n");
-    return 2;
+    return kTrouble;
   }
   LspServer server(io, files, err, std::move(settings));
   const int status = server.run();

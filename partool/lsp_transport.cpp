@@ -123,8 +123,12 @@ Frame MessageReader::next() {
   return frame;
 }
 
+std::string frame_header(std::size_t size) {
+  return "Content-Length: " + std::to_string(size) + "\r\n\r\n";
+}
+
 std::string frame_message(std::string_view body) {
-  std::string out = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  std::string out = frame_header(body.size());
   out += body;
   return out;
 }

@@ -43,7 +43,9 @@ class MessageReader {
   bool ended_ = false;
 };
 
-// A message framed for the output.
+// A message framed for the output, and the header alone for a body of size
+// bytes.
 std::string frame_message(std::string_view body);
+std::string frame_header(std::size_t size);
 
 }  // namespace zenk::par

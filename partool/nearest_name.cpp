@@ -14,32 +14,46 @@ std::string upper(std::string text) {
   return text;
 }
 
-// The edit distance of a and b when it is below limit, else limit: a word
-// too far from every name costs a glance at the lengths, and a row whose
-// every entry has reached the limit ends the count.
+// The edit distance of a and b when it is below limit, else limit. An edit
+// inserts, deletes or changes a letter, or swaps two neighbours (FRAKC is
+// one edit from FRACK). A word too far from every name costs a glance at
+// the lengths, and two rows whose every entry has reached the limit end
+// the count.
 std::size_t edit_distance_below(std::string_view a, std::string_view b, std::size_t limit) {
   if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) >= limit) return limit;
-  std::array<std::size_t, 64> row_storage;
-  std::vector<std::size_t> long_row;
-  std::size_t* row = row_storage.data();
-  if (b.size() + 1 > row_storage.size()) {
-    long_row.resize(b.size() + 1);
-    row = long_row.data();
+  const std::size_t width = b.size() + 1;
+  std::array<std::size_t, 3 * 64> storage;
+  std::vector<std::size_t> long_rows;
+  std::size_t* rows = storage.data();
+  if (3 * width > storage.size()) {
+    long_rows.resize(3 * width);
+    rows = long_rows.data();
   }
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  std::size_t* before = rows;  // row i - 2
+  std::size_t* last = rows + width;  // row i - 1
+  std::size_t* row = rows + 2 * width;
+  for (std::size_t j = 0; j < width; ++j) last[j] = j;
+  std::size_t last_least = 0;
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
     row[0] = i;
     std::size_t least = row[0];
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-      least = std::min(least, row[j]);
+    for (std::size_t j = 1; j < width; ++j) {
+      std::size_t d = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d = std::min(d, before[j - 2] + 1);
+      }
+      row[j] = d;
+      least = std::min(least, d);
     }
-    if (least >= limit) return limit;
+    // A swap reaches back two rows, at the cost of one edit.
+    if (least >= limit && last_least + 1 >= limit) return limit;
+    last_least = least;
+    std::size_t* spare = before;
+    before = last;
+    last = row;
+    row = spare;
   }
-  return std::min(row[b.size()], limit);
+  return std::min(last[b.size()], limit);
 }
 
 std::string nearest_keyword(const std::string& word) {

@@ -12,7 +12,8 @@ namespace zenk::par {
 // The text with a to z made upper case.
 std::string upper(std::string text);
 
-// The edit distance of a and b when it is below limit, else limit.
+// The edit distance of a and b when it is below limit, else limit; a swap
+// of two neighbouring letters counts as one edit.
 std::size_t edit_distance_below(std::string_view a, std::string_view b, std::size_t limit);
 
 // The candidate nearest to a word: fewer than three edits away, and no more
@@ -25,7 +26,8 @@ class Nearest {
   }
   // name is compared as upper case; shown is what is kept.
   void consider(std::string_view name, std::string_view shown) {
-    // Each edit changes at most two letters of the word's bag of letters,
+    // Each edit changes at most two letters of the word's bag of letters (a
+    // swap none),
     // so half the letters the two do not share is a floor of the distance:
     // most names are told apart by it without the full count.
     // The lengths alone may tell: every edit changes the length by one at

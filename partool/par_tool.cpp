@@ -12,10 +12,6 @@ namespace zenk::par {
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFound = 1;
-constexpr int kTrouble = 2;
-
 constexpr const char* kVersion = "zenk-par 1.0.0\n";
 
 constexpr const char* kUsage =
@@ -60,14 +56,14 @@ int show(ToolServices& services, const std::string& path) {
   LoadedBlock loaded = load_parameter_file(services.files, path);
   if (loaded.error) return fail(services, *loaded.error);
   services.out.write(format_fields(describe_block(loaded.image.view())));
-  return kDone;
+  return kClean;
 }
 
 int ini(ToolServices& services, const std::string& path) {
   LoadedBlock loaded = load_parameter_file(services.files, path);
   if (loaded.error) return fail(services, *loaded.error);
   services.out.write(write_ini(loaded.image.view(), services.out.shown(path)));
-  return kDone;
+  return kClean;
 }
 
 // The INI date and time stamp, which a recompile changes.
@@ -91,7 +87,7 @@ int diff(ToolServices& services, const std::string& path_a, const std::string& p
     found = true;
   }
   services.out.write(text);
-  return found ? kFound : kDone;
+  return found ? kFound : kClean;
 }
 
 int check(ToolServices& services, const std::string& path) {
@@ -102,7 +98,7 @@ int check(ToolServices& services, const std::string& path) {
   const std::string name = services.out.shown(path);
   for (const std::string& finding : findings) text += name + ": " + finding + "\n";
   services.out.write(text);
-  return findings.empty() ? kDone : kFound;
+  return findings.empty() ? kClean : kFound;
 }
 
 struct Command {
@@ -118,11 +114,11 @@ int run_par_tool(const std::vector<std::string>& args, ToolServices& services) {
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "-?" || command == "/?") {
     services.out.write(kUsage);
-    return kDone;
+    return kClean;
   }
   if (command == "--version") {
     services.out.write(kVersion);
-    return kDone;
+    return kClean;
   }
   if (command == "lint") return run_lint(args, services);
   if (command == "explain") return run_explain(args, services);

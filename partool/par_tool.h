@@ -27,9 +27,14 @@ struct ToolServices {
   platform::ByteStreams* streams = nullptr;
 };
 
-// Exit status: 0 done (diff: no difference; check: no finding), 1 diff
-// found differences or check found faults, 2 bad use or a file that is not
-// a usable parameter file.
+// The exit status of every command of zenk-par.
+inline constexpr int kClean = 0;    // done: no difference, no finding (lint: no error)
+inline constexpr int kFound = 1;    // differences, faults, or findings that fail the run
+inline constexpr int kTrouble = 2;  // wrong use, or a file that cannot be read or used
+
+// Exit status: kClean done (diff: no difference; check: no finding), kFound
+// diff found differences or check found faults, kTrouble bad use or a file
+// that is not a usable parameter file.
 int run_par_tool(const std::vector<std::string>& args, ToolServices& services);
 
 }  // namespace zenk::par

@@ -6,33 +6,28 @@
 
 namespace zenk::platform {
 
-namespace {
+long MemoryCursor::read(std::string_view data, char* buffer, std::size_t size,
+                        std::optional<std::size_t> fail_after) {
+  if (fail_after && pos_ >= *fail_after) return -1;
+  if (pos_ >= data.size()) return 0;
+  std::size_t n = std::min(size, data.size() - pos_);
+  if (fail_after) n = std::min(n, *fail_after - pos_);
+  std::memcpy(buffer, data.data() + pos_, n);
+  pos_ += n;
+  return static_cast<long>(n);
+}
 
-// Reading, writing and positioning over a string held elsewhere.
-class StringCursor {
- public:
-  long read(const std::string& data, char* buffer, std::size_t size,
-            std::optional<std::size_t> fail_after) {
-    if (fail_after && pos_ >= *fail_after) return -1;
-    if (pos_ >= data.size()) return 0;
-    std::size_t n = std::min(size, data.size() - pos_);
-    if (fail_after) n = std::min(n, *fail_after - pos_);
-    std::memcpy(buffer, data.data() + pos_, n);
-    pos_ += n;
-    return static_cast<long>(n);
-  }
-
-  void write(std::string& data, const char* bytes, std::size_t size) {
+void MemoryCursor::write(std::string& data, const char* bytes, std::size_t size) {
+  if (pos_ == data.size()) {
+    data.append(bytes, size);  // the usual case, without filling first
+  } else {
     if (data.size() < pos_ + size) data.resize(pos_ + size, '\0');
     std::memcpy(data.data() + pos_, bytes, size);
-    pos_ += size;
   }
+  pos_ += size;
+}
 
-  void seek(std::uint64_t offset) { pos_ = static_cast<std::size_t>(offset); }
-
- private:
-  std::size_t pos_ = 0;
-};
+namespace {
 
 class MemoryFile final : public File {
  public:
@@ -74,7 +69,7 @@ class MemoryFile final : public File {
   std::string& data_;
   bool writable_;
   std::optional<std::size_t> fail_after_;
-  StringCursor cursor_;
+  MemoryCursor cursor_;
 };
 
 // The new bytes live here until commit() stores them under the name.
@@ -123,7 +118,7 @@ class MemoryReplacement final : public Replacement {
   std::optional<std::string> owner_;
   bool fail_;
   std::string data_;
-  StringCursor cursor_;
+  MemoryCursor cursor_;
 };
 
 // The name a path is kept under. Windows takes '\\' and '/' alike, and so

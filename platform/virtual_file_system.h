@@ -5,10 +5,27 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
 namespace zenk::platform {
+
+// Reading, writing and positioning over bytes held elsewhere: the piece
+// every file in memory is made of.
+class MemoryCursor {
+ public:
+  // Reads from data at the position; fails (-1) once fail_after bytes of
+  // it have been read.
+  long read(std::string_view data, char* buffer, std::size_t size,
+            std::optional<std::size_t> fail_after = std::nullopt);
+  // Writes into data at the position, which grows it as needed.
+  void write(std::string& data, const char* bytes, std::size_t size);
+  void seek(std::uint64_t offset) { pos_ = static_cast<std::size_t>(offset); }
+
+ private:
+  std::size_t pos_ = 0;
+};
 
 // Names are matched like on the disk: an exact match first, else one equal
 // under ASCII case folding.

@@ -14,7 +14,8 @@ fail() { echo "windows: $*" >&2; exit 1; }
 unset SOURCE_DATE_EPOCH
 
 source .ci/packages.sh
-need_packages g++-mingw-w64-x86-64-posix wine64 wine googletest groff-base unzip dpkg-dev:dpkg-parsechangelog
+need_packages g++-mingw-w64-x86-64-posix wine64 wine googletest groff-base unzip python3:python3 \
+  dpkg-dev:dpkg-parsechangelog
 
 # Wine keeps its own messages to itself, and sets up a prefix of its own
 # here rather than in the home folder.
@@ -78,6 +79,12 @@ attributes=$(cd "$drive_c/zenk-trial/home" && wine cmd /c attrib SCC.PAR 2>/dev/
 letters=$(cut -c1-10 <<<"$attributes" | tr -dc 'A-Z' | fold -w1 | sort | tr -d '\n')
 [ "$letters" = AHS ] || fail "after a compile attrib shows: $attributes"
 rm -rf "$drive_c/zenk-trial"
+
+echo "-- zenk-par.exe lsp, driven by the scripted client"
+# The same session as on Linux, every frame through Windows' standard
+# handles; the files lie on Wine's drive Z:, the whole Unix tree.
+python3 tests/lsp/session_test.py "wine build-win/zenk-par.exe" "wine build-win/zenk.exe" \
+  || fail "zenk-par.exe lsp failed its session"
 
 echo "-- version resources"
 version=$(sed -n 's/^project(zenk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -129,10 +129,13 @@ def findings_agree_with_lint(server, folder):
         want = (encodings or ['utf-16'])[0]
         check(s.encoding == want, 'position encoding %s, not %s' % (want, s.encoding))
         uri, diags = s.open(path, text)
+        # The overridden line of a pair is a note beneath lint's finding; the
+        # editor shows it at its own line too, faded.
+        notes = [d for d in diags if d.get('tags') == [1] and d['severity'] == 3]
         got = sorted((d.get('code', ''), d['range']['start']['line'],
                       column_of(lines[d['range']['start']['line']], d['range']['start']['character'], s.encoding),
                       column_of(lines[d['range']['end']['line']], d['range']['end']['character'], s.encoding))
-                     for d in diags)
+                     for d in diags if d not in notes)
         expected = sorted((x['code'], max(x['line'] - 1, 0), max(x['column'] - 1, 0),
                            x['end_column'] if x['line'] else 0) for x in lint)
         check(got == expected, 'diagnostics at lint\'s places in %s:\n  %s\n  %s' % (want, got, expected))
@@ -195,6 +198,20 @@ def session(server, zenk, folder):
         check(edited == 'PACLEN 300; lint: ignore=ZK103\n', 'the ignore comment: %r' % edited)
         diags = s.change(uri, edited)
         check(not [d for d in diags if d.get('code') == 'ZK103'], 'ignored: ZK103 is gone')
+
+    # A certain fix of a finding: the preferred quick fix.
+    s.change(uri, 'PACLENN 5\n')
+    actions = s.ask('textDocument/codeAction', uri,
+                    range={'start': {'line': 0, 'character': 2}, 'end': {'line': 0, 'character': 2}},
+                    context={'diagnostics': []})['result']
+    preferred = [a for a in actions if a.get('isPreferred')]
+    check(len(preferred) == 1 and preferred[0]['diagnostics'][0]['code'] == 'ZK101',
+          'one preferred fix for PACLENN: %s' % [a['title'] for a in actions])
+    if preferred:
+        edited = apply_edits('PACLENN 5\n', preferred[0]['edit']['changes'][uri], s.encoding)
+        check(edited == 'PACLEN 5\n', 'the fix writes PACLEN: %r' % edited)
+        diags = s.change(uri, edited)
+        check(not [d for d in diags if d.get('code') == 'ZK101'], 'fixed: ZK101 is gone')
 
     # A help file: references, definition, rename.
     room = (' ' * 70 + '\r\n') * 3

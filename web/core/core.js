@@ -7,7 +7,7 @@ import createZenkCore from 'zenk-core';
 const TOOLS = { zenk: 0, 'zenk-par': 1 };
 const STREAMS = { stdout: 1, stderr: 2 };
 const KEYWORD_FIELDS = ['name', 'kind', 'range', 'default', 'meaning'];
-const LINT_FIELDS = 7;
+const LINT_FIELDS = 8;
 const SEVERITIES = ['error', 'warning', 'note'];
 
 export async function loadCore() {
@@ -46,7 +46,7 @@ class Core {
 
   // The findings of `zenk-par lint --format=json --lang=LANG NAMES...`, as
   // that JSON reads: [{ file, line, column, end_column, severity, code,
-  // message }] (the fields the tool gives beside these are left out).
+  // message, help }] (the fields the tool gives beside these are left out).
   // options as for run, and lang: 'en' | 'de'. Throws with the tool's
   // message when it cannot lint (a file it cannot read).
   lint(names, options = {}) {
@@ -73,6 +73,7 @@ class Core {
           file: strings[numbers[n + 4]], line: numbers[n], column: numbers[n + 1],
           end_column: numbers[n + 2], severity: SEVERITIES[numbers[n + 3]],
           code: strings[numbers[n + 5]], message: strings[numbers[n + 6]],
+          help: strings[numbers[n + 7]],
         };
       }
       return list;
@@ -82,7 +83,7 @@ class Core {
     if (result.status === 2) throw new Error(this.decoder.decode(result.stderr));
     return JSON.parse(this.decoder.decode(result.stdout)).map((f) => ({
       file: f.file, line: f.line, column: f.column, end_column: f.end_column,
-      severity: f.severity, code: f.code, message: f.message,
+      severity: f.severity, code: f.code, message: f.message, help: f.help,
     }));
   }
 

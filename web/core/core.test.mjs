@@ -213,7 +213,7 @@ test('lint hands over the findings of zenk-par lint --format=json, without its J
     const result = core.run('zenk-par', ['lint', '--format=json', `--lang=${options.lang}`, ...names], options);
     return JSON.parse(Buffer.from(result.stdout).toString('utf8')).map((f) => ({
       file: f.file, line: f.line, column: f.column, end_column: f.end_column,
-      severity: f.severity, code: f.code, message: f.message,
+      severity: f.severity, code: f.code, message: f.message, help: f.help,
     }));
   };
   const latin = (s) => new Uint8Array(Buffer.from(s, 'latin1'));

@@ -46,10 +46,11 @@ const std::vector<zenk::par::KeywordDoc>& keyword_docs() {
 
 // The findings of the last zenk_web_lint, flat: kLintFields numbers a
 // finding (line, first column, last column, severity 0 error / 1 warning /
-// 2 note, then the file, code and message as indexes into the strings), and
+// 2 note, then the file, code, message and help line as indexes into the
+// strings), and
 // the strings one after another in UTF-8, with each one's length in UTF-16
 // units so that the page can cut them out of the text decoded at once.
-constexpr int kLintFields = 7;
+constexpr int kLintFields = 8;
 
 struct LintTable {
   std::vector<std::int32_t> numbers;
@@ -139,7 +140,8 @@ int zenk_web_lint(int count, char** names, int german) {
           table.numbers.end(),
           {static_cast<std::int32_t>(f.line), static_cast<std::int32_t>(f.first_column),
            static_cast<std::int32_t>(f.last_column), static_cast<std::int32_t>(f.severity),
-           table.add(found.file), table.add(found.code), table.add(found.message)});
+           table.add(found.file), table.add(found.code), table.add(found.message),
+           table.add(found.help)});
     }
   }
   return 0;

@@ -39,7 +39,6 @@ const state = {
   pwdOrigin: 'none', // 'none' | 'file' | 'typed' | 'par'
   openedPar: null, // { name, bytes } for the diff
   help: null, // { name, bytes, indexed }
-  explained: new Map(),
 };
 
 let core = null;
@@ -236,17 +235,6 @@ function lintFiles(files, names) {
   return core.lint(names, { files, ports: ports(), lang: state.lang });
 }
 
-// The fix of a code, from `zenk-par explain`.
-function fixOf(code) {
-  if (!code) return '';
-  if (!state.explained.has(code)) {
-    const result = core.run('zenk-par', ['explain', code], {});
-    const match = /\nFix: ([^]*)$/.exec(utf8.decode(result.stdout));
-    state.explained.set(code, match ? match[1].trim() : '');
-  }
-  return state.explained.get(code);
-}
-
 let lintTimer = 0;
 function scheduleLint() {
   clearTimeout(lintTimer);
@@ -334,13 +322,12 @@ function rangeOf(f) {
 
 function diagnosticOf(f) {
   const { from, to } = rangeOf(f);
-  const fix = fixOf(f.code);
   return {
     from,
     to,
     severity: f.severity === 'note' ? 'info' : f.severity,
     source: f.code || undefined,
-    message: fix ? `${f.message}\n${t('fix')}: ${fix}` : f.message,
+    message: f.help ? `${f.message}\n${t('fix')}: ${f.help}` : f.message,
   };
 }
 
@@ -366,11 +353,10 @@ function renderFindings(list, findings, jump) {
       message.className = 'message';
       message.textContent = f.message + (f.code ? ` [${f.code}]` : '');
       entry.append(where, severity, message);
-      const fix = fixOf(f.code);
-      if (fix) {
+      if (f.help) {
         const hint = document.createElement('span');
         hint.className = 'fix';
-        hint.textContent = `${t('fix')}: ${fix}`;
+        hint.textContent = `${t('fix')}: ${f.help}`;
         entry.append(hint);
       }
       if (entry.tagName === 'BUTTON') {
