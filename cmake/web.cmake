@@ -25,13 +25,16 @@ set(zenk_web_exports
   _zenk_web_file_count _zenk_web_file_name _zenk_web_file_data _zenk_web_file_size
   _zenk_web_keyword_count _zenk_web_keyword_field
   _zenk_web_lint _zenk_web_lint_count _zenk_web_lint_numbers
+  _zenk_web_lint_fixes _zenk_web_lint_fix_numbers _zenk_web_lint_related _zenk_web_lint_related_numbers
+  _zenk_web_file_kind _zenk_web_lint_limit _zenk_web_block_layout _zenk_web_block_layout_size
   _zenk_web_lint_string_count _zenk_web_lint_string_lengths _zenk_web_lint_text _zenk_web_lint_text_size)
 list(JOIN zenk_web_exports "," zenk_web_export_list)
 
 add_executable(zenk_core_js
   ${CMAKE_CURRENT_SOURCE_DIR}/web/core/exports.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/driver/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/partool/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/core/lsp_absent.cpp)
 target_link_libraries(zenk_core_js PRIVATE zenk_par_core)
 target_compile_options(zenk_core_js PRIVATE ${zenk_web_compile_options})
 set_target_properties(zenk_core_js PROPERTIES OUTPUT_NAME zenk-core SUFFIX .js)

@@ -191,7 +191,8 @@ class FindingSink {
   virtual ~FindingSink() = default;
   virtual void report(Finding finding) = 0;
   // A value reached its field: keyword type, and the port, list or slot
-  // (-1 for none). A sink tells from these which lines override others.
+  // (-1 for none). A sink tells from these which lines override others;
+  // CSELECT is told too, though setting it again overrides nothing.
   virtual void stored(std::uint16_t type, int index, unsigned line, unsigned column) = 0;
   // The last piece of a line has been compiled (or the file ended): what
   // the block holds now is what the line left in it.

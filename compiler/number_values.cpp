@@ -64,8 +64,9 @@ void set_number(const CompileLine& line, char* value) {
   line.ctx.targets.of(line.type).set(*word);
   report_rest_unread(line, line.value, cursor);
   // CSELECT moves the base of the SATTRIB lines behind it: setting it again
-  // is its use, and the colour cells say which line overrides which.
-  if (line.type != kw::CSELECT) report_stored(line);
+  // is its use, and the colour cells say which line overrides which. The
+  // sink hears of it all the same, to name the base of a cell set twice.
+  report_stored(line);
 }
 
 void set_per_port(const CompileLine& line, char* value) {

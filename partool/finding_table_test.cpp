@@ -9,6 +9,7 @@
 #include "compiler/finding_table.h"
 #include "partool/code_manual.h"
 #include "partool/lint.h"
+#include "partool/lint_words.h"
 #include "tests/test_support.h"
 
 namespace zenk::par {
@@ -21,9 +22,8 @@ TEST(FindingTable, EveryExampleGivesItsKindWithTheArgumentsItsRowNames) {
     const std::string bytes = example_bytes(row.example);
     const std::string file(row.example.file);
     for (const bool german : {false, true}) {
-      const std::vector<LintFinding> found =
-          lint_bytes(file, bytes, lint_file_kind(file, bytes), german,
-                     std::string(row.example.ports));
+      const std::vector<LintFinding> found = lint_bytes(file, bytes, lint_file_kind(file, bytes),
+                                                        german, std::string(row.example.ports));
       const auto it = std::find_if(found.begin(), found.end(), [&](const LintFinding& f) {
         return f.finding.kind == row.kind;
       });
@@ -99,6 +99,20 @@ TEST(FindingTable, HelpLinesSayTheRuleAndTheCorrectedLine) {
     ASSERT_NE(it, found.end());
     EXPECT_EQ(it->help, c.help);
   }
+}
+
+// A field's value as the block decodes it is worded in the message's
+// language too.
+TEST(FindingTable, GermanMessagesWordTheDecodedValuesInGerman) {
+  Finding f(FindingKind::Adjusted);
+  f.args.set(Arg::Field, "RS232");
+  f.args.set(Arg::Before, "1 (COM1)");
+  f.args.set(Arg::Stored, "0 (no serial port)");
+  EXPECT_EQ(message_of(f, true, 5),
+            "RS232 ge\x84ndert von 1 (COM1) auf 0 (keine serielle Schnittstelle) nach dem Lesen "
+            "der Zeilen");
+  EXPECT_EQ(message_of(f, false, 5),
+            "RS232 changed from 1 (COM1) to 0 (no serial port) after the lines were read");
 }
 
 TEST(FindingTable, ManualPageListsTheCodesOfTheTable) {

@@ -44,11 +44,6 @@ namespace {
 
 constexpr const char* kHome = "/lint/";
 
-std::string base_name(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The keyword a field of the decoded block names ("SATTRIB 3" names SATTRIB).
 std::uint16_t keyword_of_field(const std::string& field) {
   const std::string name = field.substr(0, field.find_first_of("[ ("));
@@ -116,13 +111,31 @@ class LintSink final : public FindingSink {
     findings.push_back(std::move(finding));
   }
   void stored(std::uint16_t type, int index, unsigned line, unsigned column) override {
+    if (type == kw::CSELECT) {  // the base of the SATTRIB lines behind it
+      base_ = Base{line, column};
+      return;
+    }
     // TINFO and ITIME set one word.
     const std::uint16_t word = type == kw::ITIME ? kw::TINFO : type;
-    auto [it, fresh] = last_.try_emplace({word, index}, Place{line, column, type});
+    const Place here{line, column, type, type == kw::SATTRIB ? base_ : std::nullopt};
+    auto [it, fresh] = last_.try_emplace({word, index}, here);
     if (fresh) return;
     const Place earlier = it->second;
-    it->second = Place{line, column, type};
+    it->second = here;
     if (earlier.line == line) return;
+    // A cell reached from two bases: the CSELECT lines that set them.
+    if (type == kw::SATTRIB && here.base && earlier.base &&
+        here.base->line != earlier.base->line) {
+      for (const Base* cause : {&*earlier.base, &*here.base}) {
+        Finding note(FindingKind::CauseOfChange);
+        note.type = kw::CSELECT;
+        note.line = cause->line;
+        note.first_column = note.last_column = cause->column;
+        note.other_line = line;
+        note.args.set(Arg::Field, "SATTRIB " + std::to_string(index));
+        findings.push_back(std::move(note));
+      }
+    }
     Finding again(earlier.type == type ? FindingKind::SetAgain : FindingKind::SharedWord);
     again.other_type = earlier.type;
     again.line = line;
@@ -153,10 +166,15 @@ class LintSink final : public FindingSink {
   // The block as the last line left it.
   const std::array<std::uint8_t, kBlockSize>& as_the_lines_left() const { return before_; }
 
+  struct Base {
+    unsigned line;
+    unsigned column;
+  };
   struct Place {
     unsigned line;
     unsigned column;
     std::uint16_t type = 0;  // the keyword the line wrote
+    std::optional<Base> base{};  // the CSELECT line a SATTRIB line's cell was counted from
   };
   // The last line that stored a value of the keyword, any port or slot.
   std::optional<Place> last_set(std::uint16_t type) const {
@@ -277,6 +295,7 @@ class LintSink final : public FindingSink {
   std::array<std::uint8_t, kBlockSize> before_{};  // the block as the line found it
   std::size_t settled_ = 0;                        // findings whose line has ended
   std::map<std::pair<std::uint16_t, int>, Place> last_;
+  std::optional<Base> base_;  // the last CSELECT line
 };
 
 // What only the bytes show: a byte-order mark, UTF-8 sequences (one finding
@@ -368,9 +387,11 @@ void scan_bytes(std::string_view bytes, std::vector<Finding>& out) {
   }
 }
 
-// The text of a line of the file, "" for none.
-std::string line_text(const FileLines& lines, unsigned line) {
-  return line != 0 && line <= lines.size() ? lines.line(line) : std::string();
+// The text of a line of the file, "" for none. A view of the lines' copy of
+// the line, made once for all the findings of a line.
+std::string_view line_text(const FileLines& lines, unsigned line) {
+  return line != 0 && line <= lines.size() ? std::string_view(lines.line(line))
+                                           : std::string_view();
 }
 
 // Notes that belong to other findings: per finding, the notes beneath it,
@@ -399,6 +420,23 @@ void relate_pairs(std::vector<Finding>& findings, Relations& relations, FindingK
     if (findings[i].kind != note_kind) continue;
     const auto it = pairs.find({findings[i].other_line, findings[i].line});
     if (it != pairs.end()) relations.attach(i, it->second, findings);
+  }
+}
+
+// The CSELECT lines behind a SATTRIB cell set twice are notes of the finding
+// at the later line.
+void relate_bases(std::vector<Finding>& findings, Relations& relations) {
+  std::map<unsigned, std::size_t> again;  // line of a SATTRIB set again
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (findings[i].kind == FindingKind::SetAgain && findings[i].type == kw::SATTRIB) {
+      again.emplace(findings[i].line, i);
+    }
+  }
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    if (f.kind != FindingKind::CauseOfChange || f.type != kw::CSELECT) continue;
+    const auto it = again.find(f.other_line);
+    if (it != again.end()) relations.attach(i, it->second, findings);
   }
 }
 
@@ -664,15 +702,6 @@ std::array<std::uint8_t, kBlockSize> compiled_block(std::string_view ini,
   return storage;
 }
 
-LintFileKind lint_file_kind(const std::string& name, std::string_view bytes) {
-  const std::string base = upper(base_name(name));
-  if (base.ends_with(".PAR")) return LintFileKind::Parameters;
-  if (base.ends_with(".PWD")) return LintFileKind::Password;
-  if (base.ends_with(".INI")) return LintFileKind::Ini;
-  if (base.ends_with(".SCC")) return LintFileKind::HelpFile;
-  return bytes.size() == kBlockSize ? LintFileKind::Parameters : LintFileKind::Ini;
-}
-
 std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view bytes,
                                     LintFileKind kind, bool german,
                                     const std::string& ports_setting) {
@@ -734,7 +763,12 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   }
   relate_pairs(sink.findings, relations, FindingKind::SetEarlier, FindingKind::SetAgain);
   relate_pairs(sink.findings, relations, FindingKind::SetEarlier, FindingKind::SharedWord);
+  relate_bases(sink.findings, relations);
   relate_same_cause(sink.findings, relations);
+  for (std::vector<Finding>& notes : relations.notes) {
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  }
   for (Finding& f : sink.findings) place_field(f);
 
   // In the order of the lines, then of the columns, the order of reporting
@@ -808,9 +842,17 @@ std::vector<LintFinding> lint_reported(const std::string& shown, std::string_vie
   std::vector<LintFinding> findings = lint_bytes(shown, bytes, kind, german, ports_setting);
   // The lines are looked at only for findings.
   const FileLines lines(findings.empty() ? std::string_view() : bytes);
+  // The codes of the last line read: a long line with many findings is
+  // read once.
+  unsigned parsed_line = 0;
+  std::set<std::string> parsed;
   const auto silenced_on_line = [&](const std::string& code, unsigned line) {
-    return line != 0 && line <= lines.size() && lines.may_silence(line) &&
-           ignored_on_line(lines.line(line)).count(code);
+    if (line == 0 || line > lines.size() || !lines.may_silence(line)) return false;
+    if (line != parsed_line) {
+      parsed = ignored_on_line(lines.line(line));
+      parsed_line = line;
+    }
+    return parsed.count(code) > 0;
   };
   const auto silenced = [&](const LintFinding& found) {
     if (ignored.count(found.code)) return true;

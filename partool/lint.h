@@ -13,6 +13,7 @@
 
 #include "block/parameter_block.h"
 #include "compiler/findings.h"
+#include "partool/lint_file_kind.h"
 #include "partool/par_tool.h"
 
 namespace zenk::par {
@@ -44,11 +45,6 @@ struct LintFinding {
   std::vector<FixIt> fixes;
   std::vector<RelatedPlace> related;
 };
-
-enum class LintFileKind { Ini, Password, Parameters, HelpFile };
-
-// Which kind of file a name and its bytes are.
-LintFileKind lint_file_kind(const std::string& name, std::string_view bytes);
 
 // The findings of one file's bytes, in the order of the lines; messages in
 // German when german is set. ports_setting is ZENK_PORTS ("sim:..." gives

@@ -587,6 +587,12 @@ TEST(Lint, TheOtherLineOfAPairIsANoteBeneathItsFinding) {
       {"TPORTS 3\nSAVEPORTS 5\n", "ZK117", 2, {{1, "TPORTS set here makes zenk change SAVEPORTS"}}},
       {"SCCBASE $280\nSCCPORTS 2\n", "ZK126", 2, {{1, "SCCBASE changed from 0x0280 to 0x0300"}}},
       {"SCCBASE $30C\n", "ZK123", 1, {}},
+      {"CSELECT 2\nSATTRIB 1 1F\nCSELECT 0\nSATTRIB 3 2F\n",
+       "ZK110",
+       4,
+       {{1, "CSELECT set here makes zenk change SATTRIB 3"},
+        {2, "SATTRIB cell 3 is set here first; line 4"},
+        {3, "CSELECT set here makes zenk change SATTRIB 3"}}},
       {"COMBASE $2F8\nCOMINT 0\n", "ZK122", 1, {{2, "COMINT changed from 0 to 4"}}},
       {"RS232 0\nCOMBASE 0\n", "ZK129", 1, {{2, "COMBASE changed from 0x0000 to 0x03F8"}}},
   };

@@ -164,10 +164,34 @@ std::string corrected_line(const Finding& f, std::string_view line) {
   }
 }
 
+// A field's value as zenk-par show words it, in German: the words in
+// brackets behind a number ("0 (no serial port)").
+std::string value_in_german(std::string value) {
+  static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+      {"(no serial port)", "(keine serielle Schnittstelle)"},
+      {"(other port)", "(anderer Port)"},
+      {"(user card)", "(Benutzerkarte)"},
+      {"(digipeater card)", "(Digipeater-Karte)"},
+      {"(unknown)", "(unbekannt)"},
+      {"(none)", "(keine)"},
+      {"(empty)", "(leer)"},
+      {"(free)", "(frei)"},
+  };
+  for (const auto& [en, de] : kWords) {
+    if (value.ends_with(en)) return value.replace(value.size() - en.size(), en.size(), de);
+  }
+  return value;
+}
+
 // An argument the finding carries, or the one lint derives from it.
 std::string argument(const Finding& f, Arg name, bool german, std::uint16_t per_port_count,
                      std::string_view line) {
-  if (f.args.has(name)) return std::string(f.args.text(name));
+  if (f.args.has(name)) {
+    std::string value(f.args.text(name));
+    // A field's value before and after a change, as the block decodes it.
+    const bool decoded = name == Arg::Before || (name == Arg::Stored && f.args.has(Arg::Field));
+    return german && decoded ? value_in_german(std::move(value)) : value;
+  }
   switch (name) {
     case Arg::Keyword: return name_of(f.type);
     case Arg::Nearest:

@@ -59,10 +59,29 @@ int show(ToolServices& services, const std::string& path) {
   return kClean;
 }
 
+// Code page 437 lines as the console shows them: on a terminal each line's
+// control characters (an ESC of a text slot) made visible, its line end
+// kept; elsewhere every byte as it is.
+std::string shown_lines(const platform::Console& console, const std::string& text) {
+  if (!console.terminal()) return text;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out += console.shown_text(std::string_view(text).substr(start, end - start));
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
 int ini(ToolServices& services, const std::string& path) {
   LoadedBlock loaded = load_parameter_file(services.files, path);
   if (loaded.error) return fail(services, *loaded.error);
-  services.out.write(write_ini(loaded.image.view(), services.out.shown(path)));
+  // The name goes in as the system gave it; the whole text is shown at once.
+  services.out.write(shown_lines(services.out, write_ini(loaded.image.view(), path)));
   return kClean;
 }
 

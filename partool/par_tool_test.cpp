@@ -1,5 +1,7 @@
 // The built zenk-par on real files, beside the built zenk.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +110,135 @@ TEST(ParTool, LintOptionsCommentsAndExitStatus) {
       EXPECT_EQ(r.out.find(row.absent), std::string::npos) << row.args << "\n" << r.out;
     }
   }
+}
+
+// Runs zenk-par lint in dir with the given arguments; standard error apart.
+ToolRun lint_in(const TempDir& dir, const std::string& args) {
+  return run_par(dir, "lint " + args);
+}
+
+TEST(ParTool, LintSaysTheCountsInEitherLanguage) {
+  TempDir dir;
+  const struct {
+    std::string ini;
+    std::string english;
+    std::string german;
+  } rows[] = {
+      {"PACLEN 300\n", "1 error\n", "1 Fehler\n"},
+      {"PACLEN 300\nPACLEN 301\nHBAUD 7 9600\n", "2 errors, 1 warning\n", "2 Fehler, 1 Warnung\n"},
+      {"HBAUD 7 9600\nHBAUD 8 9600\n", "2 warnings\n", "2 Warnungen\n"},
+      {"PACLEN 128\n", "", ""},
+  };
+  for (const auto& row : rows) {
+    write_file(dir / "C.INI", row.ini);
+    const std::string file = shell_quote(dir / "C.INI");
+    ToolRun english = lint_in(dir, "--ignore=ZK117 " + file);
+    EXPECT_EQ(english.err, row.english) << row.ini << english.out;
+    EXPECT_EQ(lint_in(dir, "--ignore=ZK117 --lang=de " + file).err, row.german) << row.ini;
+    // JSON and SARIF stand alone on standard output; no count follows them.
+    EXPECT_EQ(lint_in(dir, "--ignore=ZK117 --format=json " + file).err, "") << row.ini;
+  }
+}
+
+TEST(ParTool, LintReadsEveryFileAndNeverShowsAPassword) {
+  TempDir dir;
+  write_file(dir / "A.INI", "PACLEN 300\n");
+  write_file(dir / "Z.INI", "HBAUD 7 9600\n");
+  write_file(dir / "SCC.PWD.BAK", "MYCALL geheim123\nPACLEN geheim456\n");
+  write_file(dir / "secrets", "geheim123\ngeheim456\n");
+  // A sparse file of a terabyte: refused by its size, without reading it in.
+  ASSERT_EQ(zenk::testing::run_command("truncate -s 1T " + shell_quote(dir / "BIG.INI")).status, 0);
+  const std::string files = shell_quote(dir / "A.INI") + " " + shell_quote(dir / "NOPE.INI") +
+                            " " + shell_quote(dir / "BIG.INI") + " " +
+                            shell_quote(dir / "SCC.PWD.BAK") + " " + shell_quote(dir / "secrets") +
+                            " " + shell_quote(dir / "Z.INI");
+  for (const std::string format : {"gcc", "json", "sarif"}) {
+    SCOPED_TRACE(format);
+    ToolRun r = lint_in(dir, "--format=" + format + " " + files);
+    EXPECT_EQ(r.status, 2);
+    // The files before and after the ones that cannot be read are linted.
+    EXPECT_NE(r.out.find("A.INI"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ZK107"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("cannot open " + dir / "NOPE.INI" + ": No such file or directory\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir / "BIG.INI" + " is too large: lint reads an INI"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(dir / "secrets: note: no line begins with a keyword"),
+              std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("geheim"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("geheim"), std::string::npos) << r.err;
+  }
+  // Asked for, a file without a keyword is linted as an INI; a copy of
+  // SCC.PWD stays a password file whatever is asked.
+  EXPECT_NE(lint_in(dir, "--kind=ini " + shell_quote(dir / "secrets")).out.find("geheim123"),
+            std::string::npos);
+  EXPECT_EQ(lint_in(dir, "--kind=ini " + shell_quote(dir / "SCC.PWD.BAK")).out.find("geheim"),
+            std::string::npos);
+  // A help file by its content, whatever its name.
+  write_file(dir / "help.txt", std::string(300, ' ') + "\r\n\\\\A\r\nsee ^NOWHERE^\r\n");
+  EXPECT_NE(lint_in(dir, shell_quote(dir / "help.txt")).out.find("ZK207"), std::string::npos);
+  ToolRun help = lint_in(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--kind=ini|pwd|help|par"), std::string::npos);
+  EXPECT_EQ(lint_in(dir, "--kind=txt A.INI").status, 2);
+  EXPECT_EQ(lint_in(dir, "--format=xml A.INI").status, 2);
+}
+
+TEST(ParTool, LintFixMakesTheCertainEditsAndNeverTouchesAPasswordFile) {
+  TempDir dir;
+  const std::string broken = "PACLENN 128\nPACLEN=5\n";
+  write_file(dir / "F.INI", broken);
+  write_file(dir / "RO.INI", broken);
+  write_file(dir / "SCC.PWD", broken);
+  ASSERT_EQ(::chmod((dir / "RO.INI").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((dir / "F.INI").c_str(), 0640), 0);
+  ToolRun fixed = lint_in(dir, "--fix " + shell_quote(dir / "F.INI") + " " +
+                                   shell_quote(dir / "RO.INI") + " " + shell_quote(dir / "SCC.PWD"));
+  EXPECT_EQ(fixed.status, 2) << fixed.err;
+  EXPECT_NE(fixed.out.find(dir / "F.INI" + ":1:1: fixed: 'PACLENN' -> 'PACLEN' [ZK101]\n"),
+            std::string::npos)
+      << fixed.out;
+  EXPECT_NE(fixed.out.find(dir / "F.INI" + ":2:1: fixed: '=' -> ' ' [ZK101]\n"), std::string::npos)
+      << fixed.out;
+  EXPECT_EQ(read_file(dir / "F.INI"), "PACLEN 128\nPACLEN 5\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "F.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // A read-only file is named and left; a password file is never edited.
+  EXPECT_NE(fixed.err.find("cannot write " + dir / "RO.INI" + ": Read-only file"), std::string::npos)
+      << fixed.err;
+  EXPECT_EQ(read_file(dir / "RO.INI"), broken);
+  EXPECT_EQ(read_file(dir / "SCC.PWD"), broken);
+  EXPECT_EQ(fixed.out.find("PWD:1:1: fixed"), std::string::npos) << fixed.out;
+  // A second run finds nothing left to fix.
+  ToolRun again = lint_in(dir, "--fix " + shell_quote(dir / "F.INI"));
+  EXPECT_EQ(again.out.find("fixed:"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("ZK101"), std::string::npos) << again.out;
+  // With JSON the changes go to standard error, and the document stands alone.
+  write_file(dir / "F.INI", broken);
+  ToolRun json = lint_in(dir, "--fix --format=json " + shell_quote(dir / "F.INI"));
+  EXPECT_NE(json.err.find("fixed: 'PACLENN' -> 'PACLEN'"), std::string::npos) << json.err;
+  EXPECT_EQ(json.out.find("ZK101"), std::string::npos) << json.out;
+  EXPECT_EQ(json.out.front(), '[') << json.out;
+}
+
+TEST(ParTool, LintNamesFilesAsTheSystemGaveThem) {
+  TempDir dir;
+  const std::string utf8 = "caf\xC3\xA9.INI";
+  const std::string latin1 = "caf\xE9.INI";
+  write_file(dir / utf8, "PACLEN 300\n");
+  write_file(dir / latin1, "PACLEN 300\n");
+  const std::string both = shell_quote(utf8) + " " + shell_quote(latin1);
+  RunResult in_dir = zenk::testing::run_command(
+      "cd " + shell_quote(dir.path()) + " && " + shell_quote(ZENK_PAR_BINARY) + " lint " + both +
+      " 2>/dev/null");
+  EXPECT_NE(in_dir.out.find(utf8 + ":1:8: error:"), std::string::npos) << in_dir.out;
+  EXPECT_NE(in_dir.out.find("caf\\xE9.INI:1:8: error:"), std::string::npos) << in_dir.out;
+  RunResult json = zenk::testing::run_command(
+      "cd " + shell_quote(dir.path()) + " && " + shell_quote(ZENK_PAR_BINARY) +
+      " lint --format=json " + both + " 2>/dev/null");
+  EXPECT_NE(json.out.find("\"file\":\"" + utf8 + "\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"file\":\"caf\\\\xE9.INI\""), std::string::npos) << json.out;
 }
 
 TEST(ParTool, DiffExitsOneWhenFieldsDiffer) {

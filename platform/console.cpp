@@ -41,6 +41,35 @@ bool has_high_bytes(std::string_view text) {
   return false;
 }
 
+// The program's own code page 437 text for a terminal that is neither UTF-8
+// nor code page 437: there the bytes 0x80 to 0x9F are C1 controls (0x84,
+// the program's ä, is IND). The German letters are spelled out as German
+// does without them, any other such byte is made visible as M-^D is; the
+// program's own BEL, CR and colours stay.
+std::string spelled_out(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (unsigned char c : text) {
+    switch (c) {
+      case 0x84: out += "ae"; break;
+      case 0x94: out += "oe"; break;
+      case 0x81: out += "ue"; break;
+      case 0x8E: out += "Ae"; break;
+      case 0x99: out += "Oe"; break;
+      case 0x9A: out += "Ue"; break;
+      case 0xE1: out += "ss"; break;
+      default:
+        if (c >= 0x80 && c <= 0x9F) {
+          out += "M-^";
+          out.push_back(static_cast<char>((c & 0x7F) + 0x40));
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 char16_t cp437_to_unicode(unsigned char c) {
@@ -299,12 +328,7 @@ void Console::print_arguments(const char* format, const ConsoleArg* args, std::s
     if (*p != '%') {
       const char* end = std::strchr(p, '%');
       std::size_t n = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
-      std::string_view own(p, n);
-      if (utf8_ && has_high_bytes(own)) {
-        out += cp437_to_utf8(own);
-      } else {
-        out += own;
-      }
+      out += own_form(std::string_view(p, n));
       p += n;
       continue;
     }
@@ -388,12 +412,13 @@ void Console::print_arguments(const char* format, const ConsoleArg* args, std::s
   if (!out.empty()) write(out);
 }
 
-void Console::say(std::string_view own_text) {
-  if (utf8_ && has_high_bytes(own_text)) {
-    write(cp437_to_utf8(own_text));
-  } else {
-    write(own_text);
-  }
+void Console::say(std::string_view own_text) { write(own_form(own_text)); }
+
+std::string Console::own_form(std::string_view own_text) const {
+  if (!has_high_bytes(own_text)) return std::string(own_text);
+  if (utf8_) return cp437_to_utf8(own_text);
+  if (terminal_ && !cp437_screen_) return spelled_out(own_text);
+  return std::string(own_text);
 }
 
 int finish_output(int status, Console& out, Console& err, std::string_view program,

@@ -35,6 +35,14 @@ class Console {
   // Prints one of the program's own texts without formatting.
   void say(std::string_view own_text);
 
+  // One of the program's own code page 437 texts as this console shows it:
+  // converted on a UTF-8 terminal; on a terminal that is neither UTF-8 nor
+  // code page 437, its German letters spelled out (ae for ä) and any other
+  // byte 0x80 to 0x9F, a C1 control there, made visible; elsewhere
+  // unchanged. Its control characters (BEL, CR) stay: they are the
+  // program's own.
+  std::string own_form(std::string_view own_text) const;
+
   // A file name, or other text in the system's encoding (UTF-8), as this
   // console shows it: on a terminal every control character is made visible
   // (^[ for ESC, ^? for DEL, M-^[ for the C1 control U+009B; a tab stays) and

@@ -88,6 +88,23 @@ TEST(Console, OnAUtf8TerminalTheOperatorsTextIsCodePage437LikeTheFormat) {
   EXPECT_EQ(console.text(), "Ger\xC3\xA4usch \xC3\xA4^[\xC2\xA2|\xC3\xBC   |\n");
 }
 
+TEST(Console, OnATerminalThatIsNotUtf8TheProgramsOwnLettersAreSpelledOut) {
+  StringConsole console;
+  console.set_terminal(true);
+  // The format's BEL and CR stay; its \x84 (IND on this terminal) does not.
+  console.print("\aKan\x84le %s\r", "\x84");
+  console.say("Ger\x84usch \x8E\x94\x99\x81\x9A\xE1 \x9B\n");
+  EXPECT_EQ(console.text(), "\aKanaele M-^D\rGeraeusch AeoeOeueUess M-^[\n");
+  // Into a file or a pipe, and on a console of code page 437, the bytes stay.
+  for (bool screen : {false, true}) {
+    StringConsole other;
+    other.set_terminal(screen);
+    other.set_cp437_screen(screen);
+    other.say("Ger\x84usch\n");
+    EXPECT_EQ(other.text(), "Ger\x84usch\n");
+  }
+}
+
 // Records what goes to write() and what to write_name() apart.
 class SplitConsole final : public Console {
  public:

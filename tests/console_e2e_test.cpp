@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <string>
 
 #include "tests/test_support.h"
@@ -283,6 +285,102 @@ TEST(ConsoleEndToEnd, OnATerminalNoByteOfTheOperatorsTextIsAC1Control) {
                        "2J 1//\n"),
             std::string::npos)
       << r.out;
+}
+
+// What zenk-par writes to a terminal of the given locale.
+std::string on_terminal(PseudoTerminal& terminal, const std::string& folder,
+                        const std::string& locale, const std::string& args) {
+  // Read while it runs: a terminal holds only a few kilobytes unread.
+  std::atomic<bool> done{false};
+  std::thread runner([&] {
+    run_command("cd " + shell_quote(folder) + " && NO_COLOR=1 LC_ALL=" + locale + " " +
+                shell_quote(ZENK_PAR_BINARY) + " " + args + " >" + shell_quote(terminal.name()) +
+                " 2>&1");
+    done = true;
+  });
+  std::string shown;
+  while (!done) shown += terminal.drain();
+  runner.join();
+  return shown + terminal.drain();
+}
+
+TEST(ConsoleEndToEnd, NoByteOfAFileOrANameDrivesTheTerminalInAnyLocale) {
+  TempDir home;
+  // 0xBE is U+255B, whose UTF-8 ends in 0x9B (CSI to a terminal that is
+  // not UTF-8); 0x84 is IND there; ESC is ESC everywhere.
+  write_file(home / "A\x1B[2J.INI", "XYZ\xBE\x9B\x84\x1B[5m 1\nPACLEN 300 \x84\n");
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  for (const std::string locale : {"C", "C.UTF-8"}) {
+    for (const std::string format : {"gcc", "json", "sarif"}) {
+      SCOPED_TRACE(locale + " " + format);
+      const std::string shown = on_terminal(terminal, home.path(), locale,
+                                            "lint --format=" + format + " 'A\x1B[2J.INI'");
+      EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
+      if (locale == "C") {
+        for (unsigned char c : shown) {
+          ASSERT_FALSE(c >= 0x80 && c <= 0x9F) << shown;
+        }
+      }
+      if (format == "gcc") {
+        EXPECT_NE(shown.find("A^[[2J.INI:1:1: error:"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(locale == "C" ? "XYZ\xBEM-^[M-^D^[[5m"
+                                           : "XYZ\xE2\x95\x9B\xC2\xA2\xC3\xA4^[[5m"),
+                  std::string::npos)
+            << shown;
+      }
+    }
+  }
+  // Into a pipe the name and the file's bytes go out as they are, as UTF-8.
+  auto piped = run_command("cd " + shell_quote(home.path()) + " && " +
+                           shell_quote(ZENK_PAR_BINARY) + " lint 'A\x1B[2J.INI'");
+  EXPECT_NE(piped.out.find("A\x1B[2J.INI:1:1: error: unknown keyword XYZ\xE2\x95\x9B\xC2\xA2\xC3\xA4\x1B[5m"),
+            std::string::npos)
+      << piped.out;
+}
+
+TEST(ConsoleEndToEnd, AFindingOnAVeryLongLineShowsOnlyItsNeighbourhood) {
+  TempDir home;
+  // One line of 20,000 characters: every 140 of them are a line to the
+  // compiler, each with its finding.
+  write_file(home / "LONG.INI", "PACLEN " + std::string(20000, '9') + "\n");
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  const std::string shown = on_terminal(terminal, home.path(), "C.UTF-8", "lint LONG.INI");
+  std::size_t findings = 0;
+  for (std::size_t at = shown.find("LONG.INI:"); at != std::string::npos;
+       at = shown.find("LONG.INI:", at + 1)) {
+    ++findings;
+  }
+  ASSERT_GT(findings, 100u);
+  // Each finding's line is cut to a few hundred bytes around it, where the
+  // whole line would be 20,000.
+  EXPECT_LT(shown.size(), findings * 1000) << findings;
+}
+
+TEST(ConsoleEndToEnd, OwnTextsAndDecompiledTextsOnATerminalThatIsNotUtf8) {
+  TempDir home;
+  std::string program = zenk::testing::install_program(home.path());
+  // A text slot holding ESC and a code page 437 byte.
+  write_file(home / "SCC.INI", "BTEXT \x1B[2J\x84\n");
+  ASSERT_EQ(run_command("cd " + shell_quote(home.path()) + " && ZENK_PORTS=none " +
+                        shell_quote(program) + " >/dev/null").status,
+            0);
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  run_command("LC_ALL=C " + shell_quote(program) + " --help >" + shell_quote(terminal.name()) +
+              " 2>&1");
+  const std::string usage = terminal.drain();
+  EXPECT_NE(usage.find("Geraeusch"), std::string::npos) << usage;
+  for (unsigned char c : usage) ASSERT_FALSE(c >= 0x80 && c <= 0x9F) << usage;
+
+  const std::string ini = on_terminal(terminal, home.path(), "C", "ini SCC.PAR");
+  EXPECT_EQ(ini.find('\x1B'), std::string::npos) << ini;
+  for (unsigned char c : ini) ASSERT_FALSE(c >= 0x80 && c <= 0x9F) << ini;
+  // Into a file every byte stays.
+  auto piped = run_command("cd " + shell_quote(home.path()) + " && " +
+                           shell_quote(ZENK_PAR_BINARY) + " ini SCC.PAR");
+  EXPECT_NE(piped.out.find('\x1B'), std::string::npos) << piped.out;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ import createZenkCore from 'zenk-core';
 const TOOLS = { zenk: 0, 'zenk-par': 1 };
 const STREAMS = { stdout: 1, stderr: 2 };
 const KEYWORD_FIELDS = ['name', 'kind', 'range', 'default', 'meaning'];
-const LINT_FIELDS = 8;
+const LINT_FIELDS = 12;
+const FILE_KINDS = ['ini', 'pwd', 'par', 'help'];
+const LAYOUT_FIELDS = ['blockSize', 'pwdLine1', 'pwdLine1Size', 'pwdLine2', 'pwdLine2Size', 'iniDate', 'iniTime'];
 const SEVERITIES = ['error', 'warning', 'note'];
 
 export async function loadCore() {
@@ -46,7 +48,10 @@ class Core {
 
   // The findings of `zenk-par lint --format=json --lang=LANG NAMES...`, as
   // that JSON reads: [{ file, line, column, end_column, severity, code,
-  // message, help }] (the fields the tool gives beside these are left out).
+  // message, help, fixes: [{ begin, end, replacement }], related: [{ line,
+  // column, end_column, message }] }] (the fields the tool gives beside
+  // these are left out). A fix-it's begin and end are byte offsets into the
+  // file, its replacement the text that takes their place.
   // options as for run, and lang: 'en' | 'de'. Throws with the tool's
   // message when it cannot lint (a file it cannot read).
   lint(names, options = {}) {
@@ -67,14 +72,25 @@ class Core {
       }
       const count = m._zenk_web_lint_count();
       const numbers = new Int32Array(m.HEAPU8.buffer, m._zenk_web_lint_numbers(), count * LINT_FIELDS);
+      const fixes = new Int32Array(m.HEAPU8.buffer, m._zenk_web_lint_fixes(), m._zenk_web_lint_fix_numbers());
+      const related = new Int32Array(m.HEAPU8.buffer, m._zenk_web_lint_related(),
+        m._zenk_web_lint_related_numbers());
       const list = new Array(count);
       for (let i = 0, n = 0; i < count; i++, n += LINT_FIELDS) {
-        list[i] = {
+        const finding = {
           file: strings[numbers[n + 4]], line: numbers[n], column: numbers[n + 1],
           end_column: numbers[n + 2], severity: SEVERITIES[numbers[n + 3]],
-          code: strings[numbers[n + 5]], message: strings[numbers[n + 6]],
-          help: strings[numbers[n + 7]],
+          code: strings[numbers[n + 5]], message: strings[numbers[n + 6]], help: strings[numbers[n + 7]],
+          fixes: [], related: [],
         };
+        for (let f = numbers[n + 8] * 3, end = f + numbers[n + 9] * 3; f < end; f += 3) {
+          finding.fixes.push({ begin: fixes[f], end: fixes[f + 1], replacement: strings[fixes[f + 2]] });
+        }
+        for (let r = numbers[n + 10] * 4, end = r + numbers[n + 11] * 4; r < end; r += 4) {
+          finding.related.push({ line: related[r], column: related[r + 1], end_column: related[r + 2],
+            message: strings[related[r + 3]] });
+        }
+        list[i] = finding;
       }
       return list;
     });
@@ -83,8 +99,32 @@ class Core {
     if (result.status === 2) throw new Error(this.decoder.decode(result.stderr));
     return JSON.parse(this.decoder.decode(result.stdout)).map((f) => ({
       file: f.file, line: f.line, column: f.column, end_column: f.end_column,
-      severity: f.severity, code: f.code, message: f.message, help: f.help,
+      severity: f.severity, code: f.code, message: f.message, help: f.help ?? '', fixes: [], related: [],
     }));
+  }
+
+  // The kind lint takes a file of this name and these bytes for: 'ini',
+  // 'pwd', 'par' or 'help'.
+  fileKind(name, bytes) {
+    const m = this.module;
+    return this.#session({}, (hold) => {
+      const data = hold(this.#copyIn(bytes));
+      return FILE_KINDS[m._zenk_web_file_kind(hold(this.#string(name)), data, bytes.length)];
+    });
+  }
+
+  // The largest file lint takes, in bytes: a larger one is refused whole.
+  lintLimit() {
+    return this.module._zenk_web_lint_limit();
+  }
+
+  // Where the block keeps what the page reads of an opened parameter file:
+  // { blockSize, pwdLine1, pwdLine1Size, pwdLine2, pwdLine2Size, iniDate,
+  // iniTime }, offsets in bytes.
+  blockLayout() {
+    const m = this.module;
+    const numbers = new Int32Array(m.HEAPU8.buffer, m._zenk_web_block_layout(), m._zenk_web_block_layout_size());
+    return Object.fromEntries(LAYOUT_FIELDS.map((field, i) => [field, numbers[i]]));
   }
 
   // A fresh folder filled with options.files and the environment of

@@ -209,12 +209,18 @@ test('zenk-par lint --format=json gives the native findings', () => {
 });
 
 test('lint hands over the findings of zenk-par lint --format=json, without its JSON', () => {
+  // The fields lint's JSON gives of those the core hands over: the core's
+  // help lines, fix-its and related places are compared as soon as the
+  // JSON carries them.
+  const FIELDS = ['file', 'line', 'column', 'end_column', 'severity', 'code', 'message', 'help', 'fixes', 'related'];
+  let shared = FIELDS.slice(0, 7);
+  const place = (r) => ({ line: r.line, column: r.column, end_column: r.end_column, message: r.message });
+  const project = (f) => Object.fromEntries(shared.map((k) => [k, k === 'related' ? f[k].map(place) : f[k]]));
   const json = (names, options) => {
     const result = core.run('zenk-par', ['lint', '--format=json', `--lang=${options.lang}`, ...names], options);
-    return JSON.parse(Buffer.from(result.stdout).toString('utf8')).map((f) => ({
-      file: f.file, line: f.line, column: f.column, end_column: f.end_column,
-      severity: f.severity, code: f.code, message: f.message, help: f.help,
-    }));
+    const found = JSON.parse(Buffer.from(result.stdout).toString('utf8'));
+    if (found.length) shared = FIELDS.filter((k) => k in found[0]);
+    return found.map(project);
   };
   const latin = (s) => new Uint8Array(Buffer.from(s, 'latin1'));
   const unknown = latin('XYZZY 1\r\n');
@@ -241,7 +247,8 @@ test('lint hands over the findings of zenk-par lint --format=json, without its J
   ];
   for (const c of cases) {
     const options = { files: c.files, ports: c.ports, lang: c.lang ?? 'en' };
-    assert.deepEqual(core.lint(c.names, options), json(c.names, options), c.name);
+    const native = json(c.names, options);
+    assert.deepEqual(core.lint(c.names, options).map(project), native, c.name);
   }
   const lines = core.lint(['SCC.INI'], cases[4]).map((f) => f.line);
   assert.ok(lines.includes(1) && !lines.includes(2), 'the silenced line has no finding');
@@ -269,6 +276,22 @@ test('zenk-par show, ini, check and diff print what native zenk-par prints', () 
   const ini = core.run('zenk-par', ['ini', 'A.PAR'], { files }).stdout;
   const again = compile(ini, { 'SCC.PWD': { bytes: PWD } });
   assert.ok(Buffer.from(again).equals(Buffer.from(a)), 'ini does not compile back to the block');
+});
+
+test('the block\'s layout the core gives is where a compile puts the passwords and the date', () => {
+  const layout = core.blockLayout();
+  const par = core.run('zenk', [], { files: { 'SCC.INI': { bytes: example('SCC.INI'), stamp: STAMP },
+    'SCC.PWD': { bytes: PWD } } }).files['SCC.PAR'];
+  assert.equal(par.length, layout.blockSize);
+  const text = (at, size) => Buffer.from(par.subarray(at, at + size)).toString('latin1').split(/[\0\r\n]/)[0];
+  assert.equal(text(layout.pwdLine1, layout.pwdLine1Size), 'geheim 1. Zeile');
+  assert.equal(text(layout.pwdLine2, layout.pwdLine2Size), 'zweite');
+  const word = (at) => par[at] | (par[at + 1] << 8);
+  const date = word(layout.iniDate);
+  const time = word(layout.iniTime);
+  assert.deepEqual([(date >> 9) + 1980, (date >> 5) & 15, date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2],
+    [STAMP.year, STAMP.month, STAMP.day, STAMP.hour, STAMP.minute, STAMP.second]);
+  assert.ok(core.lintLimit() >= 1 << 20);
 });
 
 test('keywords come from the keyword table with the manual\'s words', () => {

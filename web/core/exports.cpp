@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "block/parameter_block.h"
 #include "partool/ini_manual.h"
 #include "partool/lint.h"
 #include "partool/par_file.h"
@@ -46,14 +47,23 @@ const std::vector<zenk::par::KeywordDoc>& keyword_docs() {
 
 // The findings of the last zenk_web_lint, flat: kLintFields numbers a
 // finding (line, first column, last column, severity 0 error / 1 warning /
-// 2 note, then the file, code, message and help line as indexes into the
-// strings), and
-// the strings one after another in UTF-8, with each one's length in UTF-16
-// units so that the page can cut them out of the text decoded at once.
-constexpr int kLintFields = 8;
+// 2 note; the file, code, message and help line as indexes into the
+// strings; then where its fix-its start in `fixes` and how many, and where
+// its related places start in `related` and how many). A fix-it is three
+// numbers (first byte, byte after the last, replacement), a related place
+// four (line, first column, last column, message). The strings one after
+// another in UTF-8, with each one's length in UTF-16 units so that the page
+// can cut them out of the text decoded at once.
+constexpr int kLintFields = 12;
+
+// The largest file zenk-par lint reads (16 MiB): its time and memory grow
+// with the file and its findings.
+constexpr std::size_t kLintLimit = std::size_t{16} << 20;
 
 struct LintTable {
   std::vector<std::int32_t> numbers;
+  std::vector<std::int32_t> fixes;
+  std::vector<std::int32_t> related;
   std::string text;
   std::vector<std::int32_t> lengths;
   std::unordered_map<std::string, std::int32_t> index;
@@ -136,12 +146,26 @@ int zenk_web_lint(int count, char** names, int german) {
     for (const zenk::par::LintFinding& found :
          zenk::par::lint_reported(out.shown(name), bytes, kind, german != 0, ports)) {
       const zenk::Finding& f = found.finding;
+      const auto fixes_at = static_cast<std::int32_t>(table.fixes.size() / 3);
+      for (const zenk::par::FixIt& fix : found.fixes) {
+        table.fixes.insert(table.fixes.end(), {static_cast<std::int32_t>(fix.begin),
+                                               static_cast<std::int32_t>(fix.end),
+                                               table.add(fix.replacement)});
+      }
+      const auto related_at = static_cast<std::int32_t>(table.related.size() / 4);
+      for (const zenk::par::RelatedPlace& place : found.related) {
+        table.related.insert(table.related.end(), {static_cast<std::int32_t>(place.line),
+                                                   static_cast<std::int32_t>(place.first_column),
+                                                   static_cast<std::int32_t>(place.last_column),
+                                                   table.add(place.message)});
+      }
       table.numbers.insert(
           table.numbers.end(),
           {static_cast<std::int32_t>(f.line), static_cast<std::int32_t>(f.first_column),
            static_cast<std::int32_t>(f.last_column), static_cast<std::int32_t>(f.severity),
            table.add(found.file), table.add(found.code), table.add(found.message),
-           table.add(found.help)});
+           table.add(found.help), fixes_at, static_cast<std::int32_t>(found.fixes.size()),
+           related_at, static_cast<std::int32_t>(found.related.size())});
     }
   }
   return 0;
@@ -149,10 +173,44 @@ int zenk_web_lint(int count, char** names, int german) {
 
 int zenk_web_lint_count() { return static_cast<int>(lint_table().numbers.size() / kLintFields); }
 const std::int32_t* zenk_web_lint_numbers() { return lint_table().numbers.data(); }
+const std::int32_t* zenk_web_lint_fixes() { return lint_table().fixes.data(); }
+int zenk_web_lint_fix_numbers() { return static_cast<int>(lint_table().fixes.size()); }
+const std::int32_t* zenk_web_lint_related() { return lint_table().related.data(); }
+int zenk_web_lint_related_numbers() { return static_cast<int>(lint_table().related.size()); }
 int zenk_web_lint_string_count() { return static_cast<int>(lint_table().lengths.size()); }
 const std::int32_t* zenk_web_lint_string_lengths() { return lint_table().lengths.data(); }
 const char* zenk_web_lint_text() { return lint_table().text.data(); }
 std::size_t zenk_web_lint_text_size() { return lint_table().text.size(); }
+
+// The largest file lint takes; the page refuses a larger text in the editor
+// and in a link.
+std::size_t zenk_web_lint_limit() { return kLintLimit; }
+
+// The kind lint takes a file for, by its name and then its bytes: 0 an
+// SCC.INI, 1 an SCC.PWD, 2 a parameter file, 3 a help file.
+int zenk_web_file_kind(const char* name, const char* data, std::size_t size) {
+  switch (zenk::par::lint_file_kind(name, std::string_view(data, size))) {
+    case zenk::par::LintFileKind::Ini: return 0;
+    case zenk::par::LintFileKind::Password: return 1;
+    case zenk::par::LintFileKind::Parameters: return 2;
+    case zenk::par::LintFileKind::HelpFile: return 3;
+  }
+  return 0;
+}
+
+// The parts of the block the page reads from an opened parameter file, as
+// numbers in this order: the block's size, the first password line's offset
+// and size, the second's, the INI date's offset and the INI time's.
+const std::int32_t* zenk_web_block_layout() {
+  namespace off = zenk::off;
+  static const std::int32_t layout[] = {
+      static_cast<std::int32_t>(zenk::kBlockSize),
+      static_cast<std::int32_t>(off::PWD_LINE1),   static_cast<std::int32_t>(off::PWD_LINE1_SIZE),
+      static_cast<std::int32_t>(off::PWD_LINE2),   static_cast<std::int32_t>(off::PWD_LINE2_SIZE),
+      static_cast<std::int32_t>(off::INI_DATE),    static_cast<std::int32_t>(off::INI_TIME)};
+  return layout;
+}
+int zenk_web_block_layout_size() { return 7; }
 
 // Standard output (1) or standard error (2) of the run.
 const char* zenk_web_output(int stream) { return web::collected(stream_of(stream)).data(); }

@@ -1,14 +1,7 @@
 // What an opened SCC.PAR holds beyond what `zenk-par ini` writes: the two
 // password lines (copied from SCC.PWD) and the INI file's DOS date and time.
+// Where they are comes from the core (layout: core.blockLayout()).
 import { GLYPHS } from './cp437.js';
-
-export const BLOCK_SIZE = 5688;
-const PWD_LINE1 = 2139;
-const PWD_LINE1_SIZE = 90;
-const PWD_LINE2 = 2229;
-const PWD_LINE2_SIZE = 9;
-const INI_DATE = 5682;
-const INI_TIME = 5684;
 
 // A password field: its text up to the NUL, the line end left out.
 function passwordLine(block, offset, size) {
@@ -22,15 +15,16 @@ function passwordLine(block, offset, size) {
 
 // The password lines, each as its text; an SCC.PWD of these lines (CR LF
 // after each) compiles into the same two fields.
-export function passwordsOf(block) {
-  return [passwordLine(block, PWD_LINE1, PWD_LINE1_SIZE), passwordLine(block, PWD_LINE2, PWD_LINE2_SIZE)];
+export function passwordsOf(block, layout) {
+  return [passwordLine(block, layout.pwdLine1, layout.pwdLine1Size),
+    passwordLine(block, layout.pwdLine2, layout.pwdLine2Size)];
 }
 
 // The stored date as a stamp, null when none is stored, or 'invalid' when
 // the words hold no date a clock can show.
-export function stampOf(block) {
-  const date = block[INI_DATE] | (block[INI_DATE + 1] << 8);
-  const time = block[INI_TIME] | (block[INI_TIME + 1] << 8);
+export function stampOf(block, layout) {
+  const date = block[layout.iniDate] | (block[layout.iniDate + 1] << 8);
+  const time = block[layout.iniTime] | (block[layout.iniTime + 1] << 8);
   if (date === 0 && time === 0) return null;
   const stamp = {
     year: (date >> 9) + 1980,

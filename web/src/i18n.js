@@ -1,5 +1,17 @@
 // The page's own words, English and German. zenk's console and the
 // findings come in their own languages from the core.
+
+// "1 error", "2 errors": the noun after its number.
+const count = (n, one, many, lang) => `${n.toLocaleString(lang)} ${n === 1 ? one : many}`;
+
+// The date field's form in each language, and its parts in order.
+export const DATE_FORMS = {
+  en: { pattern: /^\s*(\d{4})-(\d{1,2})-(\d{1,2})[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$/, order: ['year', 'month', 'day'],
+    format: (s, p) => `${p(s.year, 4)}-${p(s.month)}-${p(s.day)} ${p(s.hour)}:${p(s.minute)}:${p(s.second)}` },
+  de: { pattern: /^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})[ ,]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$/, order: ['day', 'month', 'year'],
+    format: (s, p) => `${p(s.day)}.${p(s.month)}.${p(s.year, 4)} ${p(s.hour)}:${p(s.minute)}:${p(s.second)}` },
+};
+
 export const WORDS = {
   en: {
     tagline: 'SCC.INI, SCC.PWD and SCC.PAR, compiled in this page. Nothing leaves it.',
@@ -35,9 +47,30 @@ export const WORDS = {
     pwdTyped: 'SCC.PWD from the two lines above (code page 437, CR LF).',
     pwdPar: (name) => `The password lines of ${name}.`,
     noFindings: 'No findings.',
-    counts: (e, w, n) => `${e} errors, ${w} warnings, ${n} notes`,
-    more: (n) => `… and ${n} more findings, marked in the text.`,
-    fix: 'Help',
+    counts: (e, w, n) => [count(e, 'error', 'errors', 'en'), count(w, 'warning', 'warnings', 'en'),
+      count(n, 'note', 'notes', 'en')].filter((_, i) => [e, w, n][i]).join(', '),
+    more: (n) => `… and ${count(n, 'more finding', 'more findings', 'en')}, marked in the text.`,
+    severity: { error: 'error', warning: 'warning', note: 'note' },
+    help: 'help',
+    fixReplace: (text) => `Fix: write “${text}”`,
+    fixRemove: (text) => `Fix: remove “${text}”`,
+    fixKey: 'Ctrl+. applies the first fix at the cursor',
+    dateForm: 'form: YYYY-MM-DD hh:mm:ss',
+    dateBad: 'Not a date and time of the form YYYY-MM-DD hh:mm:ss; the compile takes the last good one.',
+    dateHand: 'set by hand',
+    pwdMode: 'SCC.PAR holds the passwords: the browser saves it with its usual file permissions, where zenk makes it readable by its owner only (0600). Keep it where only you can read it.',
+    busy: (what, seconds) => `${what}… ${seconds} s`,
+    stop: 'Stop',
+    stopped: (what) => `Stopped: ${WORDS.en[what]}. The findings and panels are not up to date until the next edit.`,
+    workLint: 'Checking SCC.INI',
+    workCompile: 'Compiling',
+    workOpen: 'Opening',
+    tooLarge: (name, size, limit) => `${name} is ${size.toLocaleString('en')} bytes; the page takes up to ${limit.toLocaleString('en')} bytes, as zenk-par lint does. Nothing was opened.`,
+    editorFull: (limit) => `SCC.INI may hold up to ${limit.toLocaleString('en')} bytes, as zenk-par lint takes; the edit was refused.`,
+    linkTooLarge: (limit) => `The link holds more than ${limit.toLocaleString('en')} bytes, the most the page takes, as zenk-par lint does; nothing was restored.`,
+    linkTooLong: (length, most) => `A link of this SCC.INI would be ${length.toLocaleString('en')} characters long; browsers open links of up to ${most.toLocaleString('en')}. Save SCC.INI and pass the file on instead.`,
+    limit: (limit) => `The page takes files of up to ${limit.toLocaleString('en')} bytes, as zenk-par lint does.`,
+    consoleCut: (shown, total) => `The console shows the first ${shown.toLocaleString('en')} of ${total.toLocaleString('en')} lines.`,
     unmapped: (ch, code) => `'${ch}' (U+${code}) is not in code page 437; it is saved as '?'`,
     pwdUnmapped: "a character here is not in code page 437; it is compiled as '?'",
     diffTitle: (name) => `zenk-par diff ${name} SCC.PAR`,
@@ -48,7 +81,7 @@ export const WORDS = {
     parDateOdd: (name) => `${name} holds no valid date; the date field cannot give its bytes back.`,
     kind: 'Kind', range: 'Range', default: 'Default',
     helpIndexed: 'Indexed as zenk -h does.',
-    coreFailed: 'The compiler could not be started: ',
+    coreFailed: (why) => `The compiler could not be started: ${why}`,
   },
   de: {
     tagline: 'SCC.INI, SCC.PWD und SCC.PAR, übersetzt in dieser Seite. Nichts verlässt sie.',
@@ -84,9 +117,30 @@ export const WORDS = {
     pwdTyped: 'SCC.PWD aus den beiden Zeilen oben (Codepage 437, CR LF).',
     pwdPar: (name) => `Die Passwortzeilen aus ${name}.`,
     noFindings: 'Keine Befunde.',
-    counts: (e, w, n) => `${e} Fehler, ${w} Warnungen, ${n} Hinweise`,
-    more: (n) => `… und ${n} weitere Befunde, im Text markiert.`,
-    fix: 'Hilfe',
+    counts: (e, w, n) => [count(e, 'Fehler', 'Fehler', 'de'), count(w, 'Warnung', 'Warnungen', 'de'),
+      count(n, 'Hinweis', 'Hinweise', 'de')].filter((_, i) => [e, w, n][i]).join(', '),
+    more: (n) => `… und ${count(n, 'weiterer Befund', 'weitere Befunde', 'de')}, im Text markiert.`,
+    severity: { error: 'Fehler', warning: 'Warnung', note: 'Hinweis' },
+    help: 'Hilfe',
+    fixReplace: (text) => `Korrektur: „${text}“ schreiben`,
+    fixRemove: (text) => `Korrektur: „${text}“ entfernen`,
+    fixKey: 'Strg+. wendet die erste Korrektur an der Schreibmarke an',
+    dateForm: 'Form: TT.MM.JJJJ hh:mm:ss',
+    dateBad: 'Kein Datum mit Uhrzeit der Form TT.MM.JJJJ hh:mm:ss; die Übersetzung nimmt das letzte gültige.',
+    dateHand: 'von Hand gesetzt',
+    pwdMode: 'Die SCC.PAR enthält die Passwörter: der Browser speichert sie mit den üblichen Dateirechten, zenk dagegen nur für den Besitzer lesbar (0600). Bewahren Sie sie so auf, dass nur Sie sie lesen können.',
+    busy: (what, seconds) => `${what} … ${seconds} s`,
+    stop: 'Abbrechen',
+    stopped: (what) => `Abgebrochen: ${WORDS.de[what]}. Befunde und Anzeigen sind bis zur nächsten Änderung nicht aktuell.`,
+    workLint: 'SCC.INI wird geprüft',
+    workCompile: 'Übersetzung läuft',
+    workOpen: 'Datei wird geöffnet',
+    tooLarge: (name, size, limit) => `${name} hat ${size.toLocaleString('de')} Bytes; die Seite nimmt wie zenk-par lint höchstens ${limit.toLocaleString('de')} Bytes. Nichts wurde geöffnet.`,
+    editorFull: (limit) => `Die SCC.INI darf wie bei zenk-par lint höchstens ${limit.toLocaleString('de')} Bytes haben; die Änderung wurde abgewiesen.`,
+    linkTooLarge: (limit) => `Der Link enthält mehr als ${limit.toLocaleString('de')} Bytes, mehr als die Seite wie zenk-par lint nimmt; nichts wurde wiederhergestellt.`,
+    linkTooLong: (length, most) => `Ein Link dieser SCC.INI wäre ${length.toLocaleString('de')} Zeichen lang; Browser öffnen Links bis ${most.toLocaleString('de')} Zeichen. Speichern Sie die SCC.INI und geben Sie die Datei weiter.`,
+    limit: (limit) => `Die Seite nimmt wie zenk-par lint Dateien bis ${limit.toLocaleString('de')} Bytes.`,
+    consoleCut: (shown, total) => `Die Konsole zeigt die ersten ${shown.toLocaleString('de')} von ${total.toLocaleString('de')} Zeilen.`,
     unmapped: (ch, code) => `'${ch}' (U+${code}) gibt es in Codepage 437 nicht; gespeichert wird '?'`,
     pwdUnmapped: "ein Zeichen hier gibt es in Codepage 437 nicht; übersetzt wird '?'",
     diffTitle: (name) => `zenk-par diff ${name} SCC.PAR`,
@@ -97,7 +151,7 @@ export const WORDS = {
     parDateOdd: (name) => `${name} enthält kein gültiges Datum; das Datumsfeld kann seine Bytes nicht wiedergeben.`,
     kind: 'Art', range: 'Bereich', default: 'Vorgabe',
     helpIndexed: 'Indiziert wie mit zenk -h.',
-    coreFailed: 'Der Übersetzer konnte nicht starten: ',
+    coreFailed: (why) => `Der Übersetzer konnte nicht starten: ${why}`,
   },
 };
 

@@ -7,248 +7,17 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync, utimesSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
-  mkdtempSync, mkdirSync, readFileSync, writeFileSync, symlinkSync, utimesSync, existsSync, rmSync, readdirSync,
-} from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { parseArgs } from 'node:util';
-import { inflateRawSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+  root, opts, work, generated, requests, consoleErrors, pageUrl, page, startBrowser, stopBrowser,
+  nativeCompile, nativePar, openPage, download, openFiles, settle, setEditor, setPasswords, findingsShown,
+  editorText, underlined, dateOfField, zenkPar, downloadBy,
+} from './driver.mjs';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const { values: opts } = parseArgs({
-  options: {
-    page: { type: 'string', default: join(root, 'build-web/zenk.html') },
-    native: { type: 'string', default: join(root, 'build') },
-    artefacts: { type: 'string', default: join(root, 'build-web/artefacts') },
-    browser: { type: 'string', default: '/usr/bin/chromium' },
-    firefox: { type: 'boolean', default: false },
-    fixtures: { type: 'string', default: join(root, 'build-web/write-fixtures') },
-  },
-});
-
-// Local time matters: the INI's date is stored as local time, so the page
-// and the native program run in one zone, and not UTC, where a mix-up of
-// local and universal time would go unseen.
-const TZ = 'Europe/Berlin';
-process.env.TZ = TZ;
-
-const work = mkdtempSync(join(tmpdir(), 'zenk-page-'));
-const pageUrl = pathToFileURL(resolve(opts.page)).href;
-const pageText = existsSync(opts.page) ? readFileSync(opts.page, 'latin1') : '';
-const zenk = join(resolve(opts.native), 'zenk');
-const zenkPar = join(resolve(opts.native), 'zenk-par');
-
-const generated = [];
-let browser;
-let page;
-let downloads;
-const requests = [];
-const consoleErrors = [];
-
-// ---- native side ---------------------------------------------------------
-
-// Runs native zenk in a folder of its own (a link to the program there
-// makes it the home), SCC.INI's time set to `date`; gives the folder.
-function nativeCompile(name, { ini, pwd, date, args = [], ports = 'none' }) {
-  const dir = join(work, 'native', name);
-  mkdirSync(dir, { recursive: true });
-  if (ini) {
-    writeFileSync(join(dir, 'SCC.INI'), ini);
-    utimesSync(join(dir, 'SCC.INI'), date, date);
-  }
-  if (pwd) writeFileSync(join(dir, 'SCC.PWD'), pwd);
-  if (!existsSync(join(dir, 'zenk'))) symlinkSync(zenk, join(dir, 'zenk'));
-  const run = spawnSync(join(dir, 'zenk'), args, { cwd: dir, env: { ...process.env, ZENK_PORTS: ports } });
-  assert.equal(run.status, 0, `native zenk in ${dir}: ${run.stderr}`);
-  return { dir, console: run.stdout };
-}
-
-function nativePar(args, cwd) {
-  const run = spawnSync(zenkPar, args, { cwd, env: { ...process.env, LANG: 'C' } });
-  return { status: run.status, stdout: run.stdout.toString('utf8') };
-}
-
-// ---- page side -------------------------------------------------------------
-
-async function openPage(url = pageUrl, prepare = async () => {}) {
-  const p = await browser.newPage();
-  await prepare(p);
-  if (!opts.firefox) await p.emulateTimezone(TZ);
-  await p.setRequestInterception(true);
-  p.on('request', (request) => {
-    // The page's own file is the one load there may be.
-    if (request.url().split('#')[0] === pageUrl && request.isNavigationRequest()) {
-      request.continue();
-    } else if (opts.firefox && request.url().startsWith('data:') && !pageText.includes(request.url().slice(5, 200))) {
-      // Firefox loads resources of its own (a font of its controls) from
-      // data: addresses; the page holds none of them.
-      request.continue();
-    } else {
-      requests.push(request.url().slice(0, 200));
-      request.abort();
-    }
-  });
-  p.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  p.on('pageerror', (error) => consoleErrors.push(String(error)));
-  await p.setViewport({ width: 1000, height: 1600 });
-  await p.goto(url);
-  await p.waitForSelector('body[data-ready]', { timeout: 30000 });
-  return p;
-}
-
-// Clicks a download button and gives the downloaded file's name and bytes.
-async function download(p, selector) {
-  if (opts.firefox) {
-    // Firefox saves into the download folder under the offered name.
-    for (const name of readdirSync(downloads.dir)) rmSync(join(downloads.dir, name));
-    await p.click(selector);
-    const deadline = Date.now() + 10000;
-    for (;;) {
-      // It writes a .part file of another name beside an empty one first.
-      const names = readdirSync(downloads.dir);
-      if (names.length === 1 && !names[0].endsWith('.part')) {
-        return { name: names[0], bytes: readFileSync(join(downloads.dir, names[0])) };
-      }
-      assert.ok(Date.now() < deadline, `no download after clicking ${selector}`);
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
-  const before = downloads.done.length;
-  await p.click(selector);
-  const deadline = Date.now() + 10000;
-  while (downloads.done.length === before) {
-    assert.ok(Date.now() < deadline, `no download after clicking ${selector}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-  const guid = downloads.done[downloads.done.length - 1];
-  return { name: downloads.names.get(guid), bytes: readFileSync(join(downloads.dir, guid)) };
-}
-
-async function openFiles(p, ...paths) {
-  await p.$eval('#notice', (e) => { e.textContent = ''; });
-  const input = await p.$('#open-input');
-  await input.uploadFile(...paths);
-  await p.waitForFunction(() => document.getElementById('notice').textContent !== '');
-  await settle(p);
-}
-
-// Waits until the findings and the panels have followed the last change.
-async function settle(p) {
-  await new Promise((r) => setTimeout(r, 350));
-}
-
-async function setEditor(p, text) {
-  await p.focus('.cm-content');
-  await p.keyboard.down('Control');
-  await p.keyboard.press('a');
-  await p.keyboard.up('Control');
-  await p.keyboard.press('Backspace');
-  if (text) await p.keyboard.type(text);
-  await settle(p);
-}
-
-async function setPasswords(p, line1, line2) {
-  await p.click('#pwd-clear');
-  if (line1) await p.type('#pwd-1', line1);
-  if (line2) await p.type('#pwd-2', line2);
-  await settle(p);
-}
-
-async function findingsShown(p) {
-  return p.$$eval('#findings li', (items) => items.map((li) => li.innerText));
-}
-
-// The editor's text, from the lines on the screen (enough for a short text).
-async function editorText(p) {
-  return p.$$eval('.cm-line', (lines) => lines.map((l) => l.textContent).join('\n'));
-}
-
-// The text of the underlined ranges in the editor, with their lines.
-async function underlined(p) {
-  return p.$$eval('.cm-lintRange', (spans) => spans.map((s) => {
-    const line = s.closest('.cm-line');
-    const lines = [...document.querySelectorAll('.cm-line')];
-    return { line: lines.indexOf(line) + 1, text: s.textContent };
-  }));
-}
-
-// The date a date field shows.
-function dateOfField(value) {
-  const [d, t] = value.split('T');
-  const [y, mo, da] = d.split('-').map(Number);
-  const [h, mi, s] = t.split(':').map(Number);
-  return new Date(y, mo - 1, da, h, mi, s || 0);
-}
-
-// ---- set-up ------------------------------------------------------------------
-
-before(async () => {
-  assert.ok(existsSync(opts.page), `no page at ${opts.page}`);
-  for (const program of [zenk, zenkPar]) assert.ok(existsSync(program), `no native program ${program}`);
-  // The generated INIs, by the benchmark's generator, through the web
-  // core's fixture writer: records "INI <size>" and the bytes.
-  assert.ok(existsSync(opts.fixtures), `no ${opts.fixtures} (cmake --build build-web --target zenk_core_fixtures)`);
-  const stream = spawnSync(opts.fixtures, ['50'], { maxBuffer: 1 << 28 });
-  assert.equal(stream.status, 0);
-  for (let at = 0; at < stream.stdout.length;) {
-    const end = stream.stdout.indexOf(0x0a, at);
-    const [kind, size] = stream.stdout.subarray(at, end).toString().split(' ');
-    assert.equal(kind, 'INI');
-    generated.push(stream.stdout.subarray(end + 1, end + 1 + Number(size)));
-    at = end + 1 + Number(size);
-  }
-  assert.equal(generated.length, 50);
-  downloads = { dir: join(work, 'downloads'), names: new Map(), done: [] };
-  mkdirSync(downloads.dir, { recursive: true });
-  mkdirSync(opts.artefacts, { recursive: true });
-  if (opts.firefox) {
-    browser = await puppeteer.launch({
-      browser: 'firefox',
-      executablePath: opts.browser,
-      headless: true,
-      env: { ...process.env, TZ },
-      extraPrefsFirefox: {
-        'browser.download.dir': downloads.dir,
-        'browser.download.folderList': 2,
-        'browser.download.useDownloadDir': true,
-        'browser.download.always_ask_before_handling_new_types': false,
-        'intl.accept_languages': 'en-GB',
-      },
-    });
-  } else {
-    browser = await puppeteer.launch({
-      executablePath: opts.browser,
-      headless: true,
-      env: { ...process.env, TZ },
-      args: [
-        '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-        '--no-first-run', '--disable-default-apps', '--disable-sync', '--disable-extensions',
-        '--disable-dev-shm-usage', '--lang=en-GB',
-      ],
-    });
-    const session = await browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {
-      behavior: 'allowAndName',
-      downloadPath: downloads.dir,
-      eventsEnabled: true,
-    });
-    session.on('Browser.downloadWillBegin', (e) => downloads.names.set(e.guid, e.suggestedFilename));
-    session.on('Browser.downloadProgress', (e) => {
-      if (e.state === 'completed') downloads.done.push(e.guid);
-    });
-  }
-  page = await openPage();
-});
-
-after(async () => {
-  await browser?.close();
-  rmSync(work, { recursive: true, force: true });
-});
+before(startBrowser);
+after(stopBrowser);
 
 // ---- the tests -------------------------------------------------------------------
 
@@ -566,8 +335,8 @@ test('an opened SCC.PAR decompiles into text that compiles back to the same byte
     if (input.date) assert.equal(field, '');
     else assert.equal(dateOfField(field).getTime(), date.getTime());
     const saved = (await download(page, '#save-ini')).bytes;
-    const decompiled = spawnSync('iconv', ['-f', 'UTF-8', '-t', 'CP437'], { input: nativePar(['ini', 'SCC.PAR'], dir).stdout });
-    assert.ok(saved.equals(Buffer.from(decompiled.stdout.toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1')),
+    const decompiled = spawnSync(zenkPar, ['ini', 'SCC.PAR'], { cwd: dir }).stdout;
+    assert.ok(saved.equals(Buffer.from(decompiled.toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1')),
       `${input.name}: the editor does not hold zenk-par ini's text`);
     const got = await download(page, '#download-par');
     assert.ok(got.bytes.equals(par), `${input.name}: compiled back, the bytes differ`);
@@ -654,6 +423,319 @@ test('the share link restores SCC.INI and never holds SCC.PWD', async () => {
   await other.close();
 });
 
+// Every byte a line of text can carry: 0x20 to 0xFF but the comment's ';'.
+const TEXT_BYTES = Buffer.from(Array.from({ length: 0xe0 }, (_, i) => 0x20 + i).filter((b) => b !== 0x3b));
+
+test('German letters and every other byte of a text survive an SCC.PAR and an SCC.INI opened and saved', async () => {
+  // The beacon texts and the standard texts of an INI hold them all; no
+  // text starts with a blank, which the reader would step over.
+  const chunks = [];
+  for (let at = 0; at < TEXT_BYTES.length; at += 70) chunks.push(TEXT_BYTES.subarray(at, at + 70));
+  const lines = [Buffer.from('MYCALL DL1ABC')];
+  chunks.forEach((chunk, i) => {
+    const text = Buffer.concat([Buffer.from('x'), chunk]);
+    lines.push(Buffer.concat([Buffer.from(`BTEXT ${i} `), text]));
+    lines.push(Buffer.concat([Buffer.from(`ST ${'ABCD'[i]} `), text]));
+  });
+  const ini = Buffer.concat([...lines.flatMap((l) => [l, Buffer.from('\r\n')])]);
+  const date = new Date(2011, 10, 12, 13, 14, 16);
+  await setPasswords(page, '', '');
+  const { dir } = nativeCompile('all-bytes', { ini, date });
+  const par = readFileSync(join(dir, 'SCC.PAR'));
+  for (const b of [0x81, 0x84, 0xff]) assert.ok(par.includes(b), `the block holds 0x${b.toString(16)}`);
+
+  await openFiles(page, join(dir, 'SCC.PAR'));
+  assert.ok(!(await findingsShown(page)).some((s) => s.includes('U+')), 'no character is lost to the text');
+  assert.ok((await download(page, '#download-par')).bytes.equals(par), 'the SCC.PAR downloaded again differs');
+
+  // The INI, opened, edited at its end and saved: its bytes and the edit.
+  await openFiles(page, join(dir, 'SCC.INI'));
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('; edited');
+  await settle(page);
+  const saved = (await download(page, '#save-ini')).bytes;
+  assert.ok(saved.equals(Buffer.concat([ini, Buffer.from('; edited')])), 'the saved SCC.INI differs');
+});
+
+// The messages of a findings list, for the file named (all files without one).
+function listedMessages(p, list, file = null) {
+  return p.$$eval(`${list} li`, (items, wanted) => items
+    .filter((li) => !wanted || li.querySelector('.where')?.textContent.startsWith(`${wanted}`))
+    .map((li) => li.querySelector('.message')?.textContent), file);
+}
+
+test('the core decides what an opened file is, as lint does', async () => {
+  const { dir } = nativeCompile('kinds', { ini: readFileSync(join(root, 'examples/SCC.INI')), date: new Date(2020, 0, 1) });
+  const par = readFileSync(join(dir, 'SCC.PAR'));
+  // A parameter block under a help file's name, a help file under a name
+  // that does not tell, a block under a name that does not tell: the kinds
+  // give different findings, and the page's must be lint's.
+  const cases = [
+    { name: 'X.SCC', bytes: par },
+    { name: 'TERMHELP.TXT', bytes: readFileSync(join(root, 'examples/TERMHELP.SCC')) },
+    { name: 'BLOCK.BIN', bytes: par },
+  ];
+  for (const c of cases) {
+    const cdir = join(work, 'kinds', c.name);
+    mkdirSync(cdir, { recursive: true });
+    writeFileSync(join(cdir, c.name), c.bytes);
+    const native = JSON.parse(nativePar(['lint', '--format=json', c.name], cdir).stdout)
+      .map((f) => `${f.message} [${f.code}]`);
+    await setEditor(page, '');
+    await openFiles(page, join(cdir, c.name));
+    const help = await page.$eval('#help-title', (e, name) => !e.closest('section').hidden && e.textContent.startsWith(name), c.name);
+    const decompiled = (await page.$eval('#ini-source', (e) => e.dataset.origin)) === 'par';
+    const shown = help ? await listedMessages(page, '#help-findings')
+      : await listedMessages(page, '#findings', decompiled ? c.name : 'SCC.INI');
+    assert.deepEqual(shown, native, `${c.name}: opened as ${help ? 'a help file' : decompiled ? 'a parameter file' : 'an INI'}`);
+    await page.$eval('#help-section', (e) => { e.hidden = true; });
+  }
+});
+
+test('a quick fix applies from the list, the hover and the key, and its finding goes', async () => {
+  await setPasswords(page, '', '');
+  const lines = ['MYCALL DL1ABC', 'PACLENN 5'];
+  const fixedLine = async () => (await editorText(page)).split('\n')[1];
+  const misspelt = async () => (await findingsShown(page)).some((s) => s.startsWith('SCC.INI:2:1 ') && s.includes('PACLENN'));
+  const ways = {
+    list: async () => page.click('#findings .quick-fix'),
+    hover: async () => {
+      await (await page.$('.cm-line:nth-child(2) .cm-lintRange')).hover();
+      await page.waitForSelector('.cm-tooltip .cm-diagnosticAction');
+      await page.click('.cm-tooltip .cm-diagnosticAction');
+    },
+    key: async () => {
+      await page.focus('.cm-content');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('End');
+      await page.keyboard.up('Control');
+      await page.keyboard.press('Home');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('.');
+      await page.keyboard.up('Control');
+    },
+  };
+  for (const [way, apply] of Object.entries(ways)) {
+    await setEditor(page, lines.join('\n'));
+    assert.ok(await misspelt(), `${way}: the misspelt keyword is a finding`);
+    assert.match(await page.$eval('#findings .quick-fix', (e) => e.textContent), /PACLEN/);
+    await apply();
+    await settle(page);
+    assert.equal(await fixedLine(), 'PACLEN 5', way);
+    assert.ok(!(await misspelt()), `${way}: the finding went`);
+    await page.mouse.move(0, 0);
+  }
+  // Saved, the fixed line is what the compile reads.
+  assert.ok((await download(page, '#save-ini')).bytes.equals(Buffer.from('MYCALL DL1ABC\r\nPACLEN 5')));
+});
+
+test('help lines are lint\'s, and related places jump to their lines', async () => {
+    await setPasswords(page, '', '');
+    const lines = ['MYCALL DL1ABC', 'PACLEN 300', 'ENGLISH 1', 'ENGLISH 1'];
+    const native = nativeMarks('related', lines).found;
+    await setEditor(page, lines.join('\n'));
+    const helps = await page.$$eval('#findings li', (items) => items.map((li) => li.querySelector('.help')?.textContent ?? ''));
+    assert.deepEqual(helps, native.map((f) => (f.help ? `help: ${f.help}` : '')));
+    const related = native.find((f) => f.related?.length);
+    assert.ok(related, 'lint relates the pair of ENGLISH lines');
+    await page.click('#findings .related');
+    const cursorLine = await page.evaluate(() => [...document.querySelectorAll('.cm-line')]
+      .indexOf(document.querySelector('.cm-activeLine')) + 1);
+    assert.equal(cursorLine, related.related[0].line);
+  });
+
+test('German throughout: labels, counts with their plurals, the date in German form', async () => {
+  // Counts of one and of more than one, in each language, as lint counts them.
+  const cases = [
+    'PACLEN 300\nFRACK 5\nENGLISH 1\nENGLISH 1',
+    'PACLEN 300\nENGLISH 1\nENGLISH 1\nMYCALL DL1ABC\nMYCALL DL2ABC',
+  ];
+  const plural = {
+    en: { error: ['error', 'errors'], warning: ['warning', 'warnings'], note: ['note', 'notes'] },
+    de: { error: ['Fehler', 'Fehler'], warning: ['Warnung', 'Warnungen'], note: ['Hinweis', 'Hinweise'] },
+  };
+  await setPasswords(page, '', '');
+  // A file opened in English leaves a notice, said again in German below.
+  const opened = join(work, 'plurals', 'OPENED.INI');
+  mkdirSync(dirname(opened), { recursive: true });
+  writeFileSync(opened, 'MYCALL DL1ABC\r\n');
+  await openFiles(page, opened);
+  assert.match(await page.$eval('#notice', (e) => e.textContent), /^Opened OPENED\.INI/);
+  for (const text of cases) {
+    const dir = join(work, 'plurals');
+    mkdirSync(dir, { recursive: true });
+    writeFileSync(join(dir, 'SCC.INI'), text.replace(/\n/g, '\r\n'));
+    const native = JSON.parse(nativePar(['lint', '--format=json', 'SCC.INI'], dir).stdout);
+    const counts = ['error', 'warning', 'note'].map((s) => [s, native.filter((f) => f.severity === s).length]);
+    assert.ok(counts.some(([, n]) => n === 1) && counts.some(([, n]) => n > 1), text);
+    await setEditor(page, text);
+    for (const lang of ['en', 'de']) {
+      await page.select('#lang', lang);
+      await settle(page);
+      const want = counts.filter(([, n]) => n).map(([s, n]) => `${n} ${plural[lang][s][n === 1 ? 0 : 1]}`).join(', ');
+      assert.equal(await page.$eval('#findings-summary', (e) => e.textContent), want, `${lang}: ${text}`);
+      const labels = await page.$$eval('#findings .severity', (items) => items.map((e) => e.textContent));
+      const words = Object.values(plural[lang]).map(([one]) => `${one}: `);
+      assert.ok(labels.length && labels.every((l) => words.includes(l)), `${lang}: ${labels}`);
+    }
+  }
+  // In German the date reads day first, and a date typed in that form is
+  // the one compiled.
+  const field = await page.$eval('#ini-date', (e) => e.value);
+  assert.match(field, /^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d$/);
+  assert.match(await page.$eval('#ini-date-form', (e) => e.textContent), /TT\.MM\.JJJJ/);
+  // No English word of the page is left in its text.
+  const shown = await page.evaluate(() => document.body.innerText);
+  assert.match(await page.$eval('#notice', (e) => e.textContent), /^Geöffnet: OPENED\.INI/);
+  for (const english of ['Findings', 'Console', 'Download SCC.PAR', 'error:', 'warning:', 'Line 1', 'the time of the last edit',
+    'Opened', 'Link copied']) {
+    assert.ok(!shown.includes(english), `"${english}" on the German page`);
+  }
+  await page.select('#lang', 'en');
+  await settle(page);
+});
+
+test('a date set by hand is kept, said so, and compiled', async () => {
+  const ini = 'MYCALL DL1ABC\nPACLEN 100';
+  await setPasswords(page, '', '');
+  await setEditor(page, ini);
+  assert.equal(await page.$eval('#ini-date-hint', (e) => e.textContent), 'the time of the last edit');
+  await page.$eval('#ini-date', (e) => { e.value = ''; });
+  await page.type('#ini-date', '2003-04-05 06:07:08');
+  await page.keyboard.press('Enter');
+  await settle(page);
+  assert.equal(await page.$eval('#ini-date-hint', (e) => e.textContent), 'set by hand');
+  // Edits after it keep it.
+  await page.focus('.cm-content');
+  await page.keyboard.type('X');
+  await page.keyboard.press('Backspace');
+  await settle(page);
+  assert.equal(await page.$eval('#ini-date', (e) => e.value), '2003-04-05 06:07:08');
+  const native = nativeCompile('hand-date', { ini: Buffer.from(ini.replace(/\n/g, '\r\n')), date: new Date(2003, 3, 5, 6, 7, 8) });
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+  // A date that is none is refused and said so; the last good one stays.
+  await page.$eval('#ini-date', (e) => { e.value = ''; });
+  await page.type('#ini-date', '2003-02-30 06:07:08');
+  await page.keyboard.press('Enter');
+  await settle(page);
+  assert.equal(await page.$eval('#ini-date', (e) => e.getAttribute('aria-invalid')), 'true',
+    await page.$eval('#ini-date', (e) => `${e.value} ${document.getElementById('ini-date-hint').textContent}`));
+  assert.ok(await page.$eval('#ini-date-bad', (e) => !e.hidden));
+  assert.ok((await download(page, '#download-par')).bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+});
+
+test('beside the download, a note says when SCC.PAR will hold passwords', async () => {
+  const noted = () => page.$eval('#pwd-mode', (e) => !e.hidden && e.textContent.includes('0600'));
+  await setPasswords(page, '', '');
+  assert.equal(await noted(), false);
+  await setPasswords(page, 'geheim', '');
+  assert.equal(await noted(), true);
+  await setPasswords(page, '', '');
+});
+
+test('a finding shows its own help, never the code\'s generic example', async () => {
+  await setPasswords(page, '', '');
+  await setEditor(page, 'FRACK 5');
+  const explained = nativePar(['explain', 'ZK104'], work).stdout;
+  const example = /\nFix: ([^]*)$/.exec(explained)?.[1].trim();
+  assert.ok(example, explained);
+  const shown = (await findingsShown(page)).join('\n');
+  assert.ok(shown.includes('FRACK takes'), shown);
+  assert.ok(!shown.includes(example), `the list shows the generic "${example}"`);
+  const help = await page.$eval('#findings li .help', (e) => e.textContent);
+  assert.match(help, /^help: .*FRACK/);
+});
+
+// Lines dropped into the editor at its start, made in the page (a large
+// text would be slow to hand over): count lines of a kind. A drop, as
+// Firefox gives a paste made by a script no text.
+function drop(p, kind, count) {
+  return p.evaluate((kind, n) => {
+    const kinds = {
+      long: () => 'A'.repeat(1023),
+      random: () => `WRITE 1 ${[1, 2, 3, 4].map(() => Math.random().toString(36).slice(2)).join('')}`,
+      tooHigh: () => 'PACLEN 300',
+      unknown: (i) => `XQ${i} 1`,
+    };
+    const text = Array.from({ length: n }, (_, i) => kinds[kind](i)).join('\n');
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    const content = document.querySelector('.cm-content');
+    const box = content.getBoundingClientRect();
+    content.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true,
+      clientX: box.left + 2, clientY: box.top + 2 }));
+  }, kind, count);
+}
+
+test('huge and hostile input: the size limit, a link that unpacks to too much, a link too long, the console', async () => {
+  const limit = Number(await page.$eval('#ini-limit', (e) => e.dataset.limit));
+  assert.ok(limit >= 1 << 20, `limit ${limit}`);
+  await setPasswords(page, '', '');
+  await setEditor(page, 'MYCALL DL1ABC');
+  const notice = () => page.$eval('#notice', (e) => e.textContent);
+
+  // A file over the limit is not opened.
+  const big = join(work, 'huge', 'BIG.INI');
+  mkdirSync(dirname(big), { recursive: true });
+  writeFileSync(big, Buffer.alloc(limit + 1, 0x41));
+  await openFiles(page, big);
+  assert.match(await notice(), /BIG\.INI is [\d,]+ bytes; the page takes up to/);
+  assert.equal(await editorText(page), 'MYCALL DL1ABC');
+
+  // Nor is text dropped in that would pass it.
+  await page.focus('.cm-content');
+  await drop(page, 'long', Math.ceil(limit / 1024) + 1);
+  await settle(page);
+  assert.match(await notice(), /may hold up to [\d,]+ bytes/);
+  assert.equal(await editorText(page), 'MYCALL DL1ABC');
+
+  // A link of a few kilobytes that unpacks past the limit restores nothing.
+  const packed = deflateRawSync(Buffer.alloc(limit * 3 + 10, 0x41)).toString('base64url');
+  assert.ok(packed.length < 100000);
+  const other = await openPage(`${pageUrl}#ini=${packed}`);
+  assert.match(await other.$eval('#notice', (e) => e.textContent), /The link holds more than/);
+  assert.equal(await editorText(other), '');
+  await other.close();
+
+  // A text whose link would be too long to open is not made a link.
+  await setEditor(page, '');
+  await drop(page, 'random', 60000);
+  await settle(page);
+  const before = await page.evaluate(() => location.hash);
+  await page.click('#copy-link');
+  await settle(page);
+  assert.match(await notice(), /would be [\d,]+ characters long/);
+  assert.equal(await page.evaluate(() => location.hash), before);
+
+  // Thousands of console lines: the first are shown, with a note, and the
+  // decoded block follows the new text.
+  await setEditor(page, '');
+  await drop(page, 'tooHigh', 12000);
+  await settle(page);
+  assert.match(await page.$eval('#console-note', (e) => e.textContent), /first 10,000 of 1[\d,]+ lines/);
+  assert.equal(await page.$$eval('#console > span', (l) => l.length), 10000);
+  assert.match(await page.$eval('#show', (e) => e.textContent), /PACLEN\s+300|PACLEN/);
+  await setEditor(page, 'MYCALL DL1ABC');
+});
+
+test('long work shows its progress and can be stopped; the page goes on after it', async () => {
+  await setPasswords(page, '', '');
+  await setEditor(page, '');
+  // Enough unknown keywords, each with its search for a near name, to keep
+  // lint busy past the progress line's delay.
+  await drop(page, 'unknown', 150000);
+  await page.waitForSelector('#progress:not([hidden])', { timeout: 30000 });
+  assert.match(await page.$eval('#progress-text', (e) => e.textContent), /Checking SCC\.INI|Compiling/);
+  await page.click('#stop');
+  assert.match(await page.$eval('#notice', (e) => e.textContent), /^Stopped: /);
+  assert.ok(await page.$eval('#progress', (e) => e.hidden));
+  await setEditor(page, 'PACLEN 300');
+  assert.ok((await findingsShown(page)).some((s) => s.startsWith('SCC.INI:1:8 error: PACLEN')));
+});
+
 test('screenshots with findings, light and dark, wide and 360 px', async () => {
   await setPasswords(page, '', '');
   await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300\nPACLENN 5\nENGLISH 1\nENGLISH 1');
@@ -677,6 +759,109 @@ test('screenshots with findings, light and dark, wide and 360 px', async () => {
   await page.setViewport({ width: 1000, height: 1600 });
 });
 
+test('at 360 px, German, after a long edit: lines wrap, nothing is cut or scrolled sideways', async () => {
+  const browserName = opts.firefox ? 'firefox' : 'chromium';
+  await page.select('#lang', 'de');
+  await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300');
+  await page.screenshot({ path: join(opts.artefacts, `zenk-${browserName}-de-1000.png`), fullPage: true });
+  await page.setViewport({ width: 360, height: 1600 });
+  // A long line typed at the end of the first, then a keyword below it.
+  await page.focus('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Home');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.type(` ; ${'Bemerkung zu diesem Rufzeichen '.repeat(4)}`);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('\nLINE 128');
+  await settle(page);
+  const layout = await page.evaluate(() => {
+    const scroller = document.querySelector('.cm-scroller');
+    const wide = [...document.querySelectorAll('.output, .cm-scroller, #findings li')]
+      .filter((e) => e.scrollWidth > e.clientWidth + 1).map((e) => e.id || e.className);
+    const keyword = [...document.querySelectorAll('.cm-line')].find((l) => l.textContent.startsWith('LINE'));
+    const box = keyword.getBoundingClientRect();
+    const editor = scroller.getBoundingClientRect();
+    return { scrolled: scroller.scrollLeft, wide, inside: box.left >= editor.left && box.right <= editor.right + 1,
+      overflow: Math.max(0, document.documentElement.scrollWidth - window.innerWidth) };
+  });
+  assert.deepEqual(layout, { scrolled: 0, wide: [], inside: true, overflow: 0 });
+  await page.screenshot({ path: join(opts.artefacts, `zenk-${browserName}-de-360-long-edit.png`), fullPage: true });
+  await page.select('#lang', 'en');
+  await page.setViewport({ width: 1000, height: 1600 });
+  await settle(page);
+});
+
+test('the page passes axe-core at WCAG 2.1 A and AA, light and dark, 1280 and 360 px', async () => {
+  // axe-core is handed to the page by the browser's tools, past its
+  // policy, which stays as it ships.
+  const axe = readFileSync(join(root, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
+  await setPasswords(page, 'geheim', '');
+  await setEditor(page, 'MYCALL DL1ABC\nPACLEN 300\nPACLENN 5\nENGLISH 1\nENGLISH 1');
+  await page.evaluate(axe);
+  const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+  for (const scheme of opts.firefox ? ['light'] : ['light', 'dark']) {
+    if (!opts.firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    for (const width of [1280, 360]) {
+      await page.setViewport({ width, height: 1200 });
+      await settle(page);
+      const result = await page.evaluate((values) => window.axe.run(document, { runOnly: { type: 'tag', values } })
+        .then((r) => ({ passes: r.passes.length, violations: r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`) })), tags);
+      assert.ok(result.passes > 10, `axe checked ${result.passes} rules`);
+      assert.deepEqual(result.violations, [], `${scheme}, ${width} px`);
+    }
+  }
+  if (!opts.firefox) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  await page.setViewport({ width: 1000, height: 1600 });
+  await setPasswords(page, '', '');
+});
+
+// In Chromium: Firefox's driver has no file dialog to answer, and a key
+// pressed through it does not press a focused button.
+test('one session by the keyboard alone: open, edit, download', {
+  skip: opts.firefox && 'Firefox\'s driver neither answers a file dialog nor presses a button by a key',
+}, async () => {
+  const ini = Buffer.from('MYCALL DL1ABC\r\nPACLEN 100\r\n');
+  const date = new Date(2015, 5, 6, 7, 8, 10);
+  const dir = join(work, 'keys');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'SCC.INI'), ini);
+  utimesSync(join(dir, 'SCC.INI'), date, date);
+  await setPasswords(page, '', '');
+  // The tab in front, as the operator's is: Chromium opens a file dialog
+  // only for the page that has the focus, and other pages were opened before.
+  await page.bringToFront();
+  await page.evaluate(() => document.activeElement?.blur());
+  const tabTo = async (wanted) => {
+    for (let i = 0; i < 60; i++) {
+      await page.keyboard.press('Tab');
+      if (await page.evaluate((w) => document.activeElement?.matches(w), wanted)) return;
+    }
+    assert.fail(`Tab never reaches ${wanted}`);
+  };
+  await tabTo('#open-button');
+  await page.$eval('#notice', (e) => { e.textContent = ''; });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Enter')]);
+  await chooser.accept([join(dir, 'SCC.INI')]);
+  await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+  await settle(page);
+  await tabTo('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('PACLEN 200');
+  await settle(page);
+  // Tab leaves the editor: it does not take Tab for itself.
+  await tabTo('#download-par');
+  const edited = Buffer.from('MYCALL DL1ABC\r\nPACLEN 100\r\nPACLEN 200');
+  const when = dateOfField(await page.$eval('#ini-date', (e) => e.value));
+  const native = nativeCompile('keys', { ini: edited, date: when });
+  const got = await downloadBy(page, () => page.keyboard.press('Space'));
+  assert.ok(got.bytes.equals(readFileSync(join(native.dir, 'SCC.PAR'))));
+});
+
 test('every control is reached by the keyboard', async () => {
   await page.evaluate(() => document.activeElement?.blur());
   const reached = new Set();
@@ -684,7 +869,7 @@ test('every control is reached by the keyboard', async () => {
     await page.keyboard.press('Tab');
     reached.add(await page.evaluate(() => document.activeElement?.id || document.activeElement?.className));
   }
-  for (const id of ['open-input', 'save-ini', 'download-par', 'copy-link', 'lang', 'ini-date', 'pwd-1', 'pwd-2',
+  for (const id of ['open-button', 'save-ini', 'download-par', 'copy-link', 'lang', 'ini-date', 'pwd-1', 'pwd-2',
     'pwd-clear', 'ports-kind']) {
     assert.ok(reached.has(id), `Tab never reaches #${id}`);
   }
