@@ -8,7 +8,9 @@ Usage: lsp_bench.py --server build-release/zenk-par --ini build-release/figures/
        [--rounds 30] [--runs 3]
 Each run starts a fresh server, opens the file, and changes one line in the
 middle of it back and forth in every round (a digit of a value), as typing
-does. Prints the median, the fastest and the slowest round of each run."""
+does. Prints the median, the fastest and the slowest round of each run, and
+on Linux the server's own processor time a change (which the machine's
+load does not stretch)."""
 
 import argparse
 import json
@@ -33,6 +35,7 @@ def one_run(server, path, text, rounds):
     middle = len(lines) // 2
     original = lines[middle]
     times = []
+    cpu_before = server_cpu_ms(client)
     count = len(first['params']['diagnostics'])
     for round_number in range(rounds):
         lines[middle] = original + ('1' if round_number % 2 == 0 else '')
@@ -46,10 +49,22 @@ def one_run(server, path, text, rounds):
         message = json.loads(body)
         if message['params'].get('version') != round_number + 2:
             raise SystemExit('the findings are not those of the change')
+    cpu = (server_cpu_ms(client) - cpu_before) / rounds if cpu_before is not None else None
     client.request('shutdown', None)
     client.notify('exit', None)
     client.finish()
-    return times, count, len(body)
+    return times, count, len(body), cpu
+
+
+def server_cpu_ms(client):
+    """The processor time the server has used so far (user and system), where
+    the system tells it (Linux); None elsewhere."""
+    try:
+        with open('/proc/%d/stat' % client.proc.pid) as f:
+            fields = f.read().rsplit(')', 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf('SC_CLK_TCK')
+    except (OSError, ValueError, IndexError):
+        return None
 
 
 def wait_for_diagnostics(client):
@@ -73,9 +88,10 @@ def main():
         text = f.read().decode('cp437').replace('\r\n', '\n')
     print('%s: %d lines, %d rounds a run' % (args.ini, text.count('\n'), args.rounds))
     for run in range(args.runs):
-        times, count, size = one_run(os.path.abspath(args.server), args.ini, text, args.rounds)
-        print('run %d: %d findings (%.1f MB of JSON); median %.1f ms, fastest %.1f ms, slowest %.1f ms'
-              % (run + 1, count, size / 1e6, statistics.median(times), min(times), max(times)))
+        times, count, size, cpu = one_run(os.path.abspath(args.server), args.ini, text, args.rounds)
+        print('run %d: %d findings (%.1f MB of JSON); median %.1f ms, fastest %.1f ms, slowest %.1f ms%s'
+              % (run + 1, count, size / 1e6, statistics.median(times), min(times), max(times),
+                 '' if cpu is None else '; the server\'s processor time %.0f ms a change' % cpu))
 
 
 if __name__ == '__main__':

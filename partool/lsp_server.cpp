@@ -200,6 +200,10 @@ struct LspServer::State {
   bool german = false;
   PositionEncoding encoding = PositionEncoding::Utf16;
   std::map<std::string, OpenDocument> documents;
+  // Documents changed while more messages waited: linted when the input
+  // has caught up, or when a request asks about them.
+  std::set<std::string> stale;
+  bool more_waiting = false;
 
   State(platform::ByteStreams& io_, platform::FileSystem& files_, platform::Console& log_,
         LspSettings settings_)
@@ -262,6 +266,10 @@ struct LspServer::State {
     const std::string uri = string_member(member(params, "textDocument"), "uri");
     const auto it = documents.find(uri);
     if (it == documents.end()) throw RequestError{kRequestFailed, "document not open: " + uri};
+    if (stale.erase(uri)) {
+      lint(it->second);
+      publish(it->second);
+    }
     return it->second;
   }
 
@@ -431,12 +439,30 @@ struct LspServer::State {
     open.doc = std::make_unique<Document>(string_member(last, "text"));
     const json& version = member(member(params, "textDocument"), "version");
     if (!version.is_null()) open.version = version;
+    // While the editor has sent more already (fast typing in a long file),
+    // the findings wait for the last text rather than fall behind it.
+    if (more_waiting) {
+      stale.insert(open.uri);
+      return;
+    }
     lint(open);
     publish(open);
   }
 
+  // The findings of every document whose lint waited.
+  void catch_up() {
+    for (const std::string& uri : stale) {
+      const auto it = documents.find(uri);
+      if (it == documents.end()) continue;
+      lint(it->second);
+      publish(it->second);
+    }
+    stale.clear();
+  }
+
   void did_close(const json& params) {
     const std::string uri = string_member(member(params, "textDocument"), "uri");
+    stale.erase(uri);
     if (documents.erase(uri) && push_diagnostics) {
       notify("textDocument/publishDiagnostics", json{{"uri", uri}, {"diagnostics", json::array()}});
     }
@@ -963,7 +989,9 @@ int LspServer::run() {
       state_->log.write("zenk-par lsp: a message larger than 64 MiB, skipped\n");
       continue;
     }
+    state_->more_waiting = reader.more_waiting();
     handle(frame.body);
+    if (!reader.more_waiting()) state_->catch_up();
   }
   return state_->exited && state_->shut_down ? 0 : 1;
 }

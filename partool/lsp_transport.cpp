@@ -123,6 +123,11 @@ Frame MessageReader::next() {
   return frame;
 }
 
+bool MessageReader::more_waiting() const {
+  return std::string_view(buffer_).substr(start_).find("\n\r\n") != std::string_view::npos ||
+         std::string_view(buffer_).substr(start_).find("\n\n") != std::string_view::npos;
+}
+
 std::string frame_header(std::size_t size) {
   return "Content-Length: " + std::to_string(size) + "\r\n\r\n";
 }

@@ -32,6 +32,10 @@ class MessageReader {
 
   Frame next();
 
+  // True when input already read holds the header of another message: the
+  // editor has sent more than has been handled.
+  bool more_waiting() const;
+
  private:
   // Reads more input onto the end of the buffer; false at its end.
   bool fill();

@@ -199,6 +199,24 @@ def session(server, zenk, folder):
         diags = s.change(uri, edited)
         check(not [d for d in diags if d.get('code') == 'ZK103'], 'ignored: ZK103 is gone')
 
+    # Changes sent faster than they are linted: the findings of the last text
+    # come, none of an older one after it.
+    burst = b''
+    for n in range(5):
+        s.versions[uri] += 1
+        body = json.dumps({'jsonrpc': '2.0', 'method': 'textDocument/didChange', 'params': {
+            'textDocument': {'uri': uri, 'version': s.versions[uri]},
+            'contentChanges': [{'text': 'PACLEN %d\n' % (300 + n)}]}}).encode()
+        burst += b'Content-Length: %d\r\n\r\n' % len(body) + body
+    s.client.send_raw(burst)
+    versions = []
+    while not versions or versions[-1] != s.versions[uri]:
+        message = s.client.notification('textDocument/publishDiagnostics')
+        versions.append(message['params']['version'])
+    check(versions == sorted(versions) and len(versions) <= 5, 'versions in order: %s' % versions)
+    check('304 is too high' in json.dumps(message['params']['diagnostics']),
+          'the findings of the last text: %s' % message['params']['diagnostics'])
+
     # A certain fix of a finding: the preferred quick fix.
     s.change(uri, 'PACLENN 5\n')
     actions = s.ask('textDocument/codeAction', uri,
@@ -244,6 +262,16 @@ def session(server, zenk, folder):
     same = s.ask('textDocument/rename', huri, position={'line': 4, 'character': 7}, newName='MONITOR')
     check('result' in same, 'rename to the same name in other case is taken')
     s.end()
+
+
+def german_when_asked(server, folder):
+    """The editor's locale picks the language of the messages."""
+    for locale, words in (('de', 'ist zu hoch'), ('en', 'is too high')):
+        s = Session(server, folder, extra={'locale': locale})
+        uri, diags = s.open(os.path.join(folder, 'SCC.INI'), 'PACLEN 300\n')
+        messages = [d['message'] for d in diags if d.get('code') == 'ZK103']
+        check(len(messages) == 1 and words in messages[0], '%s: %s' % (locale, messages))
+        s.end()
 
 
 def ignore_keeps_the_block(server, zenk, folder):
@@ -380,6 +408,7 @@ def main():
     tests = [
         ('findings agree with lint', lambda d: findings_agree_with_lint(tool, d)),
         ('a session', lambda d: session(server, zenk, d)),
+        ('German when asked', lambda d: german_when_asked(server, d)),
         ('ignore keeps SCC.PAR', lambda d: ignore_keeps_the_block(server, zenk, d)),
         ('SCC.PWD stays inside', lambda d: password_stays_inside(server, d)),
         ('errors and endings', lambda d: errors_and_endings(server, d)),
