@@ -686,23 +686,23 @@ constexpr std::array kRows{
         .severity = kWarning,
         .arguments = args(A::Written, A::Length),
         .message = {"line too wide for the help window in topic '{1}': {2} characters, at most "
-                    "69, carets not counted",
+                    "68, carets not counted",
                     "Zeile zu breit f\x81r das Hilfefenster im Stichwort '{1}': {2} Zeichen, "
                     "h\x94"
-                    "chstens 69, ohne die Dachzeichen"},
-        .help = {"break the line before its 70th character; carets do not count",
-                 "die Zeile vor ihrem 70. Zeichen umbrechen; Dachzeichen z\x84"
+                    "chstens 68, ohne die Dachzeichen"},
+        .help = {"break the line before its 69th character; carets do not count",
+                 "die Zeile vor ihrem 69. Zeichen umbrechen; Dachzeichen z\x84"
                  "hlen nicht"},
-        .explanation = {"A line of a topic is wider than the help window: more than 69 "
-                        "characters, the line end counted and carets not. zenk -h warns of the "
+        .explanation = {"A line of a topic is wider than the help window: more than 68 "
+                        "characters, carets and the line end not counted. zenk -h warns of the "
                         "first such line of a topic.",
-                        "Eine Zeile eines Stichworts ist breiter als das Hilfefenster: mehr als 69 "
-                        "Zeichen, das Zeilenende mitgez\x84"
-                        "hlt, Dachzeichen nicht. zenk -h warnt bei der ersten solchen Zeile eines "
+                        "Eine Zeile eines Stichworts ist breiter als das Hilfefenster: mehr als 68 "
+                        "Zeichen, Dachzeichen und Zeilenende nicht gez\x84"
+                        "hlt. zenk -h warnt bei der ersten solchen Zeile eines "
                         "Stichworts."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\ONE\r\n"}, {"w", 75}, {"\r\n"}}}},
         .fix = {"Break the line before the 69th character.",
-                "Die Zeile vor dem 70. Zeichen umbrechen."},
+                "Die Zeile vor dem 69. Zeichen umbrechen."},
     },
     FindingRow{
         .kind = K::HelpLongTopic,

@@ -711,6 +711,14 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
   long_topic.insert(long_topic.end(), 170, "text");
   const HelpRow rows[] = {
       {{"\\\\ONE", std::string(75, 'w')}, 12, "ZK201", 14, 1, Severity::Warning, "'ONE'"},
+      // 68 characters fit the help window, 69 do not.
+      {{"\\\\ONE", std::string(68, 'w'), std::string(69, 'w')},
+       12,
+       "ZK201",
+       15,
+       1,
+       Severity::Warning,
+       "69 characters, at most 68"},
       {long_topic, 12, "ZK202", 174, 1, Severity::Warning, "161 lines"},
       {{"\\\\ABCDEFGHIJKLMNOP", "x"}, 12, "ZK203", 13, 1, Severity::Warning, "too long"},
       {{"\\\\ONE", "x", "\\\\one", "y"},

@@ -426,8 +426,10 @@ class FileReplacement final : public Replacement {
   // set-user-ID bits and the file capabilities that the next steps set.
   bool settle(int fd) {
     if (heritage_.owner) {
-      // Only root may give the file away; anyone else keeps it as their own.
-      (void)::fchown(fd, heritage_.owner->first, heritage_.owner->second);
+      // Only root may give the file away; anyone else keeps it as their
+      // own, which is no failure.
+      if (::fchown(fd, heritage_.owner->first, heritage_.owner->second) != 0) {
+      }
     }
     return keep_old_metadata(fd, target_, heritage_) && ::fchmod(fd, heritage_.mode) == 0 &&
            ::fsync(fd) == 0;
