@@ -8,8 +8,9 @@
 # exits; for a command of several steps (the floor: cp, then sync) it is
 # the largest step's.
 #
-#   bench/figures.sh [RUNS [ROUNDS]]
+#   bench/figures.sh [RUNS [ROUNDS [WORDS]]]
 #
+# With WORDS, only the jobs whose names hold them are timed.
 # Each job is timed in ROUNDS rounds (default 5) of RUNS runs of each
 # command (default 11), the two commands one after the other in every round,
 # so that a change in the machine's load between them evens out; the table
@@ -23,6 +24,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-11}
 rounds=${2:-5}
+only=${3:-}
 command -v hyperfine >/dev/null || { echo "figures: needs hyperfine (Debian package hyperfine)" >&2; exit 1; }
 
 cmake -B build-release -DCMAKE_BUILD_TYPE=Release -DZENK_TESTS=OFF >/dev/null
@@ -37,20 +39,26 @@ cp build-release/zenk-par "$work/zenk-par"
 export ZENK_PORTS=none
 cd "$work"
 
-# name | reference | measured: commands run in the inputs' folder. lint
+# name # reference # measured: commands run in the inputs' folder (a
+# command may hold "|"). lint
 # exits with 1 when it finds errors, which the hard INI always has; any
-# other status fails the job.
+# other status fails the job. The last two rows compare lint with itself on
+# inputs of four times the size and four times the findings: a ratio near 4
+# is time in step with the input.
 floor() { echo "cp $1 copy && sync copy"; }
 lint() { echo "./zenk-par lint $1 || test \$? = 1"; }
 jobs=(
-  "compile of the 10,000-line SCC.INI|$(floor SCC.INI)|./zenk"
-  "compile of the hard 10,000-line INI|$(floor HARD.INI)|./zenk -iHARD.INI"
-  "-h on the 3.7 MB help file|$(floor help/TERMHELP.SCC)|help/zenk -h"
-  "-h, two references on every line|$(floor help-refs/TERMHELP.SCC)|help-refs/zenk -h"
-  "-h, lines of several 79-character pieces|$(floor help-long/TERMHELP.SCC)|help-long/zenk -h"
-  "lint of the 10,000-line SCC.INI, against the compile|./zenk|$(lint SCC.INI)"
-  "lint of the hard 10,000-line INI, against its compile|./zenk -iHARD.INI|$(lint HARD.INI)"
-  "lint of the 3.7 MB help file, against -h|help/zenk -h|$(lint help/TERMHELP.SCC)"
+  "compile of the 10,000-line SCC.INI#$(floor SCC.INI)#./zenk"
+  "compile of the hard 10,000-line INI#$(floor HARD.INI)#./zenk -iHARD.INI"
+  "-h on the 3.7 MB help file#$(floor help/TERMHELP.SCC)#help/zenk -h"
+  "-h, two references on every line#$(floor help-refs/TERMHELP.SCC)#help-refs/zenk -h"
+  "-h, lines of several 79-character pieces#$(floor help-long/TERMHELP.SCC)#help-long/zenk -h"
+  "lint of the 10,000-line SCC.INI, against the compile#./zenk#$(lint SCC.INI)"
+  "lint of the hard 10,000-line INI, against its compile#./zenk -iHARD.INI#$(lint HARD.INI)"
+  "lint of the 3.7 MB help file, against -h#help/zenk -h#$(lint help/TERMHELP.SCC)"
+  "lint of the clean 10,000-line INI, against its compile#./zenk -iCLEAN.INI#$(lint CLEAN.INI)"
+  "lint of a 1.6 MB line, against one of 0.4 MB#$(lint LINE-0.4.INI)#$(lint LINE-1.6.INI)"
+  "lint of 2 MiB of a keyword set again, against 0.5 MiB#$(lint AGAIN-0.5.INI)#$(lint AGAIN-2.INI)"
 )
 
 # The peak resident memory of a command in KiB: of its largest step, the
@@ -74,7 +82,8 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 echo "| Job | measured | reference | ratio | peak RSS measured / reference |"
 echo "|---|---|---|---|---|"
 for job in "${jobs[@]}"; do
-  IFS='|' read -r name reference measured <<<"$job"
+  IFS='#' read -r name reference measured <<<"$job"
+  [[ -z $only || $name == *"$only"* ]] || continue
   : >rounds.txt
   for _ in $(seq "$rounds"); do
     if ! hyperfine -N --warmup 3 --runs "$runs" --style none --export-csv times.csv \

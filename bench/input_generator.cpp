@@ -143,6 +143,45 @@ std::string generate_hard_ini(unsigned lines, std::uint32_t seed) {
   return ini;
 }
 
+std::string generate_clean_ini(unsigned lines, std::uint32_t seed) {
+  // A whole configuration, each field set once, as the example has it.
+  static constexpr const char* kSettings[] = {
+      "MYCALL N0CALL N0CALL-1 N0CALL-7", "CONNECT N0NODE", "DCALL N0DIGI-2",
+      "MCALLS N0CALL N1CALL-5 N2CALL", "CNOT N9AAA N9BBB-3", "BADRESS 0 N9CCC N9CCC-1",
+      "BADRESS 1 N8DDD", "LINKS N0NODE 0 S", "LINKS N1NODE 1", "LINKS N2NODE N0NODE",
+      "BTEXT 0 N0CALL terminal - mail and chat welcome",
+      "BTEXT 1 Club net every Tuesday at 19:30 local time",
+      "L2CTEXT Hello, this is the N0CALL terminal. The operator will be with you soon.",
+      "WRITE 0 N0CALL", "WRITE 1 73 and good luck", "RCMD d h i m q", "CTEXT C", "QTEXT off",
+      "ST C Welcome to N0CALL. Type H for help.", "ST Q Thanks for the visit, 73!",
+      "ST I1 Station: 10 W into a vertical antenna, locator JJ00AA",
+      "ST I2 Terminal with a serial TNC on COM1", "GERMAN 1", "LOG on", "EXITLOG ja",
+      "CBELL yes", "ECHO no", "KNAX aus", "ENGLISH off", "PACLEN 128", "FRACK 40", "RETRY 10",
+      "MAXTXD 40", "IPOLL 80", "DISCTIME 600", "BUFFER 100", "TPORTS 4", "SAVEPORTS 3",
+      "TXDELAY 0 25", "TXDELAY 1 30", "TAIL 0 3", "MAXFRAME 1 2", "HBAUD 1 9600",
+      "MONITOR 0 1", "RS232 1", "COMBASE $3F8", "COMINT 4", "SATTRIB 11 0E", "CSELECT 26",
+      "SATTRIB 9 1F"};
+  constexpr unsigned kCount = sizeof kSettings / sizeof kSettings[0];
+  std::mt19937 rng(seed);
+  auto r = [&](unsigned limit) { return static_cast<unsigned>(rng() % limit); };
+  std::string ini;
+  ini.reserve(lines * 48);
+  const unsigned every = lines / kCount > 0 ? lines / kCount : 1;
+  unsigned setting = 0;
+  for (unsigned n = 0; n < lines; ++n) {
+    if (n % every == every - 1 && setting < kCount) {
+      ini += kSettings[setting++];
+    } else if (n % 7 == 6) {
+      // A blank line between the notes.
+    } else {
+      ini += format("; note %u: antenna checked, SWR 1.%u, %u W into the dummy load", n, r(10),
+                    5 + r(95));
+    }
+    ini += "\r\n";
+  }
+  return ini;
+}
+
 std::string generate_help(unsigned topics, unsigned lines_per_topic, std::uint32_t seed,
                           HelpShape shape) {
   std::mt19937 rng(seed);

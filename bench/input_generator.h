@@ -16,6 +16,11 @@ std::string generate_ini(unsigned lines, std::uint32_t seed);
 // nearly full.
 std::string generate_hard_ini(unsigned lines, std::uint32_t seed);
 
+// An INI file of `lines` lines that lint finds nothing in: a whole
+// configuration, each field set once, among notes in comments and blank
+// lines, as a heavily commented station file has them.
+std::string generate_clean_ini(unsigned lines, std::uint32_t seed);
+
 enum class HelpShape {
   Plain,          // a cross-reference on every fourth line
   TwoReferences,  // two cross-references on every line

@@ -113,6 +113,18 @@ void write_inputs(const std::filesystem::path& dir, unsigned lines) {
   write("help-refs/TERMHELP.SCC",
         bench::generate_help(399, 161, 4, bench::HelpShape::TwoReferences));
   write("help-long/TERMHELP.SCC", bench::generate_help(399, 54, 5, bench::HelpShape::LongLines));
+  // lint's own inputs: an INI it finds nothing in, one line of 0.4 and one
+  // of 1.6 MB (a finding for every 140 bytes), and 0.5 and 2 MiB of a
+  // keyword set again on every line (a finding on every 10 bytes).
+  write("CLEAN.INI", bench::generate_clean_ini(lines, 6));
+  for (const auto& [name, size] : {std::pair{"LINE-0.4.INI", 400000}, {"LINE-1.6.INI", 1600000}}) {
+    write(name, "PACLEN " + std::string(size, '9') + "\r\n");
+  }
+  for (const auto& [name, size] : {std::pair{"AGAIN-0.5.INI", 1u << 19}, {"AGAIN-2.INI", 2u << 20}}) {
+    std::string again;
+    while (again.size() + 10 <= size) again += "PACLEN 5\r\n";
+    write(name, again);
+  }
 }
 
 // Lines per second and allocations of the compile of one INI text, from

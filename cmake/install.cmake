@@ -6,9 +6,15 @@
 #       every other page of man/ in its section, compressed
 #     DIR/share/doc/zenk/copyright, changelog.gz, examples/...
 #     DIR/share/bash-completion/completions/zenk and zenk-par (one script)
+#     DIR/share/zsh/vendor-completions/_zenk (site-functions/_zenk under a
+#       prefix other than /usr), one function for both programs
+#     DIR/share/fish/vendor_completions.d/zenk.fish and zenk-par.fish
 #
 #   cd build && cpack -G DEB
 #     a .deb whose files are exactly those above, under /usr.
+#
+# debian/ builds the same files as a distribution does (dpkg-buildpackage);
+# its changelog and copyright are the ones installed here.
 
 # A Windows build packs a ZIP instead (cmake/windows.cmake).
 if(WIN32)
@@ -19,6 +25,7 @@ include(GNUInstallDirs)
 
 set(ZENK_MANUAL_DIR ${PROJECT_SOURCE_DIR}/man)
 set(ZENK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(ZENK_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/debian)
 find_program(ZENK_GZIP gzip REQUIRED)
 
 # Compressed copies of the documents the way Debian keeps them, made when
@@ -70,17 +77,50 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
 
 # The licence in Debian's form and the changelog of a native package.
 set(zenk_changelog ${CMAKE_BINARY_DIR}/changelog.gz)
-zenk_gzip(${ZENK_PACKAGING_DIR}/debian/changelog ${zenk_changelog})
+zenk_gzip(${ZENK_DEBIAN_DIR}/changelog ${zenk_changelog})
 add_custom_target(zenk_changelog ALL DEPENDS ${zenk_changelog})
-install(FILES ${ZENK_PACKAGING_DIR}/debian/copyright ${zenk_changelog}
+install(FILES ${ZENK_DEBIAN_DIR}/copyright ${zenk_changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Completion of both programs' commands, options and file names in bash,
-# which loads it under the name of the command being completed.
-foreach(program zenk zenk-par)
-  install(FILES ${ZENK_PACKAGING_DIR}/completion/zenk
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+# Completion of both programs' commands, options, codes and file names, where
+# each shell looks for it: bash loads a script under the name of the command
+# being completed; zsh finds the function _zenk on its fpath (Debian's zsh
+# has the vendor folder under /usr, the site folder under /usr/local); fish
+# loads NAME.fish from its vendor folder. The codes of zenk-par's findings
+# come from its table, read again when the table changes.
+set(zenk_codes_table ${PROJECT_SOURCE_DIR}/compiler/finding_table.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zenk_codes_table})
+file(STRINGS ${zenk_codes_table} zenk_code_lines REGEX "\\.code = \"ZK[0-9]+\"")
+# A code may stand twice (a finding and the note that goes with it).
+set(ZENK_LINT_CODES)
+foreach(line IN LISTS zenk_code_lines)
+  string(REGEX MATCH "\"(ZK[0-9]+)\"" code "${line}")
+  list(APPEND ZENK_LINT_CODES ${CMAKE_MATCH_1})
 endforeach()
+list(REMOVE_DUPLICATES ZENK_LINT_CODES)
+list(JOIN ZENK_LINT_CODES " " ZENK_LINT_CODES)
+set(ZENK_COMPLETION_DIR ${CMAKE_BINARY_DIR}/completion)
+configure_file(${ZENK_PACKAGING_DIR}/completion/zenk.bash.in ${ZENK_COMPLETION_DIR}/zenk.bash @ONLY)
+configure_file(${ZENK_PACKAGING_DIR}/completion/_zenk.in ${ZENK_COMPLETION_DIR}/_zenk @ONLY)
+configure_file(${ZENK_PACKAGING_DIR}/completion/zenk-par.fish.in ${ZENK_COMPLETION_DIR}/zenk-par.fish
+               @ONLY)
+configure_file(${ZENK_PACKAGING_DIR}/completion/zenk.fish ${ZENK_COMPLETION_DIR}/zenk.fish COPYONLY)
+foreach(program zenk zenk-par)
+  install(FILES ${ZENK_COMPLETION_DIR}/zenk.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+  install(FILES ${ZENK_COMPLETION_DIR}/${program}.fish
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+endforeach()
+# The prefix is known only when the install runs (--prefix, cpack's staging
+# folder ending in /usr).
+install(CODE "
+  set(zsh_folder site-functions)
+  if(CMAKE_INSTALL_PREFIX MATCHES \"(^|/)usr/?$\")
+    set(zsh_folder vendor-completions)
+  endif()
+  file(INSTALL \"${ZENK_COMPLETION_DIR}/_zenk\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${zsh_folder}\")
+")
 
 # Debian package.
 set(CPACK_GENERATOR DEB)
@@ -111,8 +151,10 @@ if(ZENK_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
-# Every entry of the package gets the time of the last commit
-# (SOURCE_DATE_EPOCH), so that two builds of one commit give the same .deb.
+# Every entry of the package gets one time: SOURCE_DATE_EPOCH, else the date
+# of the newest entry of debian/changelog (package_time.cmake), so that two
+# builds of one source give the same .deb, from a clone or from a tarball.
 set(CPACK_ZENK_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/scripts/package_time.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/stamp_package.cmake)
 include(CPack)

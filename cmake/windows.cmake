@@ -91,8 +91,12 @@ set(CPACK_PACKAGE_FILE_NAME zenk-${PROJECT_VERSION}-win64)
 # The programs go in without their debugging symbols.
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};windows;/")
-# Every entry of the ZIP gets the time of the last commit (SOURCE_DATE_EPOCH),
-# so that two builds of one commit give the same ZIP.
+# One time for the package, SOURCE_DATE_EPOCH or else the date of the newest
+# entry of debian/changelog, set before the programs are stripped: the strip
+# writes it into their headers (the link leaves the time stamp 0, the strip
+# would put in its own time). Every entry of the ZIP gets it too, so that two
+# builds of one source give the same ZIP.
 set(CPACK_ZENK_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/scripts/package_time.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/scripts/stamp_package.cmake)
 include(CPack)

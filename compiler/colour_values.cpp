@@ -67,7 +67,8 @@ void set_colour(const CompileLine& line, char* value) {
   line.ctx.block.set_word(off::ATTRIBUTES + 2 * static_cast<std::size_t>(word),
                           static_cast<std::uint16_t>(colour << 8));
   if (!collecting(line)) return;
-  if (digits == index_end) report_number_runs_on(line, value, static_cast<int>(*index), digits, cursor);
+  if (digits == index_end)
+    report_number_runs_on(line, value, static_cast<int>(*index), digits, cursor);
   check_colour(line, digits, cursor, cut, colour);
   report_stored(line, static_cast<int>(word));
 }

@@ -52,8 +52,10 @@ constexpr std::array kRows{
         .name = "bad-value",
         .severity = kError,
         .arguments = args(A::Keyword, A::Written, A::Rule, A::Field, A::Stored),
-        .message = {"{1}: cannot read the value {2}[{4!}; the field keeps its value][; yet {4} now holds {5}]",
-                    "{1}: der Wert {2} ist nicht lesbar[{4!}; das Feld beh\x84lt seinen Wert][; dennoch enth\x84lt {4} jetzt {5}]"},
+        .message = {"{1}: cannot read the value {2}[{4!}; the field keeps its value][; yet {4} now "
+                    "holds {5}]",
+                    "{1}: der Wert {2} ist nicht lesbar[{4!}; das Feld beh\x84lt seinen Wert][; "
+                    "dennoch enth\x84lt {4} jetzt {5}]"},
         .help = {"{1} takes {3}", "{1} nimmt {3}"},
         .explanation = {"The value is not of the keyword's form (a number, a character, a colour, "
                         "a port list, an address); zenk refuses the line and the field keeps its "
@@ -72,9 +74,12 @@ constexpr std::array kRows{
         .code = "ZK103",
         .name = "too-high",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule, A::Field, A::Stored),
-        .message = {"{1}[ takes {3} to {4}]: {2} is too high[{6!}; the field keeps its value][; yet {6} now holds {7}]",
-                    "{1}[ nimmt {3} bis {4}]: {2} ist zu hoch[{6!}; das Feld beh\x84lt seinen Wert][; dennoch enth\x84lt {6} jetzt {7}]"},
+        .arguments =
+            args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule, A::Field, A::Stored),
+        .message = {"{1}[ takes {3} to {4}]: {2} is too high[{6!}; the field keeps its value][; "
+                    "yet {6} now holds {7}]",
+                    "{1}[ nimmt {3} bis {4}]: {2} ist zu hoch[{6!}; das Feld beh\x84lt seinen "
+                    "Wert][; dennoch enth\x84lt {6} jetzt {7}]"},
         .help = {"{1} takes {5}", "{1} nimmt {5}"},
         .explanation = {"The number is above the keyword's range; zenk refuses the line and the "
                         "field keeps its value.",
@@ -91,9 +96,12 @@ constexpr std::array kRows{
         .code = "ZK104",
         .name = "too-low",
         .severity = kError,
-        .arguments = args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule, A::Field, A::Stored),
-        .message = {"{1}[ takes {3} to {4}]: {2} is too low[{6!}; the field keeps its value][; yet {6} now holds {7}]",
-                    "{1}[ nimmt {3} bis {4}]: {2} ist zu niedrig[{6!}; das Feld beh\x84lt seinen Wert][; dennoch enth\x84lt {6} jetzt {7}]"},
+        .arguments =
+            args(A::Keyword, A::Written, A::RangeLow, A::RangeHigh, A::Rule, A::Field, A::Stored),
+        .message = {"{1}[ takes {3} to {4}]: {2} is too low[{6!}; the field keeps its value][; yet "
+                    "{6} now holds {7}]",
+                    "{1}[ nimmt {3} bis {4}]: {2} ist zu niedrig[{6!}; das Feld beh\x84lt seinen "
+                    "Wert][; dennoch enth\x84lt {6} jetzt {7}]"},
         .help = {"{1} takes {5}", "{1} nimmt {5}"},
         .explanation = {"The number is below the keyword's range; zenk refuses the line and the "
                         "field keeps its value.",
@@ -193,8 +201,10 @@ constexpr std::array kRows{
         .name = "no-such-port",
         .severity = kWarning,
         .arguments = args(A::Keyword, A::Most, A::Port, A::Field, A::Stored),
-        .message = {"{1} sets ports 0 to {2}; port {3} does not exist[{4!}, so the line changes nothing][; yet {4} now holds {5}]",
-                    "{1} setzt die Ports 0 bis {2}; Port {3} gibt es nicht[{4!}, die Zeile \x84ndert nichts][; dennoch enth\x84lt {4} jetzt {5}]"},
+        .message = {"{1} sets ports 0 to {2}; port {3} does not exist[{4!}, so the line changes "
+                    "nothing][; yet {4} now holds {5}]",
+                    "{1} setzt die Ports 0 bis {2}; Port {3} gibt es nicht[{4!}, die Zeile "
+                    "\x84ndert nichts][; dennoch enth\x84lt {4} jetzt {5}]"},
         .help = {"{1} takes a port from 0 to {2} before its value",
                  "{1} nimmt vor dem Wert einen Port von 0 bis {2}"},
         .explanation =
@@ -235,9 +245,10 @@ constexpr std::array kRows{
         .name = "ignored-keyword",
         .severity = kWarning,
         .arguments = args(A::Keyword, A::Field, A::Stored),
-        .message = {"{1} is read and ignored[{2!}; the line changes nothing][; yet {2} now holds {3}]",
-                    "{1} wird gelesen und \x81"
-                    "bergangen[{2!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
+        .message =
+            {"{1} is read and ignored[{2!}; the line changes nothing][; yet {2} now holds {3}]",
+             "{1} wird gelesen und \x81"
+             "bergangen[{2!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
         .help = {"zenk reads {1} and drops it; remove the line, or write the keyword you meant",
                  "zenk liest {1} und verwirft es; die Zeile entfernen oder das gemeinte Schl\x81"
                  "sselwort schreiben"},
@@ -487,8 +498,10 @@ constexpr std::array kRows{
         .name = "no-such-entry",
         .severity = kWarning,
         .arguments = args(A::Keyword, A::Most, A::Port, A::Field, A::Stored),
-        .message = {"{1} has numbers 0 to {2}; {3} does not exist[{4!}, so the line changes nothing][; yet {4} now holds {5}]",
-                    "{1} hat die Nummern 0 bis {2}; {3} gibt es nicht[{4!}, die Zeile \x84ndert nichts][; dennoch enth\x84lt {4} jetzt {5}]"},
+        .message = {"{1} has numbers 0 to {2}; {3} does not exist[{4!}, so the line changes "
+                    "nothing][; yet {4} now holds {5}]",
+                    "{1} hat die Nummern 0 bis {2}; {3} gibt es nicht[{4!}, die Zeile \x84ndert "
+                    "nichts][; dennoch enth\x84lt {4} jetzt {5}]"},
         .help = {"{1} takes a number from 0 to {2} in front",
                  "{1} nimmt vorn eine Nummer von 0 bis {2}"},
         .explanation = {"A list, slot or beacon number that does not exist; the line changes "
@@ -506,10 +519,11 @@ constexpr std::array kRows{
         .name = "no-effect",
         .severity = kWarning,
         .arguments = args(A::Written, A::Field, A::Stored),
-        .message =
-            {"ST needs a key, a letter or digit and then a blank or a digit; {1} is none[{2!}; the line changes nothing][; yet {2} now holds {3}]",
-             "ST braucht einen Schl\x81ssel, einen Buchstaben oder eine Ziffer und "
-             "dahinter ein Leerzeichen oder eine Ziffer; {1} ist keiner[{2!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
+        .message = {"ST needs a key, a letter or digit and then a blank or a digit; {1} is "
+                    "none[{2!}; the line changes nothing][; yet {2} now holds {3}]",
+                    "ST braucht einen Schl\x81ssel, einen Buchstaben oder eine Ziffer und "
+                    "dahinter ein Leerzeichen oder eine Ziffer; {1} ist keiner[{2!}; die Zeile "
+                    "\x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
         .help = {"an ST line begins with its key, as in ST A text",
                  "eine ST-Zeile beginnt mit ihrem Schl\x81"
                  "ssel, wie in ST A Text"},
@@ -536,8 +550,10 @@ constexpr std::array kRows{
         .name = "no-effect",
         .severity = kWarning,
         .arguments = args(A::Field, A::Stored),
-        .message = {"SATTRIB needs a cell number before its colour[{1!}; the line changes nothing][; yet {1} now holds {2}]",
-                    "SATTRIB braucht eine Zellennummer vor der Farbe[{1!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {1} jetzt {2}]"},
+        .message = {"SATTRIB needs a cell number before its colour[{1!}; the line changes "
+                    "nothing][; yet {1} now holds {2}]",
+                    "SATTRIB braucht eine Zellennummer vor der Farbe[{1!}; die Zeile \x84ndert "
+                    "nichts][; dennoch enth\x84lt {1} jetzt {2}]"},
         .help = {"SATTRIB takes the cell number before the colour, as in SATTRIB 3 1F",
                  "SATTRIB nimmt die Zellennummer vor der Farbe, wie in SATTRIB 3 1F"},
         .explanation = {"A SATTRIB line without its cell number changes nothing.",
@@ -553,8 +569,10 @@ constexpr std::array kRows{
         .name = "no-effect",
         .severity = kWarning,
         .arguments = args(A::Rule, A::Field, A::Stored),
-        .message = {"LINKS needs a station and its route[{2!}; the line changes nothing][; yet {2} now holds {3}]",
-                    "LINKS braucht eine Station und ihren Weg[{2!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {2} jetzt {3}]"},
+        .message = {"LINKS needs a station and its route[{2!}; the line changes nothing][; yet {2} "
+                    "now holds {3}]",
+                    "LINKS braucht eine Station und ihren Weg[{2!}; die Zeile \x84ndert nichts][; "
+                    "dennoch enth\x84lt {2} jetzt {3}]"},
         .help = {"LINKS takes {1}", "LINKS nimmt {1}"},
         .explanation = {"A LINKS line without a station and its route changes nothing.",
                         "Eine LINKS-Zeile ohne Station und Weg \x84"
@@ -569,7 +587,8 @@ constexpr std::array kRows{
         .severity = kWarning,
         .arguments = args(A::Keyword, A::Rule, A::Field, A::Stored),
         .message = {"{1} names no address[{3!}; the line changes nothing][; yet {3} now holds {4}]",
-                    "{1} nennt keine Adresse[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {3} jetzt {4}]"},
+                    "{1} nennt keine Adresse[{3!}; die Zeile \x84ndert nichts][; dennoch "
+                    "enth\x84lt {3} jetzt {4}]"},
         .help = {"{1} takes {2}", "{1} nimmt {2}"},
         .explanation = {"An address keyword without an address changes nothing.",
                         "Ein Adress-Schl\x81"
@@ -585,7 +604,8 @@ constexpr std::array kRows{
         .severity = kWarning,
         .arguments = args(A::Keyword, A::Rule, A::Field, A::Stored),
         .message = {"{1} has no text[{3!}; the line changes nothing][; yet {3} now holds {4}]",
-                    "{1} hat keinen Text[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {3} jetzt {4}]"},
+                    "{1} hat keinen Text[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt "
+                    "{3} jetzt {4}]"},
         .help = {"{1} takes {2}", "{1} nimmt {2}"},
         .explanation = {"A beacon or L2CTEXT line without its text changes nothing.",
                         "Eine Bake oder L2CTEXT ohne Text \x84"
@@ -600,7 +620,8 @@ constexpr std::array kRows{
         .severity = kWarning,
         .arguments = args(A::Keyword, A::Rule, A::Field, A::Stored),
         .message = {"{1} has no value[{3!}; the line changes nothing][; yet {3} now holds {4}]",
-                    "{1} hat keinen Wert[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt {3} jetzt {4}]"},
+                    "{1} hat keinen Wert[{3!}; die Zeile \x84ndert nichts][; dennoch enth\x84lt "
+                    "{3} jetzt {4}]"},
         .help = {"{1} takes {2}", "{1} nimmt {2}"},
         .explanation = {"A keyword without its value changes nothing.",
                         "Ein Schl\x81"
@@ -615,8 +636,10 @@ constexpr std::array kRows{
         .name = "link-table-full",
         .severity = kWarning,
         .arguments = args(A::Room, A::Written, A::Field, A::Stored),
-        .message = {"the link table holds {1} stations and is full; LINKS {2} is lost[; yet {3} now holds {4}]",
-                    "die Link-Tabelle fasst {1} Stationen und ist voll; LINKS {2} geht verloren[; dennoch enth\x84lt {3} jetzt {4}]"},
+        .message = {"the link table holds {1} stations and is full; LINKS {2} is lost[; yet {3} "
+                    "now holds {4}]",
+                    "die Link-Tabelle fasst {1} Stationen und ist voll; LINKS {2} geht verloren[; "
+                    "dennoch enth\x84lt {3} jetzt {4}]"},
         .help = {"the table holds {1} stations; remove the LINKS line of a station not needed",
                  "die Tabelle fasst {1} Stationen; die LINKS-Zeile einer nicht gebrauchten Station "
                  "entfernen"},
@@ -663,23 +686,23 @@ constexpr std::array kRows{
         .severity = kWarning,
         .arguments = args(A::Written, A::Length),
         .message = {"line too wide for the help window in topic '{1}': {2} characters, at most "
-                    "69, carets not counted",
+                    "68, carets not counted",
                     "Zeile zu breit f\x81r das Hilfefenster im Stichwort '{1}': {2} Zeichen, "
                     "h\x94"
-                    "chstens 69, ohne die Dachzeichen"},
-        .help = {"break the line before its 70th character; carets do not count",
-                 "die Zeile vor ihrem 70. Zeichen umbrechen; Dachzeichen z\x84"
+                    "chstens 68, ohne die Dachzeichen"},
+        .help = {"break the line before its 69th character; carets do not count",
+                 "die Zeile vor ihrem 69. Zeichen umbrechen; Dachzeichen z\x84"
                  "hlen nicht"},
-        .explanation = {"A line of a topic is wider than the help window: more than 69 "
-                        "characters, the line end counted and carets not. zenk -h warns of the "
+        .explanation = {"A line of a topic is wider than the help window: more than 68 "
+                        "characters, carets and the line end not counted. zenk -h warns of the "
                         "first such line of a topic.",
-                        "Eine Zeile eines Stichworts ist breiter als das Hilfefenster: mehr als 69 "
-                        "Zeichen, das Zeilenende mitgez\x84"
-                        "hlt, Dachzeichen nicht. zenk -h warnt bei der ersten solchen Zeile eines "
+                        "Eine Zeile eines Stichworts ist breiter als das Hilfefenster: mehr als 68 "
+                        "Zeichen, Dachzeichen und Zeilenende nicht gez\x84"
+                        "hlt. zenk -h warnt bei der ersten solchen Zeile eines "
                         "Stichworts."},
         .example = {"TERMHELP.SCC", {{kHelpRoom, {"\\\\ONE\r\n"}, {"w", 75}, {"\r\n"}}}},
         .fix = {"Break the line before the 69th character.",
-                "Die Zeile vor dem 70. Zeichen umbrechen."},
+                "Die Zeile vor dem 69. Zeichen umbrechen."},
     },
     FindingRow{
         .kind = K::HelpLongTopic,
@@ -1073,8 +1096,9 @@ constexpr std::array kRows{
                         "Die Karte meldet eine ungerade Zahl von Kan\x84len; ein SCC-Baustein "
                         "hat zwei, also meldet zenk \"SCC-Init:\" und setzt die Kan\x84le auf 0."},
         .example = {"SCC.INI", {{{"SCCBASE $300\r\n"}}}, "sim:user@0x300/3"},
-        .fix = {"Check the card.", "Die Karte pr\x81"
-                                   "fen."},
+        .fix = {"Check the card.",
+                "Die Karte pr\x81"
+                "fen."},
     },
     FindingRow{
         .kind = K::SccWrongCard,
@@ -1123,8 +1147,10 @@ constexpr std::array kRows{
         .name = "adjusted",
         .severity = kNote,
         .arguments = args(A::Keyword, A::Field),
-        .message = {"{1} set here makes zenk change {2}", "{1} hier gesetzt l\x84sst zenk {2} \x84ndern"},
-        .help = {"{1} set here is the cause; change this line", "{1} hier ist die Ursache; diese Zeile \x84ndern"},
+        .message = {"{1} set here makes zenk change {2}",
+                    "{1} hier gesetzt l\x84sst zenk {2} \x84ndern"},
+        .help = {"{1} set here is the cause; change this line",
+                 "{1} hier ist die Ursache; diese Zeile \x84ndern"},
         .explanation = {"The line whose value made a rule change a field after the lines were "
                         "read.",
                         "Die Zeile, deren Wert eine Regel ein Feld nach dem Lesen der Zeilen "
@@ -1175,8 +1201,9 @@ constexpr std::array kRows{
                         "ersten Buchstaben: FALSE, DISABLED und FALSCH sind ein, AN und AKTIV "
                         "aus."},
         .example = {"SCC.INI", {{{"LOG FALSE\r\n"}}}},
-        .fix = {"Write 1 for on or 0 for off: LOG 0.", "1 f\x81r ein oder 0 f\x81r aus schreiben: "
-                                                       "LOG 0."},
+        .fix = {"Write 1 for on or 0 for off: LOG 0.",
+                "1 f\x81r ein oder 0 f\x81r aus schreiben: "
+                "LOG 0."},
     },
     FindingRow{
         .kind = K::NumberRunsOn,

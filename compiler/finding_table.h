@@ -50,9 +50,11 @@ struct Example {
   std::string_view ports{};  // the bus lint probes (ZENK_PORTS); "" for the empty bus
 };
 
+// The members a row may leave out have their defaults here, so that a row
+// written with designated initializers names only what it has.
 struct Words {
   std::string_view en;
-  std::string_view de;
+  std::string_view de = {};
   constexpr std::string_view pick(bool german) const { return german && !de.empty() ? de : en; }
 };
 
@@ -67,7 +69,7 @@ struct FindingRow {
   std::optional<Severity> other_severity = std::nullopt;
   ArgList arguments;
   Words message;
-  Words help;  // the rule and, where it follows, the corrected line
+  Words help = {};  // the rule and, where it follows, the corrected line
   Words explanation;
   Example example;
   Words fix;  // how to mend a line of this kind, for the code as a whole

@@ -81,14 +81,14 @@ enum class FindingKind : std::uint8_t {
   CauseOfChange,      // a note: the value set at this line made a later rule change a field
   // Lines zenk takes without a word, where it takes them otherwise than
   // they read.
-  ByteOrderMark,      // a UTF-8 byte-order mark in front of the first keyword
-  SwitchWord,         // a switch word whose first letters give the opposite of its meaning
-  NumberRunsOn,       // a slot, cell or list number run together with the value behind it
-  SemicolonInList,    // a ";" right behind an address ends the list as a comment
-  SharedWord,         // TINFO and ITIME set one word: the later overrides the other
-  HelpNulByte,        // a NUL byte in a help line
-  HelpCtrlZ,          // a Ctrl-Z before topics: the indexer reads no further
-  Count_              // the number of kinds; stays last
+  ByteOrderMark,    // a UTF-8 byte-order mark in front of the first keyword
+  SwitchWord,       // a switch word whose first letters give the opposite of its meaning
+  NumberRunsOn,     // a slot, cell or list number run together with the value behind it
+  SemicolonInList,  // a ";" right behind an address ends the list as a comment
+  SharedWord,       // TINFO and ITIME set one word: the later overrides the other
+  HelpNulByte,      // a NUL byte in a help line
+  HelpCtrlZ,        // a Ctrl-Z before topics: the indexer reads no further
+  Count_            // the number of kinds; stays last
 };
 
 inline constexpr std::size_t kFindingKindCount = static_cast<std::size_t>(FindingKind::Count_);

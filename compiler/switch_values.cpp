@@ -50,12 +50,11 @@ struct SwitchWordMeaning {
   std::uint8_t meant;
 };
 constexpr SwitchWordMeaning kSwitchWords[] = {
-    {"FALSE", 0},     {"DISABLED", 0},    {"DISABLE", 0},    {"NIE", 0},
-    {"DEAKTIV", 0},   {"DEAKTIVIERT", 0}, {"INAKTIV", 0},    {"FALSCH", 0},
-    {"AN", 1},        {"AKTIV", 1},       {"AKTIVIERT", 1},  {"ANGESCHALTET", 1},
-    {"ENABLED", 1},   {"TRUE", 1},        {"YES", 1},        {"JA", 1},
-    {"EIN", 1},       {"ON", 1},          {"WAHR", 1},       {"NO", 0},
-    {"NEIN", 0},      {"OFF", 0},         {"AUS", 0},        {"NONE", 0},
+    {"FALSE", 0},       {"DISABLED", 0},     {"DISABLE", 0}, {"NIE", 0},  {"DEAKTIV", 0},
+    {"DEAKTIVIERT", 0}, {"INAKTIV", 0},      {"FALSCH", 0},  {"AN", 1},   {"AKTIV", 1},
+    {"AKTIVIERT", 1},   {"ANGESCHALTET", 1}, {"ENABLED", 1}, {"TRUE", 1}, {"YES", 1},
+    {"JA", 1},          {"EIN", 1},          {"ON", 1},      {"WAHR", 1}, {"NO", 0},
+    {"NEIN", 0},        {"OFF", 0},          {"AUS", 0},     {"NONE", 0},
 };
 
 // A word whose meaning the switch reads the other way.

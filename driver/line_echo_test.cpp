@@ -17,7 +17,7 @@ namespace {
 const std::string kHead =
     "Parameterfile SCC.PAR wird zu Initialisierungsfile SCC.INI konvertiert.\n";
 
-struct Fixture : zenk::testing::RunDoubles {
+struct EchoFixture : zenk::testing::RunDoubles {
   // Echo of an SCC.INI with the given bytes; the head line is checked and cut.
   std::string echo(const std::string& ini) {
     fs.add("/home/SCC.INI", ini);
@@ -49,7 +49,7 @@ TEST(LineEcho, CollectsUpToTheCommentAndEightyCharacters) {
       {"empty file", "", ""},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    EchoFixture f;
     EXPECT_EQ(f.echo(c.ini), c.out) << c.what;
   }
 }
@@ -66,7 +66,7 @@ TEST(LineEcho, ReadsTheIniNamedBeforeTheOption) {
        "Parameterfile TEST.PAR wird zu Initialisierungsfile TEST.INI konvertiert.\n/TEST//\n"},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    EchoFixture f;
     f.fs.add("/home/SCC.INI", "SCC\n");
     f.fs.add("/home/TEST.INI", "TEST\n");
     EXPECT_EQ(f.run(c.args), 0);
@@ -76,11 +76,11 @@ TEST(LineEcho, ReadsTheIniNamedBeforeTheOption) {
 }
 
 TEST(LineEcho, MissingOrReadOnlyIniIsNotFound) {
-  Fixture missing;
+  EchoFixture missing;
   EXPECT_EQ(missing.run({"-itest.ini", "-r"}), 1);
   EXPECT_EQ(missing.console.text(), "Parameterfile TEST.INI nicht gefunden\n");
 
-  Fixture read_only;
+  EchoFixture read_only;
   read_only.fs.add("/home/SCC.INI", "PACLEN 128\n");
   read_only.fs.find("/home/SCC.INI")->read_only = true;
   EXPECT_EQ(read_only.run({"-r"}), 1);
@@ -98,7 +98,7 @@ const std::uint32_t kFar = (0x1000u << 16) | 0x0010u;
 const std::size_t kLinear = 0x10010;
 
 TEST(LineEcho, AfterPLoadsTheParameterFileIntoTheResidentBlock) {
-  Fixture f;
+  EchoFixture f;
   const std::string par = par_image();
   f.fs.add("/home/SCC.PAR", par + "trailing bytes are not read");
   f.fs.add("/home/SCC.INI", "PACLEN 128\n");
@@ -123,7 +123,7 @@ TEST(LineEcho, ResidentBlockUntouchedUnlessAWholeRecordLoads) {
       {"-p after -r", {"-r", "-p" + std::to_string(kFar)}, par_image()},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    EchoFixture f;
     if (c.par) f.fs.add("/home/SCC.PAR", *c.par);
     f.fs.add("/home/SCC.INI", "PACLEN 128\n");
     EXPECT_EQ(f.run(c.args), 0) << c.what;

@@ -7,6 +7,37 @@
 #include "platform/environment.h"
 #include "platform/process.h"
 
+namespace {
+
+// The folders the build installs the program into, each with the folder of
+// the installed examples: the configured prefix's and the Debian package's
+// (/usr). The browser's build and a cross build define none.
+struct InstallFolders {
+  const char* bindir;
+  const char* examples;
+};
+constexpr InstallFolders kInstallFolders[] = {
+#ifdef ZENK_INSTALL_BINDIR
+    {ZENK_INSTALL_BINDIR, ZENK_INSTALL_EXAMPLES},
+#endif
+#ifdef ZENK_PACKAGE_BINDIR
+    {ZENK_PACKAGE_BINDIR, ZENK_PACKAGE_EXAMPLES},
+#endif
+    {nullptr, nullptr}};
+
+// The installed program when its home is one of the install folders; a copy
+// or a link in any other folder is not.
+std::optional<zenk::InstalledProgram> installed_program(const std::string& home) {
+  for (const InstallFolders& folders : kInstallFolders) {
+    if (folders.bindir && zenk::platform::same_folder(home, folders.bindir)) {
+      return zenk::InstalledProgram{std::string(folders.examples) + "/"};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // The messages are the compile's report, not its job: a reader that goes
   // away (zenk | head) makes them fail, and the compile still ends its work.
@@ -27,8 +58,10 @@ int main(int argc, char** argv) {
   zenk::platform::MemoryImageFile memory(image ? image->c_str() : nullptr);
 
   zenk::Services services{files, console, *ports, *speaker, memory};
-  int status = zenk::run_program(zenk::platform::program_arguments(argc, argv), services,
-                                 zenk::platform::find_home_directory(argc > 0 ? argv[0] : ""));
+  const std::string home = zenk::platform::find_home_directory(argc > 0 ? argv[0] : "");
+  const std::optional<zenk::InstalledProgram> installed = installed_program(home);
+  int status = zenk::run_program(zenk::platform::program_arguments(argc, argv), services, home,
+                                 installed ? &*installed : nullptr);
   // Output that did not reach its file is a failed run, not a quiet one.
   status = zenk::platform::finish_output(status, console, errors, "zenk",
                                          "Ausgabe kann nicht geschrieben werden");

@@ -107,6 +107,27 @@ int compile(Services& services, DataFiles& files, const Options& options,
   return read.ini_found && written ? 0 : 1;
 }
 
+// The installed program asked for a job on data files: the line the job
+// gives when its input is missing, as the program always said it, then
+// where it looked and how to set up a configuration folder. Nothing is read
+// or written: as root the program would otherwise put SCC.PAR or
+// TERMHELP.SCC into the installation's bindir.
+int refuse_installed_home(Services& services, const Options& options, const std::string& home,
+                          const InstalledProgram& installed) {
+  platform::Console& console = services.console;
+  if (options.job == Job::IndexHelp) {
+    console.print("Helpfile %s nicht gefunden\n", "TERMHELP.SCC");
+  } else {
+    console.print("Parameterfile %s nicht gefunden\n", platform::FileName{options.ini_name});
+  }
+  console.print(
+      "Hinweis: %s ist der Ordner des installierten Programms, kein Konfigurationsordner. "
+      "Einrichten: mkdir ~/radio && cd ~/radio && ln -s %szenk zenk && cp %sSCC.INI . && "
+      "./zenk\n",
+      platform::FileName{home}, platform::FileName{home}, platform::FileName{installed.examples});
+  return 1;
+}
+
 }  // namespace
 
 void print_usage(platform::Console& console) {
@@ -118,9 +139,14 @@ void print_usage(platform::Console& console) {
   console.say("     -h           Indiziert das Terminal-Helpfile\n");
 }
 
-int run_program(std::vector<std::string> args, Services& services, const std::string& home) {
+int run_program(std::vector<std::string> args, Services& services, const std::string& home,
+                const InstalledProgram* installed) {
   DataFiles files(services.files, home);
   Options options = scan_options(args);
+  const bool uses_data_files =
+      options.job == Job::Compile || options.job == Job::EchoLines || options.job == Job::IndexHelp;
+  if (installed && uses_data_files)
+    return refuse_installed_home(services, options, home, *installed);
 
   std::optional<BlockView> resident;
   bool uses_block = options.job == Job::Compile || options.job == Job::EchoLines;

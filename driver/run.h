@@ -21,10 +21,20 @@ struct Services {
   platform::ResidentMemory& memory;
 };
 
+// The installed program, started from the installation's bindir (by its bare
+// name on the PATH): that folder is no configuration folder, and the
+// program reads and writes no data file there. `examples` is the folder of
+// the installed examples, named in the advice.
+struct InstalledProgram {
+  std::string examples;
+};
+
 // Exit status: 0 the job ran; 1 an input file named for the job is missing,
-// the output could not be written, or a "Fatal:" line refused the job;
-// 2 after the usage text.
-int run_program(std::vector<std::string> args, Services& services, const std::string& home);
+// the output could not be written, a "Fatal:" line refused the job, or the
+// installed program was asked for a job on data files; 2 after the usage
+// text.
+int run_program(std::vector<std::string> args, Services& services, const std::string& home,
+                const InstalledProgram* installed = nullptr);
 
 void print_usage(platform::Console& console);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "block/parameter_block.h"
 #include "driver/run_doubles.h"
 
@@ -23,6 +25,50 @@ TEST(Run, UsageForUnknownOptions) {
     EXPECT_EQ(f.run(args), 2);
     EXPECT_EQ(f.console.text(), usage);
     EXPECT_TRUE(f.fs.files.empty());
+  }
+}
+
+// Started from the installation's bindir, zenk touches no data file there,
+// even with an SCC.INI and a TERMHELP.SCC beside it: the job's line for a
+// missing input, the advice, status 1. The jobs without data files run.
+TEST(Run, InstalledProgramRefusesJobsOnDataFiles) {
+  const InstalledProgram installed{"/usr/share/doc/zenk/examples/"};
+  const std::string advice =
+      "Hinweis: /usr/bin/ ist der Ordner des installierten Programms, kein "
+      "Konfigurationsordner. Einrichten: mkdir ~/radio && cd ~/radio && ln -s /usr/bin/zenk zenk "
+      "&& cp /usr/share/doc/zenk/examples/SCC.INI . && ./zenk\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_line;
+  };
+  const Case refused[] = {{{}, "Parameterfile SCC.INI nicht gefunden\n"},
+                          {{"-d", "-itest.ini"}, "Parameterfile TEST.INI nicht gefunden\n"},
+                          {{"-p65536"}, "Parameterfile SCC.INI nicht gefunden\n"},
+                          {{"-r"}, "Parameterfile SCC.INI nicht gefunden\n"},
+                          {{"-h"}, "Helpfile TERMHELP.SCC nicht gefunden\n"}};
+  for (const Case& c : refused) {
+    Fixture f;
+    f.fs.add("/usr/bin/SCC.INI", "PACLEN 100\n");
+    f.fs.add("/usr/bin/TERMHELP.SCC", "\\\\TOPIC\r\ntext\r\n");
+    f.fs.add("SCC.VID", "video");
+    const auto contents = [&f] {
+      std::map<std::string, std::string> all;
+      for (const auto& [path, entry] : f.fs.files) all[path] = entry.data;
+      return all;
+    };
+    const auto before = contents();
+    EXPECT_EQ(run_program(c.args, f.services, "/usr/bin/", &installed), 1);
+    EXPECT_EQ(f.console.text(), c.first_line + advice);
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(f.speaker.notes().empty());
+  }
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-b"}, {"--help"}, {"--version"}}) {
+    Fixture installed_run;
+    Fixture own_folder;
+    EXPECT_EQ(run_program(args, installed_run.services, "/usr/bin/", &installed), 0);
+    EXPECT_EQ(run_program(args, own_folder.services, "/usr/bin/"), 0);
+    EXPECT_EQ(installed_run.console.text(), own_folder.console.text());
   }
 }
 

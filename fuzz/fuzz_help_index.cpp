@@ -92,11 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto found =
       zenk::par::lint_bytes("TERMHELP.SCC", original, zenk::par::LintFileKind::HelpFile, false, "");
-  // A duplicate topic is one message and two findings: the note at the
-  // earlier head has no message of its own.
+  // A duplicate topic is one finding with the earlier head as its note; a
+  // NUL byte in a line and a Ctrl-Z before topics are lint's alone, as the
+  // indexer passes them over without a word.
   const auto messages = static_cast<std::size_t>(
       std::count_if(found.begin(), found.end(), [](const zenk::par::LintFinding& f) {
-        return f.finding.kind != zenk::FindingKind::HelpDuplicateFirst;
+        return f.finding.kind != zenk::FindingKind::HelpDuplicateFirst &&
+               f.finding.kind != zenk::FindingKind::HelpNulByte &&
+               f.finding.kind != zenk::FindingKind::HelpCtrlZ;
       }));
   if (messages != said) {
     std::fprintf(stderr, "%zu findings with a message for %zu messages:\n%s\n", messages, said,

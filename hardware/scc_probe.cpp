@@ -150,8 +150,8 @@ FindingKind kind_of(ProbeError error) {
   }
 }
 
-void report_probe_error(BlockView block, FindingSink& sink, ProbeError error,
-                        std::uint16_t base, unsigned channels) {
+void report_probe_error(BlockView block, FindingSink& sink, ProbeError error, std::uint16_t base,
+                        unsigned channels) {
   if (error == ProbeError::None) return;
   block.set_word(off::SCCPORTS, 0);
   Finding finding(kind_of(error));

@@ -132,7 +132,9 @@ class HelpScan {
     width -= static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '^'));
     if (width > kMaxLineWidth) {
       report_help_event(events_, FindingKind::HelpWideLine, physical_line_, result_.lines,
-                        keyword(table_.count - 1), Arg::Length, static_cast<std::int64_t>(width));
+                        keyword(table_.count - 1), Arg::Length,
+                        // the characters besides the line end
+                        static_cast<std::int64_t>(width - 1));
       width_warned_ = true;
     }
   }

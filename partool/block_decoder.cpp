@@ -21,6 +21,15 @@ std::string hex_word(std::uint16_t v) {
   return buffer;
 }
 
+std::string single_address_text(std::span<const std::uint8_t> record) {
+  DecodedList one = decode_list(record);
+  one.terminated = true;  // a single address needs no end mark
+  if (is_empty_list(one)) return "(none)";
+  std::string value = address_display(one.records[0]);
+  if (one.records[0][6] & kEndMark) value += " (end mark set)";
+  return value;
+}
+
 class Describer {
  public:
   explicit Describer(BlockView block) : block_(block) {}
@@ -133,12 +142,7 @@ class Describer {
   }
 
   std::string single_address(std::size_t offset) const {
-    DecodedList one = decode_list(area(offset, kAddressSize));
-    one.terminated = true;  // a single address needs no end mark
-    if (is_empty_list(one)) return "(none)";
-    std::string value = address_display(one.records[0]);
-    if (one.records[0][6] & kEndMark) value += " (end mark set)";
-    return value;
+    return single_address_text(area(offset, kAddressSize));
   }
 
   std::string text_line(std::size_t slot_number) const {
@@ -261,6 +265,18 @@ class Describer {
 }  // namespace
 
 std::vector<Field> describe_block(BlockView block) { return Describer(block).run(); }
+
+std::optional<std::string> address_field_value(BlockView block, std::string_view name) {
+  const auto area = [&](std::size_t offset, std::size_t size) {
+    return std::span<const std::uint8_t>(block.data() + offset, size);
+  };
+  if (name == "MYCALL") return list_display(decode_list(area(off::MYCALL, off::MYCALL_SIZE)));
+  if (name == "CNOT") return list_display(decode_list(area(off::CNOT, kListSize)));
+  if (name == "MCALLS") return list_display(decode_list(area(off::MCALLS, kListSize)));
+  if (name == "CONNECT") return single_address_text(area(off::CONNECT, kAddressSize));
+  if (name == "DCALL") return single_address_text(area(off::DCALL, kAddressSize));
+  return std::nullopt;
+}
 
 std::string format_fields(const std::vector<Field>& fields) {
   std::string out;

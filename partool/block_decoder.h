@@ -2,7 +2,9 @@
 // Every field of a parameter block by its keyword name, in block order, as
 // text for people.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "block/parameter_block.h"
@@ -16,6 +18,10 @@ struct Field {
 };
 
 std::vector<Field> describe_block(BlockView block);
+
+// The value describe_block gives an address field (MYCALL, CONNECT, DCALL,
+// MCALLS, CNOT) by its name, without describing the rest; none for others.
+std::optional<std::string> address_field_value(BlockView block, std::string_view name);
 
 // The fields as "NAME  value" lines.
 std::string format_fields(const std::vector<Field>& fields);

@@ -124,8 +124,7 @@ class LintSink final : public FindingSink {
     it->second = here;
     if (earlier.line == line) return;
     // A cell reached from two bases: the CSELECT lines that set them.
-    if (type == kw::SATTRIB && here.base && earlier.base &&
-        here.base->line != earlier.base->line) {
+    if (type == kw::SATTRIB && here.base && earlier.base && here.base->line != earlier.base->line) {
       for (const Base* cause : {&*earlier.base, &*here.base}) {
         Finding note(FindingKind::CauseOfChange);
         note.type = kw::CSELECT;
@@ -156,8 +155,14 @@ class LintSink final : public FindingSink {
   void line_ended() override {
     const std::span<std::uint8_t, kBlockSize> now = block_->bytes();
     const bool changed = !std::equal(now.begin(), now.end(), before_.begin());
-    if (settled_ < findings.size()) tell_truth(changed);
-    if (changed) std::copy(now.begin(), now.end(), before_.begin());
+    std::optional<std::vector<Field>> described;
+    if (settled_ < findings.size()) described = tell_truth(changed);
+    if (changed) {
+      std::copy(now.begin(), now.end(), before_.begin());
+      before_fields_.reset();
+    }
+    // The block as the line left it, described, is the next line's start.
+    if (described) before_fields_ = std::move(described);
     settled_ = findings.size();
   }
 
@@ -173,7 +178,7 @@ class LintSink final : public FindingSink {
   struct Place {
     unsigned line;
     unsigned column;
-    std::uint16_t type = 0;  // the keyword the line wrote
+    std::uint16_t type = 0;      // the keyword the line wrote
     std::optional<Base> base{};  // the CSELECT line a SATTRIB line's cell was counted from
   };
   // The last line that stored a value of the keyword, any port or slot.
@@ -217,30 +222,49 @@ class LintSink final : public FindingSink {
     LineFields fields;
     fields.now = describe_block(*block_);
     if (!changed) return fields;
-    BlockView earlier(std::span<std::uint8_t, kBlockSize>(before_.data(), kBlockSize));
-    std::map<std::string, std::string> old;
-    for (Field& f : describe_block(earlier)) old.emplace(std::move(f.name), std::move(f.value));
-    for (const Field& f : fields.now) {
-      const auto it = old.find(f.name);
-      if (it == old.end() || it->second != f.value) fields.changed.push_back(&f);
+    if (!before_fields_) {
+      BlockView earlier(std::span<std::uint8_t, kBlockSize>(before_.data(), kBlockSize));
+      before_fields_ = describe_block(earlier);
+    }
+    // Both lists are in block order, mostly of the same names.
+    const std::vector<Field>& old = *before_fields_;
+    for (std::size_t k = 0; k < fields.now.size(); ++k) {
+      const Field& f = fields.now[k];
+      const Field* was = k < old.size() && old[k].name == f.name ? &old[k] : nullptr;
+      if (was == nullptr) {
+        for (const Field& o : old) {
+          if (o.name == f.name) was = &o;
+        }
+      }
+      if (was == nullptr || was->value != f.value) fields.changed.push_back(&f);
     }
     return fields;
   }
 
-  void tell_truth(bool changed) {
+  // Gives the block's fields as the line left them, where it described them.
+  std::optional<std::vector<Field>> tell_truth(bool changed) {
     std::optional<LineFields> fields;
     for (std::size_t i = settled_; i < findings.size(); ++i) {
       Finding& f = findings[i];
       const bool nothing = claims_nothing_stored(f.kind);
       if (!nothing && !claims_stored(f.kind)) continue;
       if (nothing && !changed) continue;
+      if (!nothing) {
+        // An address field alone is decoded at once: a file of many cut
+        // callsigns would otherwise describe the whole block for each.
+        const std::string name = name_of(f.type);
+        if (const std::optional<std::string> address = address_field_value(*block_, name)) {
+          tell_stored(f, Field{name, *address, {}});
+          continue;
+        }
+      }
       if (!fields) fields = decode_line(changed);
       if (nothing) {
         // The line changed the block all the same: name what it stored.
         if (fields->changed.empty()) continue;
         const Field* field = fields->of_keyword(f.type);
-        if (field == nullptr || std::find(fields->changed.begin(), fields->changed.end(),
-                                          field) == fields->changed.end()) {
+        if (field == nullptr || std::find(fields->changed.begin(), fields->changed.end(), field) ==
+                                    fields->changed.end()) {
           field = fields->changed.front();
         }
         f.args.set(Arg::Field, field->name);
@@ -249,51 +273,61 @@ class LintSink final : public FindingSink {
       }
       const Field* field = fields->of_keyword(f.type);
       if (field == nullptr || f.type == kw::LINKS) continue;  // a station's name in its entry
-      std::string stored = field->value;
-      const bool list = f.type == kw::MYCALL || f.type == kw::MCALLS || f.type == kw::CNOT ||
-                        f.type == kw::BADRESS;
-      switch (f.kind) {
-        case FindingKind::OutsidePortLimit:
-        case FindingKind::ValueCut:
-          if (f.kind == FindingKind::OutsidePortLimit || list) {
-            // A port of a per-port field, an address of a list.
-            const std::vector<std::string> parts =
-                split_value(stored, f.kind == FindingKind::OutsidePortLimit ? " " : ", ");
-            if (f.port < 0 || static_cast<std::size_t>(f.port) >= parts.size()) continue;
-            stored = parts[static_cast<std::size_t>(f.port)];
-          }
-          break;
-        case FindingKind::ListFull:
-          // The addresses the full list holds.
-          stored = std::to_string(stored == "(none)" ? 0 : split_value(stored, ", ").size());
-          f.args.set(Arg::Room, stored);
-          continue;
-        default:  // a text, shown between quotes
-          if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') {
-            stored = stored.substr(1, stored.size() - 2);
-          }
-          break;
-      }
-      // The value is stored as it was written: there is nothing to say.
-      if (f.kind == FindingKind::ValueCut && upper(std::string(f.args.text(Arg::Written))) == stored) {
-        f.kind = kDropped;
-        continue;
-      }
-      f.args.set(Arg::Field, field->name);
-      f.args.set(Arg::Stored, std::move(stored));
+      tell_stored(f, *field);
     }
-    findings.erase(std::remove_if(findings.begin() + static_cast<std::ptrdiff_t>(settled_),
-                                  findings.end(),
-                                  [](const Finding& f) { return f.kind == kDropped; }),
-                   findings.end());
+    findings.erase(
+        std::remove_if(findings.begin() + static_cast<std::ptrdiff_t>(settled_), findings.end(),
+                       [](const Finding& f) { return f.kind == kDropped; }),
+        findings.end());
+    if (!fields) return std::nullopt;
+    return std::move(fields->now);
+  }
+
+  // What the field holds, said in place of what the handler expected: the
+  // address or port of a list or per-port field, the count of a full list.
+  void tell_stored(Finding& f, const Field& field) {
+    std::string stored = field.value;
+    const bool list =
+        f.type == kw::MYCALL || f.type == kw::MCALLS || f.type == kw::CNOT || f.type == kw::BADRESS;
+    switch (f.kind) {
+      case FindingKind::OutsidePortLimit:
+      case FindingKind::ValueCut:
+        if (f.kind == FindingKind::OutsidePortLimit || list) {
+          // A port of a per-port field, an address of a list.
+          const std::vector<std::string> parts =
+              split_value(stored, f.kind == FindingKind::OutsidePortLimit ? " " : ", ");
+          if (f.port < 0 || static_cast<std::size_t>(f.port) >= parts.size()) return;
+          stored = parts[static_cast<std::size_t>(f.port)];
+        }
+        break;
+      case FindingKind::ListFull:
+        // The addresses the full list holds.
+        stored = std::to_string(stored == "(none)" ? 0 : split_value(stored, ", ").size());
+        f.args.set(Arg::Room, stored);
+        return;
+      default:  // a text, shown between quotes
+        if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') {
+          stored = stored.substr(1, stored.size() - 2);
+        }
+        break;
+    }
+    // The value is stored as it was written: there is nothing to say.
+    if (f.kind == FindingKind::ValueCut &&
+        upper(std::string(f.args.text(Arg::Written))) == stored) {
+      f.kind = kDropped;
+      return;
+    }
+    f.args.set(Arg::Field, field.name);
+    f.args.set(Arg::Stored, std::move(stored));
   }
 
   // A finding the truth showed to be none: a kind no compile reports.
   static constexpr FindingKind kDropped = FindingKind::ParameterCheck;
 
   std::optional<BlockView> block_;
-  std::array<std::uint8_t, kBlockSize> before_{};  // the block as the line found it
-  std::size_t settled_ = 0;                        // findings whose line has ended
+  std::array<std::uint8_t, kBlockSize> before_{};    // the block as the line found it
+  std::optional<std::vector<Field>> before_fields_;  // before_ described, where it was
+  std::size_t settled_ = 0;                          // findings whose line has ended
   std::map<std::pair<std::uint16_t, int>, Place> last_;
   std::optional<Base> base_;  // the last CSELECT line
 };
@@ -414,7 +448,8 @@ void relate_pairs(std::vector<Finding>& findings, Relations& relations, FindingK
                   FindingKind pair_kind) {
   std::map<std::pair<unsigned, unsigned>, std::size_t> pairs;  // (line, earlier line)
   for (std::size_t i = 0; i < findings.size(); ++i) {
-    if (findings[i].kind == pair_kind) pairs.emplace(std::pair{findings[i].line, findings[i].other_line}, i);
+    if (findings[i].kind == pair_kind)
+      pairs.emplace(std::pair{findings[i].line, findings[i].other_line}, i);
   }
   for (std::size_t i = 0; i < findings.size(); ++i) {
     if (findings[i].kind != note_kind) continue;
@@ -540,8 +575,8 @@ void scan_help_bytes(std::string_view bytes, std::vector<Finding>& out) {
 // finding; a field completed where the INI set nothing is no finding.
 // sccports_read is SCCPORTS as the lines left it: not 0, the card's base
 // was put at $0300 after the lines, so the SCCPORTS line is the cause.
-void relate_after_lines(const LintSink& sink, std::vector<Finding>& findings,
-                        Relations& relations, bool sccports_read, bool empty_bus) {
+void relate_after_lines(const LintSink& sink, std::vector<Finding>& findings, Relations& relations,
+                        bool sccports_read, bool empty_bus) {
   std::optional<std::size_t> serial, probe, interfaces;
   for (std::size_t i = 0; i < findings.size(); ++i) {
     Finding& f = findings[i];
@@ -709,9 +744,8 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   if (kind == LintFileKind::HelpFile) {
     std::vector<Finding> found_in_help = help_findings(bytes);
     // A Ctrl-Z where the index goes is the indexer's own finding.
-    if (std::none_of(found_in_help.begin(), found_in_help.end(), [](const Finding& f) {
-          return f.kind == FindingKind::HelpCtrlZInIndex;
-        })) {
+    if (std::none_of(found_in_help.begin(), found_in_help.end(),
+                     [](const Finding& f) { return f.kind == FindingKind::HelpCtrlZInIndex; })) {
       scan_help_bytes(bytes, found_in_help);
     }
     Relations relations(found_in_help.size());
@@ -758,8 +792,7 @@ std::vector<LintFinding> lint_bytes(const std::string& shown, std::string_view b
   const std::uint16_t per_port_count = compiled.per_port_count;
   Relations relations(sink.findings.size());
   if (kind == LintFileKind::Ini) {
-    relate_after_lines(sink, sink.findings, relations, compiled.sccports_read,
-                       compiled.empty_bus);
+    relate_after_lines(sink, sink.findings, relations, compiled.sccports_read, compiled.empty_bus);
   }
   relate_pairs(sink.findings, relations, FindingKind::SetEarlier, FindingKind::SetAgain);
   relate_pairs(sink.findings, relations, FindingKind::SetEarlier, FindingKind::SharedWord);

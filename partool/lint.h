@@ -32,7 +32,7 @@ struct RelatedPlace {
   unsigned line = 0;
   unsigned first_column = 0;  // bytes from 1; 0 when no column
   unsigned last_column = 0;
-  std::string message;  // code page 437
+  std::string message;                         // code page 437
   FindingKind kind = FindingKind::SetEarlier;  // the note's own kind
 };
 

@@ -15,7 +15,7 @@
 namespace zenk::par {
 namespace {
 
-std::vector<LintFinding> lint_ini(const std::string& bytes) {
+std::vector<LintFinding> findings_with_fixes(const std::string& bytes) {
   return lint_bytes("SCC.INI", bytes, LintFileKind::Ini, false, "");
 }
 
@@ -61,7 +61,7 @@ TEST(LintFixes, EachCertainEditMendsItsFinding) {
   };
   for (const FixCase& c : cases) {
     SCOPED_TRACE(c.before);
-    const std::vector<LintFinding> found = lint_ini(c.before);
+    const std::vector<LintFinding> found = findings_with_fixes(c.before);
     const LintFinding* finding = finding_of(found, c.kind);
     ASSERT_NE(finding, nullptr);
     if (c.after.empty()) {
@@ -70,8 +70,10 @@ TEST(LintFixes, EachCertainEditMendsItsFinding) {
     }
     const std::string after = with_fixes(c.before, finding->fixes);
     EXPECT_EQ(after, c.after);
-    EXPECT_EQ(finding_of(lint_ini(after), c.kind), nullptr);
-    if (c.keeps_block) EXPECT_EQ(compiled_block(c.before, ""), compiled_block(after, ""));
+    EXPECT_EQ(finding_of(findings_with_fixes(after), c.kind), nullptr);
+    if (c.keeps_block) {
+      EXPECT_EQ(compiled_block(c.before, ""), compiled_block(after, ""));
+    }
   }
 }
 
@@ -82,13 +84,14 @@ TEST(LintFixes, AbbreviationsWrittenOutKeepTheBlock) {
   for (std::string_view name : kKeywordNames) {
     for (std::size_t length = 1; length < name.size(); ++length) {
       const std::string word(name.substr(0, length));
-      const std::vector<LintFinding> found = lint_ini(word + " 1\r\n");
+      const std::vector<LintFinding> found = findings_with_fixes(word + " 1\r\n");
       const LintFinding* abbreviation = finding_of(found, FindingKind::Abbreviation);
       if (abbreviation == nullptr) continue;
       SCOPED_TRACE(word);
       ASSERT_EQ(abbreviation->fixes.size(), 1u);
       const FixIt& fix = abbreviation->fixes[0];
-      EXPECT_EQ(finding_of(lint_ini(with_fixes(word + " 1\r\n", {fix})), FindingKind::Abbreviation),
+      EXPECT_EQ(finding_of(findings_with_fixes(with_fixes(word + " 1\r\n", {fix})),
+                           FindingKind::Abbreviation),
                 nullptr);
       for (const char* value : {"0", "3 1F", "2 DL1ABC"}) {
         const std::string before = word + " " + value + "\r\n";

@@ -135,8 +135,9 @@ TEST(Lint, EachKindOfEventAtItsLineAndColumn) {
       // Lines zenk takes without a word, otherwise than they read: a switch
       // word read the other way, a number run into its value, a ";" that
       // ends a list, two keywords of one word, a misspelling by a swap.
-      {"LOG FALSE\n", "ZK131", 1, 5, Severity::Warning, "reads FALSE by its first letters and "
-                                                         "switches LOG on"},
+      {"LOG FALSE\n", "ZK131", 1, 5, Severity::Warning,
+       "reads FALSE by its first letters and "
+       "switches LOG on"},
       {"LOG AN\n", "ZK131", 1, 5, Severity::Warning, "switches LOG off"},
       {"CBELL false\n", "ZK131", 1, 7, Severity::Warning, "switches CBELL on"},
       {"INSMODE disabled\n", "ZK131", 1, 9, Severity::Warning, "switches INSMODE on"},
@@ -377,7 +378,8 @@ TEST(Lint, AgreesWithTheCompileOverRandomInis) {
     const std::string ini = random.file();
     std::vector<unsigned> refused;
     for (const LintFinding& f : lint_ini(ini)) {
-      if (f.finding.severity == Severity::Error && f.finding.kind != FindingKind::SerialPairMissing) {
+      if (f.finding.severity == Severity::Error &&
+          f.finding.kind != FindingKind::SerialPairMissing) {
         refused.push_back(f.finding.line);
       }
     }
@@ -449,8 +451,9 @@ std::vector<std::string> split(const std::string& value, const std::string& betw
 // the block holds after the line: each line's claim is held to the INI
 // compiled up to the line before it and up to the line itself.
 TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
-  const std::string cases[] = {"MONITOR 0-3\n", "MONITOR 1 x\n", "MONITOR 0 32\n", "DCALL AB\n",
-                               "MYCALL DL1ABC - 1\n", "CONNECT DB0ABC-A\n", "DCALL DB0ABC-\n"};
+  const std::string cases[] = {"MONITOR 0-3\n",  "MONITOR 1 x\n",       "MONITOR 0 32\n",
+                               "DCALL AB\n",     "MYCALL DL1ABC - 1\n", "CONNECT DB0ABC-A\n",
+                               "DCALL DB0ABC-\n"};
   std::vector<std::string> inis(std::begin(cases), std::end(cases));
   for (std::uint32_t seed = 1; seed <= 300; ++seed) inis.push_back(testing::RandomIni(seed).file());
   std::size_t claims = 0;
@@ -459,13 +462,12 @@ TEST(Lint, WhatAFindingSaysWasStoredIsWhatTheBlockHolds) {
     for (const LintFinding& found : lint_ini(ini)) {
       const Finding& f = found.finding;
       const FindingKind k = f.kind;
-      const bool nothing = k == FindingKind::BadValue || k == FindingKind::TooHigh ||
-                           k == FindingKind::TooLow || k == FindingKind::NoSuchPort ||
-                           k == FindingKind::ListEntryDropped || k == FindingKind::NoKey ||
-                           k == FindingKind::NoCell || k == FindingKind::NoRoute ||
-                           k == FindingKind::NoAddress || k == FindingKind::NoText ||
-                           k == FindingKind::NoValue || k == FindingKind::IgnoredKeyword ||
-                           k == FindingKind::LinkTableFull;
+      const bool nothing =
+          k == FindingKind::BadValue || k == FindingKind::TooHigh || k == FindingKind::TooLow ||
+          k == FindingKind::NoSuchPort || k == FindingKind::ListEntryDropped ||
+          k == FindingKind::NoKey || k == FindingKind::NoCell || k == FindingKind::NoRoute ||
+          k == FindingKind::NoAddress || k == FindingKind::NoText || k == FindingKind::NoValue ||
+          k == FindingKind::IgnoredKeyword || k == FindingKind::LinkTableFull;
       const bool stored = k == FindingKind::ValueCut || k == FindingKind::TextCut ||
                           k == FindingKind::ListFull || k == FindingKind::OutsidePortLimit;
       if ((!nothing && !stored) || f.line == 0) continue;
@@ -531,14 +533,15 @@ TEST(Lint, OneCauseIsOneFinding) {
   EXPECT_EQ(codes(lint_ini("\xEF\xBB\xBFXYZZY 1\n")),
             (std::vector<std::string>{"ZK101@1", "ZK130@1"}));
   EXPECT_EQ(codes(lint_ini("LO 1\n")), std::vector<std::string>{"ZK111@1"});
-  const std::vector<LintFinding> utf8 =
-      lint_ini("BTEXT 0 Gr\xC3\xBC\xC3\x9F" "e\nPACLEN 100\nBTEXT 1 \xE2\x82\xAC\n");
+  const std::vector<LintFinding> utf8 = lint_ini(
+      "BTEXT 0 Gr\xC3\xBC\xC3\x9F"
+      "e\nPACLEN 100\nBTEXT 1 \xE2\x82\xAC\n");
   ASSERT_EQ(codes(utf8), std::vector<std::string>{"ZK116@1"});
   EXPECT_NE(utf8[0].message.find("3 UTF-8 sequences on lines 1, 3;"), std::string::npos)
       << utf8[0].message;
-  for (const char* ini : {"LOG OFF\nCBELL NEIN\nECHO ON\nKNAX JA\nBLINK 0\n", "WRITE 1 HALLO\n",
-                          "SATTRIB 2 1E\n", "BADRESS 3 A5XYZ\n", "MCALLS A B ; my calls\n",
-                          "TINFO 5\nPACLEN 100\n"}) {
+  for (const char* ini :
+       {"LOG OFF\nCBELL NEIN\nECHO ON\nKNAX JA\nBLINK 0\n", "WRITE 1 HALLO\n", "SATTRIB 2 1E\n",
+        "BADRESS 3 A5XYZ\n", "MCALLS A B ; my calls\n", "TINFO 5\nPACLEN 100\n"}) {
     for (const LintFinding& f : lint_ini(ini)) {
       EXPECT_TRUE(f.code != "ZK131" && f.code != "ZK132" && f.code != "ZK133" &&
                   f.code != "ZK134" && f.code != "ZK110")
@@ -598,7 +601,8 @@ TEST(Lint, TheOtherLineOfAPairIsANoteBeneathItsFinding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
-    const std::vector<LintFinding> found = lint_reported("T.INI", c.ini, LintFileKind::Ini, false, "");
+    const std::vector<LintFinding> found =
+        lint_reported("T.INI", c.ini, LintFileKind::Ini, false, "");
     const auto it = std::find_if(found.begin(), found.end(), [&](const LintFinding& f) {
       return f.code == c.code && f.finding.line == c.line;
     });
@@ -618,10 +622,9 @@ TEST(Lint, TheOtherLineOfAPairIsANoteBeneathItsFinding) {
   }
   EXPECT_TRUE(lint_ini("MYCALL DL1ABC\n").empty());
   // The help file's first topic of two stands beneath the second.
-  const std::vector<LintFinding> help = lint_bytes(
-      "TERMHELP.SCC",
-      std::string(12 * 72, ' ') + "\r\n\\\\ONE\r\nx\r\n\\\\one\r\ny\r\n", LintFileKind::HelpFile,
-      false, "");
+  const std::vector<LintFinding> help =
+      lint_bytes("TERMHELP.SCC", std::string(12 * 72, ' ') + "\r\n\\\\ONE\r\nx\r\n\\\\one\r\ny\r\n",
+                 LintFileKind::HelpFile, false, "");
   ASSERT_EQ(help.size(), 1u);
   ASSERT_EQ(help[0].related.size(), 1u);
   EXPECT_EQ(help[0].related[0].line, 2u);
@@ -708,6 +711,14 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
   long_topic.insert(long_topic.end(), 170, "text");
   const HelpRow rows[] = {
       {{"\\\\ONE", std::string(75, 'w')}, 12, "ZK201", 14, 1, Severity::Warning, "'ONE'"},
+      // 68 characters fit the help window, 69 do not.
+      {{"\\\\ONE", std::string(68, 'w'), std::string(69, 'w')},
+       12,
+       "ZK201",
+       15,
+       1,
+       Severity::Warning,
+       "69 characters, at most 68"},
       {long_topic, 12, "ZK202", 174, 1, Severity::Warning, "161 lines"},
       {{"\\\\ABCDEFGHIJKLMNOP", "x"}, 12, "ZK203", 13, 1, Severity::Warning, "too long"},
       {{"\\\\ONE", "x", "\\\\one", "y"},
@@ -734,9 +745,19 @@ TEST(Lint, EachHelpFileEventAtTheLineOfTheFileRead) {
        Severity::Error,
        "needs 101 more bytes before its first topic: add 2 lines of 70 blanks above line 1"},
       {{"\x1A", "\\\\ONE"}, 0, "ZK212", 0, 0, Severity::Error, "Ctrl-Z at offset"},
-      {{"\\\\ONE", std::string("ab\0cd", 5)}, 12, "ZK214", 14, 3, Severity::Warning,
+      {{"\\\\ONE", std::string("ab\0cd", 5)},
+       12,
+       "ZK214",
+       14,
+       3,
+       Severity::Warning,
        "a NUL byte in a help line"},
-      {{"\x1A", "\\\\ONE", "x", "\\\\TWO"}, 12, "ZK215", 13, 1, Severity::Error,
+      {{"\x1A", "\\\\ONE", "x", "\\\\TWO"},
+       12,
+       "ZK215",
+       13,
+       1,
+       Severity::Error,
        "the index holds none of the 2 topics behind it"},
   };
   for (const HelpRow& row : rows) {

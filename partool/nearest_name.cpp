@@ -29,7 +29,7 @@ std::size_t edit_distance_below(std::string_view a, std::string_view b, std::siz
     long_rows.resize(3 * width);
     rows = long_rows.data();
   }
-  std::size_t* before = rows;  // row i - 2
+  std::size_t* before = rows;        // row i - 2
   std::size_t* last = rows + width;  // row i - 1
   std::size_t* row = rows + 2 * width;
   for (std::size_t j = 0; j < width; ++j) last[j] = j;
@@ -38,7 +38,8 @@ std::size_t edit_distance_below(std::string_view a, std::string_view b, std::siz
     row[0] = i;
     std::size_t least = row[0];
     for (std::size_t j = 1; j < width; ++j) {
-      std::size_t d = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      std::size_t d =
+          std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         d = std::min(d, before[j - 2] + 1);
       }

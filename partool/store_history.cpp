@@ -38,31 +38,43 @@ store::Key key_at(std::size_t index) {
 std::string key_text(store::Key key) { return TextKey{key}.text(); }
 
 // The entry that a round deletes: `prefix_length` bytes in front of the
-// piece of text that the tail begins with. Returns its value and key, or
-// none when no key fits in front of `limit` (the tail's first key).
+// piece of text that the tail begins with, its key below `next` (the key of
+// the tail's first whole entry, none when the tail holds none). Of the keys
+// that fit, the highest is taken: it leaves the most keys below it for the
+// filler entries. That may be a key of the same character with a lower
+// digit (00 in front of 01). None when no key fits.
 struct Deleted {
   std::string value;
   TextKey key;
 };
 std::optional<Deleted> deleted_entry(std::size_t prefix_length, std::string_view piece,
-                                     unsigned char below_char) {
-  Deleted deleted;
-  if (prefix_length >= 2) {
-    // The highest digit gives the highest key of the character, which
-    // leaves the most keys below it for the filler entries.
-    deleted.value =
-        std::string{static_cast<char>(below_char), static_cast<char>(store::kHighestDigit)} +
-        std::string(prefix_length - 2, kFillerByte) + std::string(piece);
-  } else if (prefix_length == 1) {
-    deleted.value.assign(1, static_cast<char>(below_char));
-    deleted.value += piece;
-  } else {
-    deleted.value = std::string(piece);
+                                     std::optional<TextKey> next) {
+  const auto fits = [&](const std::string& value) -> std::optional<Deleted> {
+    std::optional<TextKey> key = entry_key(value);
+    if (!key || (next && !store::may_follow(*key, *next))) return std::nullopt;
+    return Deleted{value, *key};
+  };
+  if (prefix_length == 0) return fits(std::string(piece));
+  // The key characters from the highest that may stand in front of `next`.
+  std::size_t top = next ? key_rank(next->character) : kKeyChars.size() - 1;
+  for (std::size_t rank = top + 1; rank-- > 0;) {
+    const char character = kKeyChars[rank];
+    std::string value(1, character);
+    if (prefix_length >= 2) {
+      // The highest digit below that of `next` when it has the same
+      // character, else the highest digit of all.
+      unsigned char digit = store::kHighestDigit;
+      if (next && next->character == static_cast<unsigned char>(character)) {
+        if (next->digit == 0 || next->digit == '0') continue;
+        digit = static_cast<unsigned char>(next->digit - 1);
+      }
+      value += static_cast<char>(digit);
+      value += std::string(prefix_length - 2, kFillerByte);
+    }
+    value += piece;
+    if (std::optional<Deleted> deleted = fits(value)) return deleted;
   }
-  std::optional<TextKey> key = entry_key(deleted.value);
-  if (!key) return std::nullopt;
-  deleted.key = *key;
-  return deleted;
+  return std::nullopt;
 }
 
 // One round of the rebuild: a store whose NUL stands at `nul_at` and whose
@@ -93,12 +105,8 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
                    [](char c) { return is_ini_char(static_cast<unsigned char>(c)); })) {
     return std::nullopt;
   }
-  // The deleted entry stands in front of the tail's entries, its key below theirs.
-  std::size_t limit = whole.empty() ? kKeyChars.size() : key_rank(entry_key(whole[0])->character);
-  if (limit == 0) return std::nullopt;
-  auto below_char = static_cast<unsigned char>(kKeyChars[limit - 1]);
-  // The key the deleted entry must stand below; none when the tail holds no
-  // whole entry.
+  // The deleted entry stands in front of the tail's entries, its key below
+  // theirs; none when the tail holds no whole entry.
   std::optional<TextKey> first_whole_key;
   if (!whole.empty()) first_whole_key = entry_key(whole[0]);
 
@@ -108,10 +116,8 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
     std::size_t fill = piece_start - 1 - prefix;
     if (fill > 0 && fill < kMinEntry) continue;
     if (prefix + piece.size() + 1 < nul_at - below) break;  // would not reach down far enough
-    std::optional<Deleted> deleted = deleted_entry(prefix, piece, below_char);
-    if (!deleted || (first_whole_key && !store::ascending(deleted->key, *first_whole_key))) {
-      continue;
-    }
+    std::optional<Deleted> deleted = deleted_entry(prefix, piece, first_whole_key);
+    if (!deleted) continue;
     std::vector<std::string> lines;
     std::vector<std::string> keys;
     bool fits = true;
@@ -119,7 +125,7 @@ std::optional<std::vector<std::string>> plan_round(std::string_view tail, std::s
       std::size_t chunk = std::min(fill, kMaxEntry + 1);
       if (fill - chunk > 0 && fill - chunk < kMinEntry) chunk = fill - kMinEntry;
       store::Key key = key_at(index);
-      if (!store::ascending(key, deleted->key)) {
+      if (!store::may_follow(key, deleted->key)) {
         fits = false;
         break;
       }

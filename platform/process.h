@@ -24,6 +24,12 @@ std::string find_home_directory(const char* argv0);
 std::string find_home_directory(std::string_view invoked_as, std::string_view cwd,
                                 std::string_view search_path, std::string_view self_exe);
 
+// Whether the two paths name one folder of the file system (on Linux by its
+// identity, so that /bin and /usr/bin are one where one links to the other).
+// False when either is no folder; always false where programs have no
+// installation folder of their own (Windows, the browser).
+bool same_folder(const std::string& a, const std::string& b);
+
 // Started by a double-click, a program has a console window of its own that
 // closes the moment it ends; there this waits for a key so that the report
 // can be read. Elsewhere (a command prompt, a terminal, output redirected)

@@ -80,6 +80,14 @@ std::string find_home_directory(const char* argv0) {
                              own_executable());
 }
 
+bool same_folder(const std::string& a, const std::string& b) {
+  struct stat first;
+  struct stat second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         S_ISDIR(first.st_mode) && S_ISDIR(second.st_mode) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 // A terminal outlives the program.
 void wait_if_console_closes_with_us() {}
 

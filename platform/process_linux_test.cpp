@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/test_support.h"
 
@@ -25,6 +26,22 @@ TEST(HomeDirectory, BareNameIsSearchedOnPath) {
   EXPECT_EQ(find_home_directory("zenk", "/", "/nonexistent:" + dir.path(), "/x/zenk"),
             dir.path() + "/");
   EXPECT_EQ(find_home_directory("zenk", "/", "/nonexistent", "/x/zenk"), "/x/");
+}
+
+// The install folder is recognised by its identity: under another spelling
+// or through a link to it; a folder beside it, a file or nothing are not it.
+TEST(HomeDirectory, SameFolderByIdentity) {
+  TempDir dir;
+  ::mkdir((dir / "bin").c_str(), 0755);
+  ::mkdir((dir / "radio").c_str(), 0755);
+  ASSERT_EQ(::symlink("bin", (dir / "linked").c_str()), 0);
+  zenk::testing::write_file(dir / "file", "");
+  EXPECT_TRUE(same_folder(dir / "bin", dir / "bin/"));
+  EXPECT_TRUE(same_folder(dir / "radio/../bin/", dir / "bin"));
+  EXPECT_TRUE(same_folder(dir / "linked/", dir / "bin"));
+  EXPECT_FALSE(same_folder(dir / "radio/", dir / "bin"));
+  EXPECT_FALSE(same_folder(dir / "file", dir / "file"));
+  EXPECT_FALSE(same_folder(dir / "missing", dir / "missing"));
 }
 
 }  // namespace

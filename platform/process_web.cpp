@@ -12,6 +12,8 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 std::string find_home_directory(const char*) { return {}; }
 
+bool same_folder(const std::string&, const std::string&) { return false; }
+
 // The page shows the output itself.
 void wait_if_console_closes_with_us() {}
 

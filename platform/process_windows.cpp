@@ -36,6 +36,9 @@ std::string find_home_directory(const char*) {
   return narrow(std::wstring_view(path).substr(0, separator + 1));
 }
 
+// The ZIP's programs live wherever the operator unpacked them.
+bool same_folder(const std::string&, const std::string&) { return false; }
+
 void wait_if_console_closes_with_us() {
   // The console's processes: a command prompt counts as one more.
   DWORD ids[2];

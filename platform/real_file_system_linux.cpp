@@ -586,7 +586,10 @@ class FileReplacement final : public Replacement {
   bool settle(int fd) {
     if (heritage_.owner) {
       const auto [user, group] = *heritage_.owner;
-      if (::fchown(fd, user, group) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), group);
+      // Where the owner cannot be given, the group may still be kept; the
+      // check below decides whether what is left is enough.
+      if (::fchown(fd, user, group) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+      }
       struct stat now;
       if (::fstat(fd, &now) != 0) return false;
       if (!heritage_.owner_only && now.st_gid != group && (heritage_.mode & 02070) != 0) {

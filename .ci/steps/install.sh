@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Installing: the manual pages format without a warning, `cmake --install`
 # puts the programs, the compressed manual pages, the licence, the changelog,
-# the bash completion and the examples in place, a configuration folder set up
-# as README.md says works with the installed program, the Debian package holds
+# the completion of bash, zsh and fish and the examples in place, the
+# completion offers every command and code in all three shells, a
+# configuration folder set up as README.md says works with the installed
+# program, the installed program started by its bare name writes nothing
+# into its own folder (as root and as another user), the Debian package holds
 # exactly the installed files and lintian finds nothing to warn of, and a
-# second build of the same sources in another folder gives the same package.
+# tarball of the sources (no .git) built in another folder at another time
+# gives the same package.
 # Runs from the project root after the normal build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 fail() { echo "install: $*" >&2; exit 1; }
+# The packages take their time from debian/changelog, as a build from a
+# tarball without SOURCE_DATE_EPOCH does.
+unset SOURCE_DATE_EPOCH
 
 # The tools this step needs beyond the build's.
 source .ci/packages.sh
-need_packages groff-base:groff man-db:man dpkg-dev:dpkg-shlibdeps lintian:lintian
+need_packages groff-base:groff man-db:man dpkg-dev:dpkg-shlibdeps lintian:lintian zsh:zsh fish:fish \
+  util-linux:setpriv
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,11 +44,14 @@ fi
 cmake --build build -j2 >/dev/null
 
 echo "-- cmake --install"
-prefix="$work/prefix"
+# Under a folder named usr, as the package has it.
+prefix="$work/prefix/usr"
 cmake --install build --prefix "$prefix" --strip >/dev/null
 for f in bin/zenk share/man/man1/zenk.1.gz share/man/man5/scc.ini.5.gz share/doc/zenk/examples/SCC.INI \
          share/doc/zenk/copyright share/doc/zenk/changelog.gz \
-         share/bash-completion/completions/zenk share/bash-completion/completions/zenk-par; do
+         share/bash-completion/completions/zenk share/bash-completion/completions/zenk-par \
+         share/zsh/vendor-completions/_zenk share/fish/vendor_completions.d/zenk.fish \
+         share/fish/vendor_completions.d/zenk-par.fish; do
   [ -e "$prefix/$f" ] || fail "missing after install: $f"
 done
 for f in examples/*; do
@@ -63,20 +74,11 @@ else
   [ ! -e "$prefix/share/man/man1/zenk-par.1.gz" ] || fail "zenk-par manual installed without zenk-par"
 fi
 
-echo "-- bash completion"
-# Sourced without a word on standard error, it completes commands, options
-# and file names.
-completion=$prefix/share/bash-completion/completions
-out=$(cd examples && bash -c '
-  set -u
-  source "$1/zenk-par" && source "$1/zenk" || exit 1
-  COMP_WORDS=(zenk-par ch); COMP_CWORD=1; _zenk_par; echo "${COMPREPLY[*]}"
-  COMP_WORDS=(zenk-par show SCC.); COMP_CWORD=2; _zenk_par; echo "${COMPREPLY[*]}"
-  COMP_WORDS=(zenk -); COMP_CWORD=1; _zenk; echo "${COMPREPLY[*]}"
-  COMP_WORDS=(zenk -iSC); COMP_CWORD=1; _zenk; echo "${COMPREPLY[*]}"
-' completion "$completion" 2>&1) || fail "the completion does not load:"$'\n'"$out"
-expected=$(printf '%s\n' check SCC.INI "-b -d -h -i -o -p -r" -iSCC.INI)
-[ "$out" = "$expected" ] || fail "the completion gives"$'\n'"$out"$'\n'"expected"$'\n'"$expected"
+echo "-- completion"
+tests/completion_test.sh "$prefix" build || fail "the completion falls short"
+# Under another prefix the zsh function goes where zsh looks for the site's.
+cmake --install build --prefix "$work/local" >/dev/null
+[ -f "$work/local/share/zsh/site-functions/_zenk" ] || fail "no _zenk in share/zsh/site-functions"
 
 echo "-- a configuration folder beside the installed program"
 config="$work/radio folder"
@@ -87,6 +89,49 @@ cp "$prefix/share/doc/zenk/examples/SCC.INI" "$config/"
 size=$(stat -c %s "$config/SCC.PAR" 2>/dev/null) || fail "no SCC.PAR in the configuration folder"
 [ "$size" = 5688 ] || fail "SCC.PAR has $size bytes"
 [ ! -e "$prefix/bin/SCC.PAR" ] || fail "SCC.PAR written beside the installed program"
+
+echo "-- the installed program started by its bare name"
+# zenk takes the configured bindir for the installation's folder. In a mount
+# namespace of its own the installed programs are laid over that folder, and
+# zenk is started by its bare name on the PATH from a configuration folder,
+# as root and as another user: it names the folder, writes nothing, exits 1;
+# -b, --help and --version run as from any folder.
+bindir=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' build/CMakeCache.txt)/bin
+mkdir -p "$bindir"
+chmod 755 "$work"
+station="$work/station"
+mkdir "$station"
+cp "$prefix/share/doc/zenk/examples/SCC.INI" "$station/"
+chmod -R a+rwX "$station"
+# as: root or nobody; then zenk's arguments. Prints the output and the
+# status.
+run_installed() {
+  unshare -m bash -c '
+    mount --bind "$1" "$2" || exit 99
+    cd "$3" || exit 99
+    as=$4
+    shift 4
+    runner=()
+    [ "$as" = root ] || runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    "${runner[@]}" env PATH="$bindir:/usr/bin:/bin" ZENK_PORTS=none zenk "$@"
+    echo "status $?"
+  ' installed "$prefix/bin" "$bindir" "$station" "$@"
+}
+export bindir
+for as in root nobody; do
+  out=$(run_installed "$as" 2>&1)
+  expected="Parameterfile SCC.INI nicht gefunden
+Hinweis: $bindir/ ist der Ordner des installierten Programms, kein Konfigurationsordner. Einrichten: mkdir ~/radio && cd ~/radio && ln -s $bindir/zenk zenk && cp ${bindir%/bin}/share/doc/zenk/examples/SCC.INI . && ./zenk
+status 1"
+  [ "$out" = "$expected" ] || fail "zenk by its bare name as $as said"$'\n'"$out"$'\n'"expected"$'\n'"$expected"
+  [ -z "$(ls "$prefix/bin" | grep -v '^zenk\(-par\)\?$')" ] || fail "zenk as $as wrote into its folder: $(ls "$prefix/bin")"
+  [ "$(ls "$station")" = SCC.INI ] || fail "zenk as $as wrote into the configuration folder"
+  for args in -b --help --version; do
+    out=$(run_installed "$as" "$args" 2>&1)
+    own=$(cd "$config" && ./zenk "$args" 2>&1; echo "status $?")
+    [ "$out" = "$own" ] || fail "zenk $args as $as differs from the program in a folder of its own"
+  done
+done
 
 echo "-- Debian package"
 out=$(cd build && cpack -G DEB -B "$work/package" 2>&1) || { echo "$out"; fail "cpack failed"; }
@@ -124,15 +169,22 @@ echo "-- lintian"
 # As root lintian wants to be told that this is meant.
 lintian --allow-root --fail-on error,warning "$deb" || fail "lintian finds fault with the package"
 
-echo "-- the same package from another folder"
-# The sources as they stand, built again elsewhere with the same time: the
-# package must come out byte for byte the same.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-rm -f "$deb"
-out=$(cd build && cpack -G DEB -B "$work/package" 2>&1) || { echo "$out"; fail "cpack failed"; }
+echo "-- the same package from a tarball in another folder"
+# The sources as a release tarball has them (git archive: no .git), built
+# again elsewhere, minutes later, with no SOURCE_DATE_EPOCH: the package
+# takes the date of debian/changelog and must come out byte for byte the
+# same. (git stash create gives the working tree's changes as a commit, or
+# nothing when there are none.)
+changelog_time=$(dpkg-parsechangelog -STimestamp)
+for entry in $(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{ print $4 "T" $5 }' |
+               sort -u); do
+  [ "$(date -u -d "$entry" +%s)" = "$changelog_time" ] || fail "a package entry has the time $entry"
+done
 other="$work/elsewhere/zenk source"
 mkdir -p "$other"
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$other"
+snapshot=$(git stash create)
+git archive --format=tar "${snapshot:-HEAD}" | tar -x -C "$other"
+[ ! -e "$other/.git" ] || fail "the tarball holds .git"
 out=$(cmake -S "$other" -B "$other/out" 2>&1) || { echo "$out"; fail "cmake failed elsewhere"; }
 cmake --build "$other/out" -j2 >/dev/null || fail "the build elsewhere failed"
 out=$(cd "$other/out" && cpack -G DEB -B "$work/package2" 2>&1) || { echo "$out"; fail "cpack failed elsewhere"; }

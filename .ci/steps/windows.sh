@@ -2,16 +2,20 @@
 # The Windows programs: cross-built with MinGW-w64, their tests run under
 # Wine, tried as an operator would (device names, paths, attributes), their
 # version resources read back, compared byte for byte with the Linux
-# programs, and packed as a ZIP that a second build in another folder must
-# give byte for byte again.
+# programs, and packed as a ZIP that a second build from a tarball in
+# another folder, at another time, must give byte for byte again.
 # Runs from the project root after the normal build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 fail() { echo "windows: $*" >&2; exit 1; }
+# The ZIPs take their time from debian/changelog, as a build from a tarball
+# without SOURCE_DATE_EPOCH does.
+unset SOURCE_DATE_EPOCH
 
 source .ci/packages.sh
-need_packages g++-mingw-w64-x86-64-posix wine64 wine googletest groff-base unzip python3:python3
+need_packages g++-mingw-w64-x86-64-posix wine64 wine googletest groff-base unzip python3:python3 \
+  dpkg-dev:dpkg-parsechangelog
 
 # Wine keeps its own messages to itself, and sets up a prefix of its own
 # here rather than in the home folder.
@@ -104,7 +108,6 @@ rmdir "$missing"
 tests/windows_compare.sh build build-win
 
 echo "-- ZIP"
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 zip=build-win/zenk-$version-win64.zip
 rm -f "$zip"
 (cd build-win && cpack -G ZIP >/dev/null) || fail "cpack failed"
@@ -131,11 +134,25 @@ for linux_fact in /usr/share/doc 'ln -s' /dev/null; do
   unzip -p "$zip" "$top/zenk.txt" | grep -cF -- "$linux_fact" >/dev/null && fail "zenk.txt still says $linux_fact"
 done
 unzip -p "$zip" "$top/README.txt" | grep -c 'cd /d' >/dev/null || fail "README.txt does not say cd /d"
+# The programs' headers hold the package's time (bytes 136 to 139 of these
+# programs: the PE header's time stamp), set before the strip wrote them.
+changelog_time=$(dpkg-parsechangelog -STimestamp)
+for program in zenk zenk-par; do
+  unzip -p "$zip" "$top/$program.exe" >"build-win/$program.packed.exe"
+  date=$(TZ=UTC x86_64-w64-mingw32-objdump -p "build-win/$program.packed.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
+  rm -f "build-win/$program.packed.exe"
+  [ "$(date -u -d "$date" +%s)" = "$changelog_time" ] ||
+    fail "$program.exe in the ZIP has the time stamp $date, not that of debian/changelog"
+done
 
-echo "-- the same ZIP from another folder, built without tests"
+echo "-- the same ZIP from a tarball in another folder, built without tests"
+# The sources as a release tarball has them (git archive: no .git), minutes
+# after the first ZIP. (git stash create gives the working tree's changes as
+# a commit, or nothing when there are none.)
 other=$(mktemp -d)/"zenk source"
 mkdir -p "$other"
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$other"
+snapshot=$(git stash create)
+git archive --format=tar "${snapshot:-HEAD}" | tar -x -C "$other"
 out=$(cmake -S "$other" -B "$other/out" --toolchain "$PWD/$toolchain" -DZENK_TESTS=OFF 2>&1) \
   || { echo "$out"; fail "cmake failed elsewhere"; }
 cmake --build "$other/out" -j2 >/dev/null || fail "the build elsewhere (without tests) failed"

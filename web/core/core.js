@@ -113,9 +113,10 @@ class Core {
     });
   }
 
-  // The largest file lint takes, in bytes: a larger one is refused whole.
-  lintLimit() {
-    return this.module._zenk_web_lint_limit();
+  // The largest file lint takes, in bytes, of a kind ('help' or another):
+  // a larger one is refused whole.
+  lintLimit(kind = 'ini') {
+    return this.module._zenk_web_lint_limit(kind === 'help' ? 1 : 0);
   }
 
   // Where the block keeps what the page reads of an opened parameter file:

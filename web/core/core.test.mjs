@@ -291,7 +291,7 @@ test('the block\'s layout the core gives is where a compile puts the passwords a
   const time = word(layout.iniTime);
   assert.deepEqual([(date >> 9) + 1980, (date >> 5) & 15, date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2],
     [STAMP.year, STAMP.month, STAMP.day, STAMP.hour, STAMP.minute, STAMP.second]);
-  assert.ok(core.lintLimit() >= 1 << 20);
+  assert.ok(core.lintLimit() >= 1 << 20 && core.lintLimit('help') >= core.lintLimit());
 });
 
 test('keywords come from the keyword table with the manual\'s words', () => {

@@ -56,9 +56,11 @@ const std::vector<zenk::par::KeywordDoc>& keyword_docs() {
 // can cut them out of the text decoded at once.
 constexpr int kLintFields = 12;
 
-// The largest file zenk-par lint reads (16 MiB): its time and memory grow
-// with the file and its findings.
-constexpr std::size_t kLintLimit = std::size_t{16} << 20;
+// The largest files zenk-par lint reads: an INI or password file of 2 MiB,
+// a help file of 16 MiB. Its time and memory grow with a file and its
+// findings.
+constexpr std::size_t kLintLimit = std::size_t{2} << 20;
+constexpr std::size_t kLintHelpLimit = std::size_t{16} << 20;
 
 struct LintTable {
   std::vector<std::int32_t> numbers;
@@ -182,9 +184,9 @@ const std::int32_t* zenk_web_lint_string_lengths() { return lint_table().lengths
 const char* zenk_web_lint_text() { return lint_table().text.data(); }
 std::size_t zenk_web_lint_text_size() { return lint_table().text.size(); }
 
-// The largest file lint takes; the page refuses a larger text in the editor
-// and in a link.
-std::size_t zenk_web_lint_limit() { return kLintLimit; }
+// The largest file lint takes, a help file (help 1) or another; the page
+// refuses a larger text in the editor and in a link, and a larger file.
+std::size_t zenk_web_lint_limit(int help) { return help ? kLintHelpLimit : kLintLimit; }
 
 // The kind lint takes a file for, by its name and then its bytes: 0 an
 // SCC.INI, 1 an SCC.PWD, 2 a parameter file, 3 a help file.

@@ -44,15 +44,25 @@ export function downloadHelp() {
 export async function openFiles(list) {
   const files = [...list];
   const opened = [];
+  // No file is read that lint would not take, whatever its kind.
   for (const file of files) {
-    if (file.size > state.limit) {
-      notify('tooLarge', file.name, file.size, state.limit);
+    if (file.size > state.helpLimit) {
+      notify('tooLarge', file.name, file.size, state.helpLimit);
       return;
     }
   }
+  const kinds = [];
   for (const file of files) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const kind = await core.call('fileKind', [file.name, bytes], 'workOpen');
+    const limit = kind === 'help' ? state.helpLimit : state.limit;
+    if (bytes.length > limit) {
+      notify('tooLarge', file.name, bytes.length, limit);
+      return;
+    }
+    kinds.push([file, bytes, kind]);
+  }
+  for (const [file, bytes, kind] of kinds) {
     if (kind === 'ini') openIni(file, bytes);
     else if (kind === 'pwd') openPwd(file.name, bytes);
     else if (kind === 'par') await openPar(file.name, bytes);

@@ -168,7 +168,7 @@ function showDate(field) {
   }
   $('ini-date-form').textContent = t('dateForm');
   if (Number.isFinite(state.limit)) {
-    $('ini-limit').textContent = t('limit', state.limit);
+    $('ini-limit').textContent = t('limit', state.limit, state.helpLimit);
     $('ini-limit').dataset.limit = state.limit;
   }
   const hint = { file: () => t('dateFile'), edit: () => t('dateEdit'), par: () => t('datePar', state.ini.parName),
@@ -197,6 +197,7 @@ async function start() {
     state.keywordByName = new Map(begun.keywords.map((rule) => [rule.name.toUpperCase(), rule]));
     state.layout = begun.layout;
     state.limit = begun.limit;
+    state.helpLimit = begun.helpLimit;
   } catch (e) {
     notify('coreFailed', e.message || e);
     return;

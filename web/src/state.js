@@ -21,11 +21,12 @@ export const state = {
   openedPar: null, // { name, bytes } for the diff
   help: null, // { name, bytes, indexed }
   // What the core gave at the start: the keywords, the block's layout and
-  // the largest file lint takes.
+  // the largest files lint takes (a help file, another).
   keywords: [],
   keywordByName: new Map(),
   layout: null,
   limit: Infinity,
+  helpLimit: Infinity,
   // The last findings shown, with the text and the bytes they were made
   // for (a quick fix's bytes are places in those bytes).
   lint: { findings: [], doc: null, bytes: null },

@@ -9,7 +9,9 @@ const OPERATIONS = {
   run: (core, tool, args, options) => core.run(tool, args, options),
   lint: (core, names, options) => core.lint(names, options),
   fileKind: (core, name, bytes) => core.fileKind(name, bytes),
-  start: (core) => ({ keywords: core.keywords(), layout: core.blockLayout(), limit: core.lintLimit() }),
+  start: (core) => ({
+    keywords: core.keywords(), layout: core.blockLayout(), limit: core.lintLimit(), helpLimit: core.lintLimit('help'),
+  }),
 };
 
 // The bytes of a run's result go back moved, not copied.

@@ -673,6 +673,7 @@ function drop(p, kind, count) {
 test('huge and hostile input: the size limit, a link that unpacks to too much, a link too long, the console', async () => {
   const limit = Number(await page.$eval('#ini-limit', (e) => e.dataset.limit));
   assert.ok(limit >= 1 << 20, `limit ${limit}`);
+  assert.match(nativePar(['lint', '--help'], work).stdout, new RegExp(`up to ${limit >> 20} MiB|${limit >> 20} MiB`));
   await setPasswords(page, '', '');
   await setEditor(page, 'MYCALL DL1ABC');
   const notice = () => page.$eval('#notice', (e) => e.textContent);
@@ -702,7 +703,7 @@ test('huge and hostile input: the size limit, a link that unpacks to too much, a
 
   // A text whose link would be too long to open is not made a link.
   await setEditor(page, '');
-  await drop(page, 'random', 60000);
+  await drop(page, 'random', 30000);
   await settle(page);
   const before = await page.evaluate(() => location.hash);
   await page.click('#copy-link');
