@@ -120,7 +120,8 @@ void write_inputs(const std::filesystem::path& dir, unsigned lines) {
   for (const auto& [name, size] : {std::pair{"LINE-0.4.INI", 400000}, {"LINE-1.6.INI", 1600000}}) {
     write(name, "PACLEN " + std::string(size, '9') + "\r\n");
   }
-  for (const auto& [name, size] : {std::pair{"AGAIN-0.5.INI", 1u << 19}, {"AGAIN-2.INI", 2u << 20}}) {
+  for (const auto& [name, size] :
+       {std::pair{"AGAIN-0.5.INI", 1u << 19}, {"AGAIN-2.INI", 2u << 20}}) {
     std::string again;
     while (again.size() + 10 <= size) again += "PACLEN 5\r\n";
     write(name, again);

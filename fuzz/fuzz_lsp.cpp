@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!out.starts_with(kHead)) broken("a frame begins with its length");
     const std::size_t end = out.find("\r\n\r\n");
     if (end == std::string_view::npos) broken("a frame's header ends");
-    const std::size_t length = std::strtoull(std::string(out.substr(kHead.size())).c_str(), nullptr, 10);
+    const std::size_t length =
+        std::strtoull(std::string(out.substr(kHead.size())).c_str(), nullptr, 10);
     if (out.size() < end + 4 + length) broken("a frame holds its body");
     const auto message = nlohmann::json::parse(out.substr(end + 4, length), nullptr, false);
     if (message.is_discarded() || !message.is_object() || message.value("jsonrpc", "") != "2.0") {

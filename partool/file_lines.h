@@ -53,7 +53,8 @@ class FileLines {
       cr_inside_ = raw.find('\r') != std::string_view::npos;
       cr_trimmed_end_ = begin + raw.size();
     }
-    if (!cr_inside_) return column == 0 ? cr_trimmed_end_ : std::min(begin + column - 1, cr_trimmed_end_);
+    if (!cr_inside_)
+      return column == 0 ? cr_trimmed_end_ : std::min(begin + column - 1, cr_trimmed_end_);
     std::size_t counted = 0;
     for (std::size_t at = begin; at < end; ++at) {
       if (text_[at] != '\r' && ++counted == column) return at;
@@ -102,8 +103,8 @@ class FileLines {
   // asked in rising order on a line cost one pass over it.
   unsigned char_column(std::size_t number, unsigned byte_column) const {
     const std::string& text = line(number);
-    const std::size_t target = std::min<std::size_t>(byte_column == 0 ? 0 : byte_column - 1,
-                                                      text.size());
+    const std::size_t target =
+        std::min<std::size_t>(byte_column == 0 ? 0 : byte_column - 1, text.size());
     if (target < char_byte_) char_byte_ = char_count_ = 0;
     while (char_byte_ < target) {
       char_byte_ += utf8_length(std::string_view(text).substr(char_byte_));

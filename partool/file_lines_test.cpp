@@ -15,9 +15,8 @@ TEST(FileLines, ColumnsToOffsetsAndCharacters) {
   const struct {
     std::size_t line, column, offset;
   } offsets[] = {
-      {1, 1, 0}, {1, 2, 1}, {1, 3, 2}, {1, 0, 2}, {1, 9, 2},
-      {2, 1, 4}, {2, 2, 6}, {2, 3, 7}, {2, 4, 8}, {2, 0, 8},
-      {3, 1, 10}, {3, 3, 12}, {3, 4, 13},
+      {1, 1, 0}, {1, 2, 1}, {1, 3, 2}, {1, 0, 2},  {1, 9, 2},  {2, 1, 4},  {2, 2, 6},
+      {2, 3, 7}, {2, 4, 8}, {2, 0, 8}, {3, 1, 10}, {3, 3, 12}, {3, 4, 13},
   };
   for (const auto& row : offsets) {
     EXPECT_EQ(lines.offset(row.line, row.column), row.offset) << row.line << ":" << row.column;

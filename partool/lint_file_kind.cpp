@@ -23,7 +23,8 @@ bool upper_starts_with(std::string_view text, std::string_view upper) {
 }
 
 bool upper_ends_with(std::string_view text, std::string_view upper) {
-  return text.size() >= upper.size() && upper_equals(text.substr(text.size() - upper.size()), upper);
+  return text.size() >= upper.size() &&
+         upper_equals(text.substr(text.size() - upper.size()), upper);
 }
 
 // The first word of a line, after the separators the compiler steps over.

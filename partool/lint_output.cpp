@@ -54,8 +54,8 @@ std::size_t shown_width(const platform::Console& console, std::string_view shown
   return n;
 }
 
-void append_caret(std::string& out, const std::string& line, const Finding& f,
-                  const LintText& text, bool colour) {
+void append_caret(std::string& out, const std::string& line, const Finding& f, const LintText& text,
+                  bool colour) {
   const platform::Console& console = text.console();
   const std::size_t first = std::min<std::size_t>(f.first_column - 1, line.size());
   std::size_t last = std::max(f.last_column, f.first_column) - 1;  // may be past the end
@@ -80,8 +80,7 @@ void append_caret(std::string& out, const std::string& line, const Finding& f,
   }
   std::string marks = "^";
   for (std::size_t i = first; i <= last && i < line.size(); ++i) {
-    const std::size_t width =
-        shown_width(console, text.text(std::string_view(line).substr(i, 1)));
+    const std::size_t width = shown_width(console, text.text(std::string_view(line).substr(i, 1)));
     marks.append(i == first && width > 0 ? width - 1 : width, '~');
   }
   if (colour) marks = "\x1b[1;32m" + marks + "\x1b[0m";
@@ -154,8 +153,9 @@ Json finding_json(const LintedFile& file, const std::string& name, const FileLin
   j["fixes"] = Json::array();
   if (!secret) {
     for (const FixIt& fix : found.fixes) {
-      j["fixes"].push_back(
-          {{"begin", fix.begin}, {"end", fix.end}, {"replacement", platform::cp437_to_utf8(fix.replacement)}});
+      j["fixes"].push_back({{"begin", fix.begin},
+                            {"end", fix.end},
+                            {"replacement", platform::cp437_to_utf8(fix.replacement)}});
     }
   }
   j["related"] = Json::array();
@@ -199,7 +199,8 @@ std::string base64(std::string_view bytes) {
   std::string out;
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
     std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-    if (i + 1 < bytes.size()) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (i + 1 < bytes.size())
+      n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
     if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
     out += kDigits[(n >> 18) & 63];
     out += kDigits[(n >> 12) & 63];
@@ -246,8 +247,8 @@ class SarifWriter final : public LintWriter {
       if (const auto index = rule_index(found.code)) result["ruleIndex"] = *index;
       result["level"] = sarif_level(f.severity);
       result["message"] = {{"text", platform::cp437_to_utf8(found.message)}};
-      result["locations"] = Json::array(
-          {sarif_location(uri, sarif_region(lines, f.line, f.first_column, f.last_column, f.offset))});
+      result["locations"] = Json::array({sarif_location(
+          uri, sarif_region(lines, f.line, f.first_column, f.last_column, f.offset))});
       if (!found.related.empty()) {
         Json related = Json::array();
         int id = 1;
@@ -264,23 +265,24 @@ class SarifWriter final : public LintWriter {
         Json replacements = Json::array();
         for (const FixIt& fix : found.fixes) {
           Json inserted;
-          const bool ascii = std::all_of(fix.replacement.begin(), fix.replacement.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+          const bool ascii =
+              std::all_of(fix.replacement.begin(), fix.replacement.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; });
           if (ascii) {
             inserted["text"] = fix.replacement;
           } else {
             inserted["binary"] = base64(fix.replacement);
           }
-          replacements.push_back({{"deletedRegion", {{"byteOffset", fix.begin},
-                                                     {"byteLength", fix.end - fix.begin}}},
-                                  {"insertedContent", std::move(inserted)}});
+          replacements.push_back(
+              {{"deletedRegion", {{"byteOffset", fix.begin}, {"byteLength", fix.end - fix.begin}}},
+               {"insertedContent", std::move(inserted)}});
         }
         Json change;
         change["artifactLocation"] = {{"uri", uri}};
         change["replacements"] = std::move(replacements);
         Json one;
-        one["description"] = {{"text", platform::cp437_to_utf8(found.help.empty() ? found.message
-                                                                                    : found.help)}};
+        one["description"] = {
+            {"text", platform::cp437_to_utf8(found.help.empty() ? found.message : found.help)}};
         one["artifactChanges"] = Json::array({std::move(change)});
         result["fixes"] = Json::array({std::move(one)});
       }

@@ -41,8 +41,8 @@ const std::string kFile = "MYCALL DL1ABC\n\xC3\xA9 PACLENN 128\r\nPACLEN=5\n";
 
 std::vector<LintFinding> sample_findings() {
   std::vector<LintFinding> all;
-  LintFinding unknown = finding(2, 4, 10, Severity::Error, "ZK101",
-                                "unknown keyword PACLENN; did you mean PACLEN?");
+  LintFinding unknown =
+      finding(2, 4, 10, Severity::Error, "ZK101", "unknown keyword PACLENN; did you mean PACLEN?");
   unknown.help = "write PACLEN 128";
   unknown.fixes.push_back({17, 24, "PACLEN"});
   unknown.related.push_back({3, 1, 6, "PACLEN is set here as well"});
@@ -75,7 +75,9 @@ TEST(LintOutput, NamesAsTheSystemGaveThemBytesThatAreNoUtf8AsHex) {
       {"caf\xC3\xA9.ini", "caf\xC3\xA9.ini", "caf%C3%A9.ini"},
       {"caf\xE9.ini", "caf\\xE9.ini", "caf%E9.ini"},
       // An overlong slash, a lone continuation byte, a cut sequence.
-      {"a\xC0\xAF" "b\x80\xE2\x82", "a\\xC0\\xAFb\\x80\\xE2\\x82", "a%C0%AFb%80%E2%82"},
+      {"a\xC0\xAF"
+       "b\x80\xE2\x82",
+       "a\\xC0\\xAFb\\x80\\xE2\\x82", "a%C0%AFb%80%E2%82"},
       {"dir\\my file#1?.ini", "dir\\my file#1?.ini", "dir/my%20file%231%3F.ini"},
       {"/abs/x.ini", "/abs/x.ini", "/abs/x.ini"},
   };
@@ -100,9 +102,9 @@ TEST(LintOutput, GccFormWithRelatedNotesAndHelpIntoAPipe) {
 TEST(LintOutput, CaretStandsUnderTheFindingAndALongLineIsCut) {
   const std::string before(20000, 'x');
   const std::string line = before + "\x1B\x9B" + "BAD" + std::string(20000, 'y');
-  std::vector<LintFinding> findings{
-      finding(1, static_cast<unsigned>(before.size()) + 3, static_cast<unsigned>(before.size()) + 5,
-              Severity::Error, "ZK101", "unknown keyword")};
+  std::vector<LintFinding> findings{finding(1, static_cast<unsigned>(before.size()) + 3,
+                                            static_cast<unsigned>(before.size()) + 5,
+                                            Severity::Error, "ZK101", "unknown keyword")};
   const struct {
     bool utf8;
     std::string shown;  // the two bytes in front of BAD as shown
@@ -154,12 +156,16 @@ TEST(LintOutput, JsonCarriesHelpFixesRelatedAndColumnsInBytesAndCharacters) {
   // commands.
   platform::StringConsole terminal;
   terminal.set_terminal(true);
-  std::vector<LintFinding> findings{finding(1, 1, 1, Severity::Error, "ZK101", "\xBE\x9B" "2J")};
+  std::vector<LintFinding> findings{finding(1, 1, 1, Severity::Error, "ZK101",
+                                            "\xBE\x9B"
+                                            "2J")};
   std::string out;
   make_lint_writer(LintFormat::Json, LintText(terminal, true), {})
       ->add(out, LintedFile{"caf\xC2\x9B.ini", "x", LintFileKind::Ini, &findings});
   for (unsigned char c : out) ASSERT_LT(c, 0x80) << out;
-  EXPECT_EQ(Json::parse(out + "]")[0]["message"], "\u255B\u00A2" "2J");
+  EXPECT_EQ(Json::parse(out + "]")[0]["message"],
+            "\u255B\u00A2"
+            "2J");
 }
 
 TEST(LintOutput, SarifLogWithRulesLocationsRelatedPlacesAndFixes) {
@@ -192,8 +198,8 @@ TEST(LintOutput, SarifLogWithRulesLocationsRelatedPlacesAndFixes) {
   EXPECT_FALSE(results[2]["locations"][0]["physicalLocation"].contains("region"));
 
   // No edit of a password file goes out, not even its bytes as a fix.
-  const Json secret = Json::parse(written(LintFormat::Sarif, "SCC.PWD", LintText(console, false),
-                                          {}, LintFileKind::Password));
+  const Json secret = Json::parse(
+      written(LintFormat::Sarif, "SCC.PWD", LintText(console, false), {}, LintFileKind::Password));
   for (const Json& result : secret["runs"][0]["results"]) EXPECT_FALSE(result.contains("fixes"));
 }
 

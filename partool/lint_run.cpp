@@ -43,8 +43,7 @@ struct LintOptions {
 
 bool german_locale(const std::string& locale) { return locale.starts_with("de"); }
 
-constexpr const char* kLintUsage =
-    "Usage: zenk-par lint [OPTION]... [FILE]...\n";
+constexpr const char* kLintUsage = "Usage: zenk-par lint [OPTION]... [FILE]...\n";
 
 constexpr const char* kLintHelp =
     "Usage: zenk-par lint [OPTION]... [FILE]...\n"
@@ -158,8 +157,10 @@ std::string summary(const std::array<std::size_t, 3>& counts, bool german) {
     const char* one;
     const char* many;
   };
-  static constexpr Words kEnglish[] = {{"error", "errors"}, {"warning", "warnings"}, {"note", "notes"}};
-  static constexpr Words kGerman[] = {{"Fehler", "Fehler"}, {"Warnung", "Warnungen"}, {"Hinweis", "Hinweise"}};
+  static constexpr Words kEnglish[] = {
+      {"error", "errors"}, {"warning", "warnings"}, {"note", "notes"}};
+  static constexpr Words kGerman[] = {
+      {"Fehler", "Fehler"}, {"Warnung", "Warnungen"}, {"Hinweis", "Hinweise"}};
   std::string text;
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (counts[i] == 0) continue;
@@ -183,8 +184,7 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
   const std::unique_ptr<LintWriter> writer = make_lint_writer(options.format, text, style);
   // The text of the changes --fix makes goes where it does not break the
   // JSON or SARIF document.
-  platform::Console& change_out =
-      options.format == LintFormat::Gcc ? services.out : services.err;
+  platform::Console& change_out = options.format == LintFormat::Gcc ? services.out : services.err;
   const LintText change_text(change_out, change_out.terminal());
 
   // The output is written in pieces as it grows: a file may have many
@@ -231,9 +231,9 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
     const std::string shown = services.out.shown(path);
     if (kind.reason == KindReason::NoKeyword) {
       tell("zenk-par: " + services.err.shown(path) +
-                         ": note: no line begins with a keyword of SCC.INI, so the file is read "
-                         "as a password file and none of its lines is shown; --kind=ini reads it "
-                         "as an INI\n");
+           ": note: no line begins with a keyword of SCC.INI, so the file is read "
+           "as a password file and none of its lines is shown; --kind=ini reads it "
+           "as an INI\n");
     }
     std::vector<LintFinding> findings = lint_reported(shown, bytes, kind.kind, options.german,
                                                       services.ports_setting, options.ignored);
@@ -249,11 +249,12 @@ int run_lint(const std::vector<std::string>& args, ToolServices& services) {
         const std::string name = change_text.name(path);
         for (const MadeFix& made : fixed.made) {
           const Finding& f = made.finding->finding;
-          changes += name + ":" + std::to_string(f.line) + ":" + std::to_string(f.first_column) +
-                     ": fixed: '" +
-                     change_text.text(bytes.substr(made.fix->begin, made.fix->end - made.fix->begin)) +
-                     "' -> '" + change_text.text(made.fix->replacement) + "' [" +
-                     made.finding->code + "]\n";
+          changes +=
+              name + ":" + std::to_string(f.line) + ":" + std::to_string(f.first_column) +
+              ": fixed: '" +
+              change_text.text(bytes.substr(made.fix->begin, made.fix->end - made.fix->begin)) +
+              "' -> '" + change_text.text(made.fix->replacement) + "' [" + made.finding->code +
+              "]\n";
         }
         write_out();
         services.out.flush();

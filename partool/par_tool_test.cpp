@@ -148,10 +148,9 @@ TEST(ParTool, LintReadsEveryFileAndNeverShowsAPassword) {
   write_file(dir / "secrets", "geheim123\ngeheim456\n");
   // A sparse file of a terabyte: refused by its size, without reading it in.
   ASSERT_EQ(zenk::testing::run_command("truncate -s 1T " + shell_quote(dir / "BIG.INI")).status, 0);
-  const std::string files = shell_quote(dir / "A.INI") + " " + shell_quote(dir / "NOPE.INI") +
-                            " " + shell_quote(dir / "BIG.INI") + " " +
-                            shell_quote(dir / "SCC.PWD.BAK") + " " + shell_quote(dir / "secrets") +
-                            " " + shell_quote(dir / "Z.INI");
+  const std::string files = shell_quote(dir / "A.INI") + " " + shell_quote(dir / "NOPE.INI") + " " +
+                            shell_quote(dir / "BIG.INI") + " " + shell_quote(dir / "SCC.PWD.BAK") +
+                            " " + shell_quote(dir / "secrets") + " " + shell_quote(dir / "Z.INI");
   for (const std::string format : {"gcc", "json", "sarif"}) {
     SCOPED_TRACE(format);
     ToolRun r = lint_in(dir, "--format=" + format + " " + files);
@@ -160,11 +159,12 @@ TEST(ParTool, LintReadsEveryFileAndNeverShowsAPassword) {
     EXPECT_NE(r.out.find("A.INI"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ZK107"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("cannot open " + dir / "NOPE.INI" + ": No such file or directory\n"),
-              std::string::npos) << r.err;
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find(dir / "BIG.INI" + " is too large: lint reads an INI"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(dir / "secrets: note: no line begins with a keyword"),
-              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir / "secrets: note: no line begins with a keyword"), std::string::npos)
+        << r.err;
     EXPECT_EQ(r.out.find("geheim"), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("geheim"), std::string::npos) << r.err;
   }
@@ -192,8 +192,9 @@ TEST(ParTool, LintFixMakesTheCertainEditsAndNeverTouchesAPasswordFile) {
   write_file(dir / "SCC.PWD", broken);
   ASSERT_EQ(::chmod((dir / "RO.INI").c_str(), 0444), 0);
   ASSERT_EQ(::chmod((dir / "F.INI").c_str(), 0640), 0);
-  ToolRun fixed = lint_in(dir, "--fix " + shell_quote(dir / "F.INI") + " " +
-                                   shell_quote(dir / "RO.INI") + " " + shell_quote(dir / "SCC.PWD"));
+  ToolRun fixed =
+      lint_in(dir, "--fix " + shell_quote(dir / "F.INI") + " " + shell_quote(dir / "RO.INI") + " " +
+                       shell_quote(dir / "SCC.PWD"));
   EXPECT_EQ(fixed.status, 2) << fixed.err;
   EXPECT_NE(fixed.out.find(dir / "F.INI" + ":1:1: fixed: 'PACLENN' -> 'PACLEN' [ZK101]\n"),
             std::string::npos)
@@ -205,7 +206,8 @@ TEST(ParTool, LintFixMakesTheCertainEditsAndNeverTouchesAPasswordFile) {
   ASSERT_EQ(::stat((dir / "F.INI").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   // A read-only file is named and left; a password file is never edited.
-  EXPECT_NE(fixed.err.find("cannot write " + dir / "RO.INI" + ": Read-only file"), std::string::npos)
+  EXPECT_NE(fixed.err.find("cannot write " + dir / "RO.INI" + ": Read-only file"),
+            std::string::npos)
       << fixed.err;
   EXPECT_EQ(read_file(dir / "RO.INI"), broken);
   EXPECT_EQ(read_file(dir / "SCC.PWD"), broken);
@@ -229,14 +231,14 @@ TEST(ParTool, LintNamesFilesAsTheSystemGaveThem) {
   write_file(dir / utf8, "PACLEN 300\n");
   write_file(dir / latin1, "PACLEN 300\n");
   const std::string both = shell_quote(utf8) + " " + shell_quote(latin1);
-  RunResult in_dir = zenk::testing::run_command(
-      "cd " + shell_quote(dir.path()) + " && " + shell_quote(ZENK_PAR_BINARY) + " lint " + both +
-      " 2>/dev/null");
+  RunResult in_dir =
+      zenk::testing::run_command("cd " + shell_quote(dir.path()) + " && " +
+                                 shell_quote(ZENK_PAR_BINARY) + " lint " + both + " 2>/dev/null");
   EXPECT_NE(in_dir.out.find(utf8 + ":1:8: error:"), std::string::npos) << in_dir.out;
   EXPECT_NE(in_dir.out.find("caf\\xE9.INI:1:8: error:"), std::string::npos) << in_dir.out;
-  RunResult json = zenk::testing::run_command(
-      "cd " + shell_quote(dir.path()) + " && " + shell_quote(ZENK_PAR_BINARY) +
-      " lint --format=json " + both + " 2>/dev/null");
+  RunResult json = zenk::testing::run_command("cd " + shell_quote(dir.path()) + " && " +
+                                              shell_quote(ZENK_PAR_BINARY) +
+                                              " lint --format=json " + both + " 2>/dev/null");
   EXPECT_NE(json.out.find("\"file\":\"" + utf8 + "\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"file\":\"caf\\\\xE9.INI\""), std::string::npos) << json.out;
 }

@@ -314,8 +314,8 @@ TEST(ConsoleEndToEnd, NoByteOfAFileOrANameDrivesTheTerminalInAnyLocale) {
   for (const std::string locale : {"C", "C.UTF-8"}) {
     for (const std::string format : {"gcc", "json", "sarif"}) {
       SCOPED_TRACE(locale + " " + format);
-      const std::string shown = on_terminal(terminal, home.path(), locale,
-                                            "lint --format=" + format + " 'A\x1B[2J.INI'");
+      const std::string shown =
+          on_terminal(terminal, home.path(), locale, "lint --format=" + format + " 'A\x1B[2J.INI'");
       EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
       if (locale == "C") {
         for (unsigned char c : shown) {
@@ -334,7 +334,8 @@ TEST(ConsoleEndToEnd, NoByteOfAFileOrANameDrivesTheTerminalInAnyLocale) {
   // Into a pipe the name and the file's bytes go out as they are, as UTF-8.
   auto piped = run_command("cd " + shell_quote(home.path()) + " && " +
                            shell_quote(ZENK_PAR_BINARY) + " lint 'A\x1B[2J.INI'");
-  EXPECT_NE(piped.out.find("A\x1B[2J.INI:1:1: error: unknown keyword XYZ\xE2\x95\x9B\xC2\xA2\xC3\xA4\x1B[5m"),
+  EXPECT_NE(piped.out.find(
+                "A\x1B[2J.INI:1:1: error: unknown keyword XYZ\xE2\x95\x9B\xC2\xA2\xC3\xA4\x1B[5m"),
             std::string::npos)
       << piped.out;
 }
@@ -364,7 +365,8 @@ TEST(ConsoleEndToEnd, OwnTextsAndDecompiledTextsOnATerminalThatIsNotUtf8) {
   // A text slot holding ESC and a code page 437 byte.
   write_file(home / "SCC.INI", "BTEXT \x1B[2J\x84\n");
   ASSERT_EQ(run_command("cd " + shell_quote(home.path()) + " && ZENK_PORTS=none " +
-                        shell_quote(program) + " >/dev/null").status,
+                        shell_quote(program) + " >/dev/null")
+                .status,
             0);
   PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ready());

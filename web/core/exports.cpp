@@ -150,16 +150,16 @@ int zenk_web_lint(int count, char** names, int german) {
       const zenk::Finding& f = found.finding;
       const auto fixes_at = static_cast<std::int32_t>(table.fixes.size() / 3);
       for (const zenk::par::FixIt& fix : found.fixes) {
-        table.fixes.insert(table.fixes.end(), {static_cast<std::int32_t>(fix.begin),
-                                               static_cast<std::int32_t>(fix.end),
-                                               table.add(fix.replacement)});
+        table.fixes.insert(table.fixes.end(),
+                           {static_cast<std::int32_t>(fix.begin),
+                            static_cast<std::int32_t>(fix.end), table.add(fix.replacement)});
       }
       const auto related_at = static_cast<std::int32_t>(table.related.size() / 4);
       for (const zenk::par::RelatedPlace& place : found.related) {
-        table.related.insert(table.related.end(), {static_cast<std::int32_t>(place.line),
-                                                   static_cast<std::int32_t>(place.first_column),
-                                                   static_cast<std::int32_t>(place.last_column),
-                                                   table.add(place.message)});
+        table.related.insert(
+            table.related.end(),
+            {static_cast<std::int32_t>(place.line), static_cast<std::int32_t>(place.first_column),
+             static_cast<std::int32_t>(place.last_column), table.add(place.message)});
       }
       table.numbers.insert(
           table.numbers.end(),
@@ -206,10 +206,10 @@ int zenk_web_file_kind(const char* name, const char* data, std::size_t size) {
 const std::int32_t* zenk_web_block_layout() {
   namespace off = zenk::off;
   static const std::int32_t layout[] = {
-      static_cast<std::int32_t>(zenk::kBlockSize),
-      static_cast<std::int32_t>(off::PWD_LINE1),   static_cast<std::int32_t>(off::PWD_LINE1_SIZE),
-      static_cast<std::int32_t>(off::PWD_LINE2),   static_cast<std::int32_t>(off::PWD_LINE2_SIZE),
-      static_cast<std::int32_t>(off::INI_DATE),    static_cast<std::int32_t>(off::INI_TIME)};
+      static_cast<std::int32_t>(zenk::kBlockSize),    static_cast<std::int32_t>(off::PWD_LINE1),
+      static_cast<std::int32_t>(off::PWD_LINE1_SIZE), static_cast<std::int32_t>(off::PWD_LINE2),
+      static_cast<std::int32_t>(off::PWD_LINE2_SIZE), static_cast<std::int32_t>(off::INI_DATE),
+      static_cast<std::int32_t>(off::INI_TIME)};
   return layout;
 }
 int zenk_web_block_layout_size() { return 7; }
