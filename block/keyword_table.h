@@ -58,7 +58,8 @@ inline constexpr std::uint16_t RS232 = type_named("RS232"), COMBASE = type_named
                                COMINT = type_named("COMINT"), SCCBASE = type_named("SCCBASE"),
                                SCCPORTS = type_named("SCCPORTS"), ROUTER = type_named("ROUTER"),
                                SAVEPORTS = type_named("SAVEPORTS");
-static_assert(RS232 && COMBASE && COMINT && SCCBASE && SCCPORTS && ROUTER && SAVEPORTS);
+static_assert(RS232 != 0 && COMBASE != 0 && COMINT != 0 && SCCBASE != 0 && SCCPORTS != 0 &&
+              ROUTER != 0 && SAVEPORTS != 0);
 }  // namespace kw
 
 // A per-port line sets ports 0 to 4; the sixth element of each array keeps
