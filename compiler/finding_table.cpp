@@ -1163,6 +1163,7 @@ constexpr std::array kRows{
         .code = "ZK130",
         .name = "byte-order-mark",
         .severity = kError,
+        .other_severity = kWarning,
         .arguments = args(),
         .message = {"a UTF-8 byte-order mark (EF BB BF) begins the file; zenk reads it as part "
                     "of the first keyword and refuses line 1",
@@ -1172,11 +1173,15 @@ constexpr std::array kRows{
                  "die drei Bytes vor dem ersten Schl\x81sselwort entfernen"},
         .explanation = {"An editor that saves UTF-8 may put a byte-order mark in front of the "
                         "file. zenk reads code page 437: the three bytes become part of the "
-                        "first keyword, which is then unknown.",
+                        "first keyword, which is then unknown. Where the first word is no "
+                        "keyword without the mark either, its own unknown-keyword error stands "
+                        "and the mark is a warning.",
                         "Ein Editor, der UTF-8 speichert, setzt m\x94glicherweise eine "
                         "Bytereihenfolgemarke an den Anfang der Datei. zenk liest Codepage 437: "
                         "die drei Bytes werden Teil des ersten Schl\x81sselworts, das dann "
-                        "unbekannt ist."},
+                        "unbekannt ist. Ist das erste Wort auch ohne die Marke kein "
+                        "Schl\x81sselwort, bleibt sein eigener Fehler, und die Marke ist eine "
+                        "Warnung."},
         .example = {"SCC.INI", {{{"\xEF\xBB\xBFMYCALL DL1ABC\r\n"}}}},
         .fix = {"Remove the byte-order mark; save the file in code page 437 without one.",
                 "Die Bytereihenfolgemarke entfernen; die Datei in Codepage 437 ohne sie "

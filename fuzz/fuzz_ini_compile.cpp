@@ -16,13 +16,18 @@
 
 namespace {
 
-// Line diagnostics the console printed: each begins a line (or follows a
-// progress line's carriage return).
+// Line diagnostics and "Fatal:" lines the console printed: each begins a
+// line (or follows a progress line's carriage return; a "Fatal:" line its
+// bell).
 std::size_t printed_diagnostics(const std::string& console) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < console.size(); ++at) {
     if (at != 0 && console[at - 1] != '\n' && console[at - 1] != '\r') continue;
     const std::string_view rest = std::string_view(console).substr(at);
+    if (rest.starts_with("\aFatal:") || rest.starts_with("Fatal:")) {
+      ++count;
+      continue;
+    }
     const std::size_t head = rest.starts_with("Zeile ") ? 6 : rest.starts_with("Line ") ? 5 : 0;
     if (head == 0) continue;
     std::size_t i = head;
@@ -60,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status != 0 || par == nullptr || par->data.size() != zenk::kBlockSize) std::abort();
   zenk::fuzz::check_compiled_block(par->data);
 
-  // lint compiles the same INI and must find exactly the refused lines.
+  // lint compiles the same INI and must find exactly the refused lines and
+  // the serial port's fatal pair, each an error.
   const std::string ini = fs.find("/home/SCC.INI")->data;
   std::size_t errors = 0;
   for (const auto& found :

@@ -525,7 +525,15 @@ void relate_same_cause(std::vector<Finding>& findings, Relations& relations) {
       const std::string_view word = f.args.text(Arg::Written);
       std::string rest = upper(std::string(word.substr(std::min<std::size_t>(3, word.size()))));
       const char* cursor = rest.c_str();
-      if (rest.empty() || find_keyword(cursor) != 0) relations.absorbed[i] = true;
+      if (rest.empty() || find_keyword(cursor) != 0) {
+        relations.absorbed[i] = true;
+      } else {
+        // The line is refused for its own word: that is its error, and the
+        // mark only a warning, so one refused line stays one error.
+        for (Finding& other : findings) {
+          if (other.kind == FindingKind::ByteOrderMark) other.severity = Severity::Warning;
+        }
+      }
     }
     if (f.kind == FindingKind::IgnoredKeyword &&
         abbreviations.count({f.line, f.first_column}) != 0) {

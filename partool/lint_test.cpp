@@ -529,9 +529,13 @@ TEST(Lint, OneCauseIsOneFinding) {
   EXPECT_EQ(mark[0].fixes[0].begin, 0u);
   EXPECT_EQ(mark[0].fixes[0].end, 3u);
   EXPECT_EQ(mark[0].fixes[0].replacement, "");
-  // Behind the mark a word that is no keyword stays unknown.
-  EXPECT_EQ(codes(lint_ini("\xEF\xBB\xBFXYZZY 1\n")),
-            (std::vector<std::string>{"ZK101@1", "ZK130@1"}));
+  // Behind the mark a word that is no keyword stays unknown: that is the
+  // line's one error, as zenk refuses it once, and the mark a warning.
+  const std::vector<LintFinding> unknown = lint_ini("\xEF\xBB\xBFXYZZY 1\n");
+  EXPECT_EQ(codes(unknown), (std::vector<std::string>{"ZK101@1", "ZK130@1"}));
+  ASSERT_EQ(unknown.size(), 2u);
+  EXPECT_EQ(unknown[0].finding.severity, Severity::Error);
+  EXPECT_EQ(unknown[1].finding.severity, Severity::Warning);
   EXPECT_EQ(codes(lint_ini("LO 1\n")), std::vector<std::string>{"ZK111@1"});
   const std::vector<LintFinding> utf8 = lint_ini(
       "BTEXT 0 Gr\xC3\xBC\xC3\x9F"
