@@ -521,7 +521,9 @@ void relate_same_cause(std::vector<Finding>& findings, Relations& relations) {
   }
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
-    if (mark && f.kind == FindingKind::UnknownKeyword && f.line == 1) {
+    // The word the mark stands in front of: line 1 from its first column (a
+    // piece of a long line 1 is a line of its own).
+    if (mark && f.kind == FindingKind::UnknownKeyword && f.line == 1 && f.first_column == 1) {
       const std::string_view word = f.args.text(Arg::Written);
       std::string rest = upper(std::string(word.substr(std::min<std::size_t>(3, word.size()))));
       const char* cursor = rest.c_str();

@@ -536,6 +536,13 @@ TEST(Lint, OneCauseIsOneFinding) {
   ASSERT_EQ(unknown.size(), 2u);
   EXPECT_EQ(unknown[0].finding.severity, Severity::Error);
   EXPECT_EQ(unknown[1].finding.severity, Severity::Warning);
+  // The second piece of a long first line is a line of its own: the mark
+  // stays the cause of the first piece's refusal.
+  const std::vector<LintFinding> long_first =
+      lint_ini("\xEF\xBB\xBFMYCALL DL1ABC" + std::string(140, ' ') + "XYZZY 1\n");
+  EXPECT_EQ(codes(long_first), (std::vector<std::string>{"ZK130@1", "ZK114@1", "ZK101@1"}));
+  ASSERT_EQ(long_first.size(), 3u);
+  EXPECT_EQ(long_first[0].finding.severity, Severity::Error);
   EXPECT_EQ(codes(lint_ini("LO 1\n")), std::vector<std::string>{"ZK111@1"});
   const std::vector<LintFinding> utf8 = lint_ini(
       "BTEXT 0 Gr\xC3\xBC\xC3\x9F"
